@@ -1,0 +1,11 @@
+#include "engine/core/Values.h"
+
+namespace engine {
+
+StringValue* StringValue::create(const std::string& value) { return autoreleased(new StringValue(value)); }
+IntValue* IntValue::create(long long value) { return autoreleased(new IntValue(value)); }
+FloatValue* FloatValue::create(float value) { return autoreleased(new FloatValue(value)); }
+DoubleValue* DoubleValue::create(double value) { return autoreleased(new DoubleValue(value)); }
+BoolValue* BoolValue::create(bool value) { return autoreleased(new BoolValue(value)); }
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/sched/MainThreadQueue.h"
+
+#include <deque>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::mutex g_mutex;
+std::deque<std::function<void()>> g_tasks;
+}  // namespace
+
+MainThreadQueue& MainThreadQueue::shared() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_tasks.push_back(std::move(task));
+}
+
+size_t MainThreadQueue::drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        batch.swap(g_tasks);
+    }
+    for (auto& task : batch) task();
+    return batch.size();
+}
+
+size_t MainThreadQueue::pending() const {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_tasks.size();
+}
+
+void MainThreadQueue::resetForTests() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_tasks.clear();
+}
+
+}  // namespace engine

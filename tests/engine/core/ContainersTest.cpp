@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random48.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+class Containers : public EngineTest {};
+
+struct KeyOrderCase {
+    const char* name;
+    std::vector<std::string> ops;  // "+k" set, "-k" remove
+    std::vector<std::string> expected;
+};
+
+TEST_F(Containers, DictionaryKeepsInsertionOrder) {
+    const KeyOrderCase cases[] = {
+        {"plain", {"+b", "+a", "+c"}, {"b", "a", "c"}},
+        {"overwrite keeps place", {"+b", "+a", "+b"}, {"b", "a"}},
+        {"remove", {"+b", "+a", "+c", "-a"}, {"b", "c"}},
+        {"re-add moves to end", {"+b", "+a", "+c", "-b", "+b"}, {"a", "c", "b"}},
+        {"remove missing", {"+a", "-z"}, {"a"}},
+    };
+    for (const auto& c : cases) {
+        PoolScope pool;
+        RefDict* d = RefDict::create();
+        for (const auto& op : c.ops) {
+            if (op[0] == '+') d->set(op.substr(1), StringValue::create(op));
+            else d->remove(op.substr(1));
+        }
+        EXPECT_EQ(d->keys(), c.expected) << c.name;
+        RefArray* keys = d->allKeys();
+        ASSERT_EQ(keys->count(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < keys->count(); ++i)
+            EXPECT_EQ(keys->atAs<StringValue>(i)->value(), c.expected[i]) << c.name;
+    }
+}
+
+TEST_F(Containers, DictionaryRefusesNullAndRetainsValues) {
+    long before = RefObject::liveObjects();
+    RefDict* d = nullptr;
+    {
+        PoolScope pool;
+        d = RefDict::create();
+        d->retain();
+        d->set("x", nullptr);
+        d->set("v", IntValue::create(3));
+    }
+    EXPECT_EQ(d->count(), 1u);
+    EXPECT_TRUE(Log::contains("null value refused"));
+    EXPECT_EQ(d->getAs<IntValue>("v")->value(), 3);  // kept alive by the dictionary alone
+    d->release();
+    EXPECT_EQ(RefObject::liveObjects(), before);
+}
+
+TEST_F(Containers, RandomObjectDrawsOncePerCallAndStaysInRange) {
+    PoolScope pool;
+    RefArray* a = RefArray::create();
+    EXPECT_EQ(a->randomObject(), nullptr);
+    for (int i = 0; i < 3; ++i) a->append(IntValue::create(i));
+    Random48::shared().script(0);
+    Random48::shared().script(0x7FFFFFFF);
+    Random48::shared().script(1 << 30);
+    uint64_t draws = Random48::shared().drawCount();
+    EXPECT_EQ(a->randomObject(), a->at(0));
+    EXPECT_EQ(a->randomObject(), a->at(2));
+    EXPECT_EQ(a->randomObject(), a->at(1));
+    EXPECT_EQ(Random48::shared().drawCount(), draws + 3);
+}
+
+TEST_F(Containers, ArrayRemovesFirstIdenticalObject) {
+    PoolScope pool;
+    RefArray* a = RefArray::create();
+    auto* x = IntValue::create(1);
+    auto* y = IntValue::create(1);
+    a->append(x);
+    a->append(y);
+    a->append(x);
+    a->removeObject(x);
+    ASSERT_EQ(a->count(), 2u);
+    EXPECT_EQ(a->at(0), y);
+    EXPECT_EQ(a->at(1), x);
+    int n = 0;
+    for (RefObject* o : each(nullptr)) { (void)o; ++n; }
+    EXPECT_EQ(n, 0);
+}
+
+TEST(Random48Generator, AgreesWithGlibc) {
+    Random48 rng;
+    for (long seed : {0L, 1L, 12345L, 1700000000L}) {
+        rng.seed(seed);
+        srand48(seed);
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(rng.nextRaw31(), lrand48()) << "seed " << seed << " draw " << i;
+    }
+}

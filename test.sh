@@ -19,4 +19,20 @@ echo "== sanitizer build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON
+echo "== fuzz targets (brief) =="
+if command -v clang++ >/dev/null 2>&1; then
+  unset ASAN_OPTIONS
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target fuzz_base64 fuzz_uri
+  for f in base64 uri; do
+    mkdir -p build-fuzz/corpus-$f
+    if ! build-fuzz/tools/fuzz/fuzz_$f -max_total_time=10 -print_final_stats=0 build-fuzz/corpus-$f >build-fuzz/fuzz_$f.log 2>&1; then
+      echo "fuzz_$f failed:"; tail -30 build-fuzz/fuzz_$f.log; status=1
+    else
+      echo "fuzz_$f: $(grep -c . build-fuzz/fuzz_$f.log) log lines, no crash"
+    fi
+  done
+else
+  echo "clang++ not found; fuzz targets skipped"
+fi
 exit $status

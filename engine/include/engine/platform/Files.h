@@ -1,0 +1,76 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// One name resolution as the journal recorded it ("files" / "resolve").
+struct FileLookup {
+    std::string name;
+    std::string path;  // the full path found, or the name unchanged
+    bool found = false;
+};
+
+// Where files live and how a name becomes a path. A relative name is looked up in
+// each search path, then in the packaged-asset root (always last); inside each of
+// those, the resolution order is tried in turn. A name that resolves nowhere is
+// answered unchanged and is never opened relative to the working directory.
+// Safe from any thread.
+class Files {
+public:
+    static Files& shared();
+
+    // The per-install writable folder; always ends in "/".
+    std::string writablePath() const;
+    // The packaged assets, searched after the search paths; "" means none. Ends in "/".
+    std::string assetRoot() const;
+    // As set, with a "/" appended to each entry; relative entries are under the asset root.
+    std::vector<std::string> searchPaths() const;
+    // As set, with "" appended when missing.
+    std::vector<std::string> resolutionOrder() const;
+
+    static bool isAbsolutePath(const std::string& path);
+    // The full path of the first existing candidate, or the name unchanged. An
+    // absolute name is answered as it is. Hits are cached until purgeCache().
+    std::string resolve(const std::string& name);
+    // A regular file at the path; a relative path is resolved first.
+    bool exists(const std::string& path);
+    // The bytes of a resolved name; false (and out empty) when missing or unreadable.
+    bool readBytes(const std::string& name, std::string& out);
+    // The bytes of a resolved name, or "" when missing or unreadable.
+    std::string readBytes(const std::string& name);
+
+    // Each setter clears the resolution cache.
+    void setWritablePath(const std::string& path);
+    void setAssetRoot(const std::string& path);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void setResolutionOrder(const std::vector<std::string>& order);
+    // Forgets every cached resolution (recorded as "files" / "purge").
+    void purgeCache();
+
+    // Writes bytes to a temporary file beside path, flushes it to disk and renames
+    // it over path. False (old file untouched) when the open, a write, the sync,
+    // the close or the rename fails.
+    static bool writeAtomically(const std::string& path, const std::string& bytes);
+
+    // The resolutions recorded in the journal, in order.
+    static std::vector<FileLookup> lookups();
+
+    void resetForTests();
+
+private:
+    Files();
+    std::string resolveLocked(const std::string& name) const;
+
+    mutable std::mutex mutex_;
+    std::string writable_;
+    std::string assets_;
+    std::vector<std::string> searchPaths_;
+    std::vector<std::string> resolution_;
+    std::unordered_map<std::string, std::string> cache_;
+};
+
+}  // namespace engine

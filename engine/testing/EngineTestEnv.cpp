@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random48.h"
+#include "engine/platform/Threads.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/MainThreadQueue.h"
 #include "engine/testing/Journal.h"
@@ -44,6 +46,8 @@ void registerTestReset(const char* name, std::function<void()> reset) {
 }
 
 void runTestResets() {
+    // Workers of the last test may still use the services about to be reset.
+    Threads::resetForTests();
     std::vector<std::function<void()>> copy;
     {
         std::lock_guard<std::mutex> lock(hooks().mutex);
@@ -74,6 +78,8 @@ void EngineTestEnv::setUp() {
     std::filesystem::create_directories(writable_);
     std::filesystem::create_directories(assets_);
     runTestResets();
+    Files::shared().setWritablePath(writable_);
+    Files::shared().setAssetRoot(assets_);
     std::vector<std::function<void(const std::string&, const std::string&)>> roots;
     {
         std::lock_guard<std::mutex> lock(hooks().mutex);

@@ -59,19 +59,25 @@ private:
         SettingType type;
         std::string text;
     };
+    struct Table {
+        std::vector<std::string> order;
+        std::unordered_map<std::string, Stored> values;
+        void put(const std::string& key, SettingType type, std::string text);
+        bool erase(const std::string& key);
+    };
     Settings() = default;
+    static Table readTable(const std::string& path);
+    static bool writeTable(const Table& table, const std::string& path);
     void loadLocked();
     bool findLocked(const std::string& key, Stored& out);
     void setLocked(const std::string& key, SettingType type, std::string text);
-    bool writeLocked();
     void preset(const std::string& key, SettingType type, std::string text);
 
     std::mutex mutex_;
     bool loaded_ = false;
     bool dirty_ = false;
     std::string path_;
-    std::vector<std::string> order_;
-    std::unordered_map<std::string, Stored> values_;
+    Table table_;
 };
 
 const char* settingTypeName(SettingType type);

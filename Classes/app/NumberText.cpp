@@ -1,0 +1,129 @@
+#include "app/NumberText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A literal from_chars cannot hold: too large saturates, too small is zero. Its magnitude
+// is the place of its first significant digit plus its exponent.
+double outOfRange(const char* first, const char* last) {
+    long magnitude = 0;
+    bool seenPoint = false, seenSignificant = false;
+    const char* p = first;
+    for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+        } else if (!seenSignificant && *p == '0') {
+            if (seenPoint) --magnitude;
+        } else {
+            seenSignificant = true;
+            if (!seenPoint) ++magnitude;
+        }
+    }
+    if (p < last) {
+        const long exponent = std::strtol(std::string(p + 1, last).c_str(), nullptr, 10);
+        magnitude += exponent > 100000 ? 100000 : exponent < -100000 ? -100000 : exponent;
+    }
+    return magnitude > 0 ? DBL_MAX : 0.0;
+}
+
+}  // namespace
+
+int64_t NumberText::leadingInteger(const std::string& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulate toward the sign so INT64_MIN is reachable without overflow.
+    int64_t value = 0;
+    for (; i < n && isDigit(text[i]); ++i) {
+        const int digit = text[i] - '0';
+        if (negative) {
+            if (value < (INT64_MIN + digit) / 10) return INT64_MIN;
+            value = value * 10 - digit;
+        } else {
+            if (value > (INT64_MAX - digit) / 10) return INT64_MAX;
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+double NumberText::leadingReal(const std::string& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < n && isDigit(text[i])) ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && isDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    // An exponent counts only when digits follow it: "2e" is the number 2.
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < n && isDigit(text[j])) {
+            while (j < n && isDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    double value = 0.0;
+    const char* first = text.data() + start;
+    const char* last = text.data() + i;
+    // from_chars refuses a leading '.', so give it a zero to stand on.
+    std::string withZero;
+    if (*first == '.') {
+        withZero = "0" + std::string(first, last);
+        first = withZero.data();
+        last = first + withZero.size();
+    }
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) value = outOfRange(first, last);
+    return negative ? -value : value;
+}
+
+std::string NumberText::formatInteger(int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string NumberText::formatReal(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[400];  // DBL_MAX in fixed notation with six decimals fits
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return std::string(buffer, result.ptr);
+}
+
+std::string NumberText::formatNumber(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+        return formatInteger(static_cast<int64_t>(value));
+    return formatReal(value);
+}
+
+int NumberText::saturateToInt(int64_t value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int64_t NumberText::truncateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return INT64_MAX;
+    if (value <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}

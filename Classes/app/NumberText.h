@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Number and boolean text for saves, settings and replies, independent of the process
+// locale: a device set to German must still write "1.500000" and read it back.
+class NumberText {
+public:
+    // The leading decimal integer after optional spaces and sign; 0 when there is none.
+    // No hex, no exponent; saturates at the int64 range.
+    static int64_t leadingInteger(const std::string& text);
+    static int leadingInt(const std::string& text) { return saturateToInt(leadingInteger(text)); }
+
+    // The leading decimal number ("12", "-3.5", ".5", "1e3") after optional spaces and sign;
+    // 0 when there is none. "inf", "nan" and hex are not numbers; overflow saturates at the
+    // largest finite double.
+    static double leadingReal(const std::string& text);
+
+    // "%d" and "%f" (six decimals) as the C locale prints them.
+    static std::string formatInteger(int64_t value);
+    static std::string formatReal(double value);
+    // An integral value prints without a fraction, anything else as formatReal.
+    static std::string formatNumber(double value);
+
+    static const char* formatBool(bool value) { return value ? "true" : "false"; }
+
+    static int saturateToInt(int64_t value);
+    // Truncates toward zero, saturating at the int64 range; NaN gives 0.
+    static int64_t truncateToInt64(double value);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/RefObject.h"
+
+// Where the game keeps its files, and small file operations. Every operation is static,
+// so callers may also use a short-lived instance as the data store's copiers do.
+class VQFileUtils : public engine::RefObject {
+public:
+    static VQFileUtils* create();
+    virtual bool init() { return true; }
+
+    // The engine's writable path; battle saves, "post.plist" and the screen capture.
+    static std::string writablePathForUser();
+    // writable path + "AppData/", created on every call: downloaded data, first search path.
+    static std::string writablePathForApp();
+    // writable path + "AppDataDebug/", created on every call.
+    static std::string writablePathForAppDebug();
+
+    // The part after the last '/', else after the last backslash, else the whole path.
+    static std::string getFileNameFromPath(const std::string& path);
+    // One directory, mode 0755; true when made or already there.
+    static bool createDirectory(const std::string& path);
+    // True when a file was removed.
+    static bool deleteFile(const std::string& path);
+    // Creates or truncates the file and writes the bytes; false when it cannot be opened,
+    // a write is short or the close fails.
+    static bool writeData(const std::string& path, const void* bytes, size_t length);
+    // Writes "<path>.tmp" with the mode, syncs it and renames it over the path, so the
+    // path holds either the old or the new bytes whatever happens. False (old file
+    // untouched, temporary file removed) when any step fails.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode);
+    // Reads the whole source through the search paths (packaged assets included) and
+    // writes it to the destination; false when nothing could be read or the write failed.
+    static bool copyFiles(const std::string& from, const std::string& to);
+    // True when the three files that the asset download ends with resolve to files.
+    static bool isDownloadFilesExist();
+};

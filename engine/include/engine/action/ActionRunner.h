@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every node's actions once per scheduler pass, before the updates. A finished
+// action is stopped and removed in the same pass. The runner retains each node that has
+// actions and each action it runs; an action may stop actions or remove its own node.
+// Actions added during a pass first run on the next pass. Targets off stage are paused.
+class ActionRunner {
+public:
+    static ActionRunner& shared();
+
+    // Starts the action on the target at once (start values captured) and journals it.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);  // first match
+    void removeAllActionsFromTarget(Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;  // first match
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    // One pass with the scaled dt; the scheduler calls it first in its own pass.
+    void tick(float dt);
+    size_t targetCount() const;
+
+    void resetForTests();
+
+private:
+    struct Slot {
+        Action* action;  // retained; null once removed
+        bool fresh;      // added during the current pass
+    };
+    struct Element {
+        Node* target;  // retained
+        std::vector<Slot> slots;
+        size_t live = 0;
+        bool paused = false;
+    };
+
+    Element* find(const Node* target) const;
+    void detach(Element* element, size_t index);
+    void finishStop(Action* action);
+    void dropIfEmpty(Element* element);
+    void compact();
+
+    std::vector<Element*> elements_;  // order of the targets' first action
+    std::unordered_map<const Node*, Element*> byTarget_;
+    std::vector<Action*> stopping_;  // removed during a step; stopped and released after it
+    bool ticking_ = false;
+};
+
+}  // namespace engine

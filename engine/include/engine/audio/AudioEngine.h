@@ -24,7 +24,7 @@ public:
     // Effects state.
     float effectsVolume() const { return effectsVolume_; }
     // Ids of looping effects still alive (playing or paused), oldest first. One-shot
-    // effects end at once headless and never show here.
+    // effects end at once headless and never show here; unloading a file stops its effects.
     std::vector<unsigned> loopingEffects() const;
     bool isEffectAlive(unsigned id) const;
     bool areEffectsPaused() const { return effectsPaused_; }
@@ -68,7 +68,11 @@ private:
     float effectsVolume_ = 1.0f;
     bool effectsPaused_ = false;
     unsigned nextEffectId_ = 1;
-    std::vector<unsigned> looping_;
+    struct LiveEffect {
+        unsigned id;
+        std::string path;
+    };
+    std::vector<LiveEffect> looping_;
     std::vector<std::string> loadedMusic_;
     std::vector<std::string> loadedEffects_;
 };

@@ -1,0 +1,165 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Files.h"
+#include "engine/testing/Journal.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+class FilesTest : public EngineTest {
+protected:
+    Files& files = Files::shared();
+};
+
+TEST_F(FilesTest, TestRootsAreTheEnvironmentsFolders) {
+    EXPECT_EQ(files.writablePath(), env.writableRoot());
+    EXPECT_EQ(files.assetRoot(), env.assetRoot());
+    EXPECT_EQ(files.resolutionOrder(), std::vector<std::string>{""});
+
+    files.setWritablePath("/tmp/x");
+    files.setSearchPaths({"/abs/AppData", "rel/"});
+    files.setResolutionOrder({"resources-large"});
+    EXPECT_EQ(files.writablePath(), "/tmp/x/");
+    EXPECT_EQ(files.searchPaths(), (std::vector<std::string>{"/abs/AppData/", "rel/"}));
+    EXPECT_EQ(files.resolutionOrder(), (std::vector<std::string>{"resources-large", ""}));
+}
+
+struct ResolveCase {
+    const char* name;
+    std::vector<const char*> present;  // "W:" under the writable root, "A:" under the asset root
+    const char* expected;              // same prefixes; nullptr: unresolved
+};
+
+// The downloaded folder shadows the packaged assets, and inside each folder the
+// resolution directory wins over the plain path.
+TEST_F(FilesTest, NamesResolveBySearchPathThenResolutionThenAssets) {
+    const ResolveCase cases[] = {
+        {"a.png", {"A:a.png"}, "A:a.png"},
+        {"b.png", {"A:b.png", "A:resources-large/b.png"}, "A:resources-large/b.png"},
+        {"c.png", {"A:c.png", "W:AppData/c.png"}, "W:AppData/c.png"},
+        {"d.png", {"A:resources-large/d.png", "W:AppData/d.png"}, "W:AppData/d.png"},
+        {"e.png", {"W:AppData/e.png", "W:AppData/resources-large/e.png"}, "W:AppData/resources-large/e.png"},
+        {"dir/f.plist", {"A:resources-large/dir/f.plist"}, "A:resources-large/dir/f.plist"},
+        {"g.png", {"W:g.png"}, nullptr},  // the writable root itself is not searched
+        {"missing.png", {}, nullptr},
+    };
+    auto full = [&](const std::string& tagged) {
+        std::string rest = tagged.substr(2);
+        return (tagged[0] == 'W' ? env.writableRoot() : env.assetRoot()) + rest;
+    };
+    files.setSearchPaths({env.writableRoot() + "AppData/"});
+    files.setResolutionOrder({"resources-large"});
+    for (const auto& c : cases) {
+        for (const char* p : c.present) {
+            std::string tagged = p;
+            if (tagged[0] == 'W') env.writeWritable(tagged.substr(2), "x");
+            else env.writeAsset(tagged.substr(2), "x");
+        }
+        std::string expected = c.expected ? full(c.expected) : c.name;
+        EXPECT_EQ(files.resolve(c.name), expected) << c.name;
+        EXPECT_EQ(files.exists(c.name), c.expected != nullptr) << c.name;
+    }
+    EXPECT_EQ(files.resolve("/no/such/file"), "/no/such/file");
+}
+
+TEST_F(FilesTest, RelativeSearchPathsAreTakenFromTheAssetRoot) {
+    env.writeAsset("extra/only.txt", "x");
+    files.setSearchPaths({"extra"});
+    EXPECT_EQ(files.resolve("only.txt"), env.assetRoot() + "extra/only.txt");
+}
+
+TEST_F(FilesTest, UnresolvedNamesAreNeverOpenedInTheWorkingDirectory) {
+    std::string cwd = std::filesystem::current_path();
+    std::filesystem::create_directories(env.writableRoot() + "cwd");
+    env.writeWritable("cwd/stray.txt", "stray");
+    ASSERT_EQ(chdir((env.writableRoot() + "cwd").c_str()), 0);
+    std::string bytes = "unchanged";
+    bool read = files.readBytes("stray.txt", bytes);
+    bool exists = files.exists("stray.txt");
+    std::string resolved = files.resolve("stray.txt");
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(resolved, "stray.txt");
+}
+
+TEST_F(FilesTest, HitsAreCachedUntilPurgedAndMissesAreNot) {
+    files.setSearchPaths({env.writableRoot() + "AppData/"});
+    env.writeAsset("x.png", "packaged");
+    EXPECT_EQ(files.resolve("x.png"), env.assetRoot() + "x.png");
+    env.writeWritable("AppData/x.png", "downloaded");
+    EXPECT_EQ(files.resolve("x.png"), env.assetRoot() + "x.png");  // cached
+    files.purgeCache();
+    EXPECT_EQ(files.resolve("x.png"), env.writableRoot() + "AppData/x.png");
+
+    EXPECT_EQ(files.resolve("late.png"), "late.png");
+    env.writeAsset("late.png", "x");
+    EXPECT_EQ(files.resolve("late.png"), env.assetRoot() + "late.png");
+
+    auto lookups = Files::lookups();
+    ASSERT_EQ(lookups.size(), 5u);
+    EXPECT_EQ(lookups[3].name, "late.png");
+    EXPECT_FALSE(lookups[3].found);
+    EXPECT_EQ(lookups[3].path, "late.png");
+    EXPECT_TRUE(lookups[4].found);
+    auto resolves = Journal::shared().find("files", "resolve");
+    EXPECT_EQ(resolves[1].field("cached"), "1");
+    EXPECT_EQ(Journal::shared().find("files", "purge").size(), 1u);
+}
+
+TEST_F(FilesTest, ReadBytesAnswersWholeFilesAndNothingElse) {
+    std::string binary("a\0b\xff\r\n", 6);
+    env.writeAsset("data/blob.bin", binary);
+    std::filesystem::create_directories(env.assetRoot() + "folder.bin");
+    EXPECT_EQ(files.readBytes("data/blob.bin"), binary);
+    std::string out = "old";
+    EXPECT_FALSE(files.readBytes("missing.bin", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(files.readBytes(env.assetRoot() + "folder.bin", out));
+    EXPECT_FALSE(files.exists(env.assetRoot() + "folder.bin"));
+    env.writeAsset("empty.bin", "");
+    EXPECT_TRUE(files.readBytes("empty.bin", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FilesTest, AbsolutePathsAreThoseFromTheRoot) {
+    EXPECT_TRUE(Files::isAbsolutePath("/a"));
+    EXPECT_FALSE(Files::isAbsolutePath("a/b"));
+    EXPECT_FALSE(Files::isAbsolutePath(""));
+    EXPECT_FALSE(Files::isAbsolutePath("./a"));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
+    std::string path = env.writableRoot() + "save.bin";
+    ASSERT_TRUE(Files::writeAtomically(path, "first"));
+    ASSERT_TRUE(Files::writeAtomically(path, "second, longer"));
+    EXPECT_EQ(files.readBytes(path), "second, longer");
+
+    EXPECT_FALSE(Files::writeAtomically(env.writableRoot() + "no/such/dir/f", "x"));
+
+    // A short write: the file-size limit stops the temporary file half way.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool ok = Files::writeAtomically(path, std::string(4096, 'z'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(files.readBytes(path), "second, longer");
+
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(env.writableRoot())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "no temporary file left behind";
+}

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/bridge/JavaBackend.h"
@@ -55,7 +56,7 @@ public:
 
     int lookupStatic(const std::string& className, const std::string& name, const std::string& signature) override;
     int lookupInstance(const std::string& instance, const std::string& name, const std::string& signature) override;
-    JavaValue invoke(int methodId, const JavaArgs& args) override;
+    JavaValue invoke(int id, const JavaArgs& args) override;
 
 private:
     using Key = std::tuple<std::string, std::string, std::string>;
@@ -70,7 +71,10 @@ private:
 
     std::map<Key, Entry> entries_;
     std::map<std::string, std::string> instances_;
+    int methodId(const Key& key, const std::string& instance);
+
     std::vector<Resolved> resolved_;  // method id - 1 indexes this
+    std::map<std::pair<Key, std::string>, int> ids_;
     std::vector<JavaLookupRecord> lookups_;
     std::vector<JavaCallRecord> calls_;
 };

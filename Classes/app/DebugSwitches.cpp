@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "app/GameSettings.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -80,13 +81,13 @@ std::string DebugSwitches::addressWhen(bool honouredBuild, const char* key) {
 void DebugSwitches::setOn(const char* key, bool on) {
     if (!contains(switchKeys(), key)) return;
     engine::Settings::shared().setBool(key, on);
-    engine::Settings::shared().flush();
+    GameSettings::flush();
 }
 
 void DebugSwitches::setAddress(const char* key, const std::string& value) {
     if (!contains(addressKeys(), key)) return;
     engine::Settings::shared().setString(key, value);
-    engine::Settings::shared().flush();
+    GameSettings::flush();
 }
 
 void DebugSwitches::simulateReleaseBuildForTests(bool release) {

@@ -43,6 +43,9 @@ Easing Easing::mirrored() const {
 }
 
 float Easing::apply(float t) const {
+    // Exact ends, so an eased action lands on its target value.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     return mirrored_ ? 1 - curve(1 - t) : curve(t);
 }
 
@@ -85,21 +88,21 @@ float Easing::curve(float t) const {
 }
 
 std::string Easing::name() const {
-    const char* base = "ease-linear";
+    const char* base = "EaseLinear";
     bool withParameter = false;
     switch (kind_) {
-        case Kind::Linear: base = "ease-linear"; break;
-        case Kind::In: base = "ease-in"; withParameter = true; break;
-        case Kind::Out: base = "ease-out"; withParameter = true; break;
-        case Kind::InOut: base = "ease-in-out"; withParameter = true; break;
-        case Kind::BackIn: base = "ease-back-in"; break;
-        case Kind::BackOut: base = "ease-back-out"; break;
-        case Kind::BounceOut: base = "ease-bounce-out"; break;
-        case Kind::ElasticIn: base = "ease-elastic-in"; withParameter = true; break;
-        case Kind::ElasticOut: base = "ease-elastic-out"; withParameter = true; break;
-        case Kind::ExponentialIn: base = "ease-exponential-in"; break;
-        case Kind::ExponentialInOut: base = "ease-exponential-in-out"; break;
-        case Kind::SineOut: base = "ease-sine-out"; break;
+        case Kind::Linear: base = "EaseLinear"; break;
+        case Kind::In: base = "EaseIn"; withParameter = true; break;
+        case Kind::Out: base = "EaseOut"; withParameter = true; break;
+        case Kind::InOut: base = "EaseInOut"; withParameter = true; break;
+        case Kind::BackIn: base = "EaseBackIn"; break;
+        case Kind::BackOut: base = "EaseBackOut"; break;
+        case Kind::BounceOut: base = "EaseBounceOut"; break;
+        case Kind::ElasticIn: base = "EaseElasticIn"; withParameter = true; break;
+        case Kind::ElasticOut: base = "EaseElasticOut"; withParameter = true; break;
+        case Kind::ExponentialIn: base = "EaseExponentialIn"; break;
+        case Kind::ExponentialInOut: base = "EaseExponentialInOut"; break;
+        case Kind::SineOut: base = "EaseSineOut"; break;
     }
     std::string text = base;
     if (withParameter) {
@@ -107,7 +110,7 @@ std::string Easing::name() const {
         std::snprintf(buf, sizeof buf, "(%g)", parameter_);
         text += buf;
     }
-    if (mirrored_) text += "-mirrored";
+    if (mirrored_) text += ".reversed";
     return text;
 }
 

@@ -47,7 +47,7 @@ TEST(Easing, MirroringBackInGivesBackOut) {
 }
 
 TEST(Easing, NamesCarryTheirParameter) {
-    EXPECT_EQ(Easing::out(2).name(), "ease-out(2)");
-    EXPECT_EQ(Easing::elasticIn().name(), "ease-elastic-in(0.3)");
-    EXPECT_EQ(Easing::bounceOut().mirrored().name(), "ease-bounce-out-mirrored");
+    EXPECT_EQ(Easing::out(2).name(), "EaseOut(2)");
+    EXPECT_EQ(Easing::elasticIn().name(), "EaseElasticIn(0.3)");
+    EXPECT_EQ(Easing::bounceOut().mirrored().name(), "EaseBounceOut.reversed");
 }

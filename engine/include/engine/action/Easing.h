@@ -48,7 +48,7 @@ public:
     Easing mirrored() const;
 
     float apply(float t) const;
-    // "ease-in(2)", "ease-bounce-out", ... with "-mirrored" appended when mirrored.
+    // "EaseIn(2)", "EaseBounceOut", ... with ".reversed" appended when mirrored.
     std::string name() const;
 
 private:

@@ -1,0 +1,9 @@
+#include "engine/action/Delay.h"
+
+namespace engine {
+
+Delay* Delay::create(float duration) {
+    return createWith<Delay>(duration);
+}
+
+}  // namespace engine

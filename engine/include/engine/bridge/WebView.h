@@ -48,11 +48,13 @@ public:
     // Ends the view; later calls are ignored. The object lives on until released.
     void destroy();
 
-    // The page's side. Each reaches the kit's delegate at once, when there is one.
+    // The page's side. Each reaches the kit's delegate at once, when there is one, with
+    // the view retained for the call; a destroyed view ignores them.
     void simulateLoadStart(const std::string& url, const std::string& method = "GET", const std::string& body = "");
     // Answers the delegate's verdict; allowed without a delegate.
     bool simulateUrlAccess(const std::string& url, const std::string& method = "GET", const std::string& body = "");
-    // URL access, then load start when allowed; answers whether it was allowed.
+    // URL access, then load start when allowed; answers whether it was allowed. A URL in
+    // the callback scheme arrives as a script message instead, as the kit delivers it.
     bool simulateNavigation(const std::string& url, const std::string& method = "GET", const std::string& body = "");
     void simulatePageFinished(const std::string& url);
     void simulatePageError(const std::string& url);

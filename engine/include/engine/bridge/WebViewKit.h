@@ -36,10 +36,11 @@ public:
 private:
     WebViewKit() = default;
     friend class WebView;
-    void added(WebView* view);
+    int added(WebView* view);  // answers the view's id
     void removed(WebView* view);
 
     WebViewDelegate* delegate_ = nullptr;
+    int nextId_ = 1;
     std::vector<WebView*> views_;
     size_t cookieDeletions_ = 0;
 };

@@ -192,28 +192,36 @@ bool writeArray(std::string& out, const RefArray* array, int depth) {
     return true;
 }
 
+void writeLeaf(std::string& out, int depth, const char* element, const std::string& text) {
+    indent(out, depth);
+    out += '<';
+    out += element;
+    out += '>';
+    out += text;
+    out += "</";
+    out += element;
+    out += ">\n";
+}
+
+template <class T>
+std::string numberText(T value) {
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
 bool writeValue(std::string& out, const RefObject* value, int depth) {
     if (depth > kMaxDepth || !value) return false;
     if (auto* s = dynamic_cast<const StringValue*>(value)) {
-        indent(out, depth);
-        out += "<string>";
-        appendEscaped(out, s->value());
-        out += "</string>\n";
+        std::string escaped;
+        appendEscaped(escaped, s->value());
+        writeLeaf(out, depth, "string", escaped);
     } else if (auto* i = dynamic_cast<const IntValue*>(value)) {
-        indent(out, depth);
-        out += "<integer>";
-        appendNumber(out, i->value());
-        out += "</integer>\n";
+        writeLeaf(out, depth, "integer", numberText(i->value()));
     } else if (auto* f = dynamic_cast<const FloatValue*>(value)) {
-        indent(out, depth);
-        out += "<real>";
-        appendNumber(out, f->value());
-        out += "</real>\n";
+        writeLeaf(out, depth, "real", numberText(f->value()));
     } else if (auto* d = dynamic_cast<const DoubleValue*>(value)) {
-        indent(out, depth);
-        out += "<real>";
-        appendNumber(out, d->value());
-        out += "</real>\n";
+        writeLeaf(out, depth, "real", numberText(d->value()));
     } else if (auto* b = dynamic_cast<const BoolValue*>(value)) {
         indent(out, depth);
         out += b->value() ? "<true/>\n" : "<false/>\n";

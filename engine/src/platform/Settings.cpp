@@ -184,59 +184,49 @@ void Settings::setLocked(const std::string& key, SettingType type, std::string t
     dirty_ = true;
 }
 
-bool Settings::getBool(const std::string& key, bool defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored s;
-    bool value = defaultValue;
-    bool found = findLocked(key, s) && parseBool(s.text, value);
+namespace {
+
+// Reads through the public stored() and records the answer, for every type alike.
+template <class T, class Parse, class Render>
+T typedGet(Settings& settings, const std::string& key, T defaultValue, SettingType type, Parse parse,
+           Render render) {
+    std::string text;
+    SettingType storedType;
+    T value = defaultValue;
+    bool found = settings.stored(key, text, storedType) && parse(text, value);
     if (!found) value = defaultValue;
-    Journal::shared().record(kTag, "get", {{"key", key}, {"type", "bool"}, {"value", value ? "true" : "false"},
+    Journal::shared().record(kTag, "get", {{"key", key}, {"type", settingTypeName(type)}, {"value", render(value)},
                                            {"stored", found ? "1" : "0"}});
     return value;
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+bool Settings::getBool(const std::string& key, bool defaultValue) {
+    return typedGet(*this, key, defaultValue, SettingType::Bool, parseBool, boolText);
 }
 
 int Settings::getInt(const std::string& key, int defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored s;
-    int value = defaultValue;
-    bool found = findLocked(key, s) && parseInt(s.text, value);
-    if (!found) value = defaultValue;
-    Journal::shared().record(kTag, "get", {{"key", key}, {"type", "int"}, {"value", numberText(value)},
-                                           {"stored", found ? "1" : "0"}});
-    return value;
+    return typedGet(*this, key, defaultValue, SettingType::Int, parseInt, numberText<int>);
 }
 
 float Settings::getFloat(const std::string& key, float defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored s;
-    float value = defaultValue;
-    bool found = findLocked(key, s) && parseWhole(s.text, value);
-    if (!found) value = defaultValue;
-    Journal::shared().record(kTag, "get", {{"key", key}, {"type", "float"}, {"value", numberText(value)},
-                                           {"stored", found ? "1" : "0"}});
-    return value;
+    return typedGet(*this, key, defaultValue, SettingType::Float, parseWhole<float>, numberText<float>);
 }
 
 double Settings::getDouble(const std::string& key, double defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored s;
-    double value = defaultValue;
-    bool found = findLocked(key, s) && parseWhole(s.text, value);
-    if (!found) value = defaultValue;
-    Journal::shared().record(kTag, "get", {{"key", key}, {"type", "double"}, {"value", numberText(value)},
-                                           {"stored", found ? "1" : "0"}});
-    return value;
+    return typedGet(*this, key, defaultValue, SettingType::Double, parseWhole<double>, numberText<double>);
 }
 
 std::string Settings::getString(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored s;
-    bool found = findLocked(key, s);
-    std::string value = found ? s.text : defaultValue;
-    Journal::shared().record(kTag, "get", {{"key", key}, {"type", "string"},
-                                           {"value", journalValue(SettingType::String, value)},
-                                           {"stored", found ? "1" : "0"}});
-    return value;
+    auto copy = [](const std::string& text, std::string& out) {
+        out = text;
+        return true;
+    };
+    auto render = [](const std::string& value) { return journalValue(SettingType::String, value); };
+    return typedGet(*this, key, defaultValue, SettingType::String, copy, render);
 }
 
 bool Settings::has(const std::string& key) {
@@ -260,39 +250,22 @@ std::string Settings::filePath() {
     return path_;
 }
 
-void Settings::setBool(const std::string& key, bool value) {
+bool Settings::hasUnflushedChanges() {
     std::lock_guard<std::mutex> lock(mutex_);
-    setLocked(key, SettingType::Bool, value ? "true" : "false");
-    Journal::shared().record(kTag, "set", {{"key", key}, {"type", "bool"}, {"value", value ? "true" : "false"}});
+    return dirty_;
 }
 
-void Settings::setInt(const std::string& key, int value) {
+void Settings::store(const std::string& key, SettingType type, std::string text) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::string text = numberText(value);
-    Journal::shared().record(kTag, "set", {{"key", key}, {"type", "int"}, {"value", text}});
-    setLocked(key, SettingType::Int, std::move(text));
+    Journal::shared().record(kTag, "set", {{"key", key}, {"type", settingTypeName(type)}, {"value", journalValue(type, text)}});
+    setLocked(key, type, std::move(text));
 }
 
-void Settings::setFloat(const std::string& key, float value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::string text = numberText(value);
-    Journal::shared().record(kTag, "set", {{"key", key}, {"type", "float"}, {"value", text}});
-    setLocked(key, SettingType::Float, std::move(text));
-}
-
-void Settings::setDouble(const std::string& key, double value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::string text = numberText(value);
-    Journal::shared().record(kTag, "set", {{"key", key}, {"type", "double"}, {"value", text}});
-    setLocked(key, SettingType::Double, std::move(text));
-}
-
-void Settings::setString(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Journal::shared().record(kTag, "set",
-                             {{"key", key}, {"type", "string"}, {"value", journalValue(SettingType::String, value)}});
-    setLocked(key, SettingType::String, value);
-}
+void Settings::setBool(const std::string& key, bool value) { store(key, SettingType::Bool, boolText(value)); }
+void Settings::setInt(const std::string& key, int value) { store(key, SettingType::Int, numberText(value)); }
+void Settings::setFloat(const std::string& key, float value) { store(key, SettingType::Float, numberText(value)); }
+void Settings::setDouble(const std::string& key, double value) { store(key, SettingType::Double, numberText(value)); }
+void Settings::setString(const std::string& key, const std::string& value) { store(key, SettingType::String, value); }
 
 void Settings::remove(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -321,7 +294,7 @@ void Settings::preset(const std::string& key, SettingType type, std::string text
     table_.put(key, type, std::move(text));
 }
 
-void Settings::presetBool(const std::string& key, bool value) { preset(key, SettingType::Bool, value ? "true" : "false"); }
+void Settings::presetBool(const std::string& key, bool value) { preset(key, SettingType::Bool, boolText(value)); }
 void Settings::presetInt(const std::string& key, int value) { preset(key, SettingType::Int, numberText(value)); }
 void Settings::presetFloat(const std::string& key, float value) { preset(key, SettingType::Float, numberText(value)); }
 void Settings::presetDouble(const std::string& key, double value) {

@@ -1,10 +1,9 @@
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/Journal.h"
 #include "support/EngineTest.h"
@@ -144,15 +143,12 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     EXPECT_FALSE(Files::writeAtomically(env.writableRoot() + "no/such/dir/f", "x"));
 
     // A short write: the file-size limit stops the temporary file half way.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = Files::writeAtomically(path, std::string(4096, 'z'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool ok;
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        ok = Files::writeAtomically(path, std::string(4096, 'z'));
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(files.readBytes(path), "second, longer");
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,7 +32,12 @@ public:
     GermanLocale(const GermanLocale&) = delete;
     GermanLocale& operator=(const GermanLocale&) = delete;
 
-    bool available() const { return active_; }
+    // The locale took effect: printf writes a decimal comma.
+    bool available() const {
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+        return active_ && std::string(probe) == "0,5";
+    }
 
 private:
     // Builds into a private folder, then renames into place so no process sees half a locale.

@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "FileSizeLimit.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
@@ -210,15 +209,12 @@ TEST_F(PlistTest, WriteFailuresAnswerFalseAndKeepTheOldFile) {
 
     RefDict* big = RefDict::create();
     big->set("k", StringValue::create(std::string(8192, 'n')));
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 512;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool ok = Plist::dictToFile(big, path("save.plist"));
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool ok;
+    {
+        FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.active());
+        ok = Plist::dictToFile(big, path("save.plist"));
+    }
     EXPECT_FALSE(ok) << "short write";
 
     RefDict* back = Plist::dictFromFile(path("save.plist"));
@@ -247,9 +243,6 @@ TEST_F(PlistTest, WorkersReadPlistsInTheirOwnPools) {
 TEST_F(PlistTest, RealsUseTheDecimalPointUnderAGermanLocale) {
     GermanLocale german;
     if (!german.available()) GTEST_SKIP() << "no de_DE locale on this machine";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale did not take effect";
     RefDict* dict = RefDict::create();
     dict->set("f", FloatValue::create(0.5f));
     dict->set("d", DoubleValue::create(-1234.25));

@@ -48,11 +48,13 @@ TEST_F(SettingsTest, EveryTypeSurvivesAFlushAndANewRun) {
 TEST_F(SettingsTest, AMissedFlushIsLostInTheNextRun) {
     settings.setBool("eeafNewFlg", true);
     EXPECT_TRUE(settings.getBool("eeafNewFlg")) << "visible in this process at once";
+    EXPECT_TRUE(settings.hasUnflushedChanges());
     settings.reloadForTests();
     EXPECT_FALSE(settings.getBool("eeafNewFlg"));
 
     settings.setBool("eeafNewFlg", true);
     settings.flush();
+    EXPECT_FALSE(settings.hasUnflushedChanges());
     settings.setInt("unflushed", 3);
     settings.remove("eeafNewFlg");
     settings.reloadForTests();
@@ -200,9 +202,6 @@ TEST_F(SettingsTest, AnUnreadableFileStartsEmptyAndIsReplacedByTheNextFlush) {
 TEST_F(SettingsTest, NumbersAreStoredInTheCLocaleWhateverTheProcessLocale) {
     GermanLocale german;
     if (!german.available()) GTEST_SKIP() << "no de_DE locale on this machine";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale did not take effect";
     settings.setFloat("bgmVolume", 0.5f);
     settings.setDouble("d", 2.25);
     ASSERT_TRUE(settings.flush());

@@ -33,6 +33,8 @@ public:
     // The stored text and type; false when the key is missing. Not recorded.
     bool stored(const std::string& key, std::string& text, SettingType& type);
     std::string filePath();
+    // Values set or removed since the last flush (or load).
+    bool hasUnflushedChanges();
 
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
@@ -71,6 +73,7 @@ private:
     void loadLocked();
     bool findLocked(const std::string& key, Stored& out);
     void setLocked(const std::string& key, SettingType type, std::string text);
+    void store(const std::string& key, SettingType type, std::string text);  // a recorded set
     void preset(const std::string& key, SettingType type, std::string text);
 
     std::mutex mutex_;

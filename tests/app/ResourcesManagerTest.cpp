@@ -150,8 +150,8 @@ public:
 };
 
 TEST_F(ResourcesManagerTest, SkeletonCacheLivesFromInitUntilClean) {
+    resources()->initMotionResources();  // the manager itself is made on first use
     const long before = RefObject::liveObjects();
-    resources()->initMotionResources();
     EXPECT_EQ(resources()->getMotionResources(), nullptr);  // nothing installed: no cache
 
     FakeStaging staging;

@@ -1,5 +1,6 @@
 #include "engine/text/FontCache.h"
 
+#include "engine/director/Director.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -10,6 +11,7 @@ namespace engine {
 FontCache& FontCache::shared() {
     static FontCache* cache = [] {
         registerTestReset("FontCache", [] { FontCache::shared().resetForTests(); });
+        Director::shared().addPurgeHook("FontCache", [] { FontCache::shared().purge(); });
         return new FontCache();
     }();
     return *cache;

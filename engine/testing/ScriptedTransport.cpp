@@ -67,6 +67,17 @@ struct ScriptedTransport::State : std::enable_shared_from_this<ScriptedTransport
     bool tickPosted = false;
     bool cancelRequested = false;  // also ends a perform() that had not parked yet
 
+    void put(Rule rule) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto& r : rules) {
+            if (r.method == rule.method && r.url == rule.url && r.match == rule.match) {
+                r = std::move(rule);
+                return;
+            }
+        }
+        rules.push_back(std::move(rule));
+    }
+
     Rule* findRule(HttpMethod method, const std::string& url) {
         Rule* best = nullptr;
         for (auto& r : rules) {
@@ -140,27 +151,11 @@ void ScriptedTransport::on(HttpMethod method, const std::string& url, const Scri
 
 void ScriptedTransport::on(HttpMethod method, const std::string& url, std::initializer_list<ScriptedReply> replies,
                            Match match) {
-    Rule rule{method, url, match, std::vector<ScriptedReply>(replies), nullptr, 0};
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    for (auto& r : state_->rules) {
-        if (r.method == method && r.url == url && r.match == match) {
-            r = std::move(rule);
-            return;
-        }
-    }
-    state_->rules.push_back(std::move(rule));
+    state_->put(Rule{method, url, match, std::vector<ScriptedReply>(replies), nullptr, 0});
 }
 
 void ScriptedTransport::onRequest(HttpMethod method, const std::string& url, Handler handler, Match match) {
-    Rule rule{method, url, match, {}, std::move(handler), 0};
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    for (auto& r : state_->rules) {
-        if (r.method == method && r.url == url && r.match == match) {
-            r = std::move(rule);
-            return;
-        }
-    }
-    state_->rules.push_back(std::move(rule));
+    state_->put(Rule{method, url, match, {}, std::move(handler), 0});
 }
 
 void ScriptedTransport::clearRules() {

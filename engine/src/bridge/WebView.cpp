@@ -1,5 +1,7 @@
 #include "engine/bridge/WebView.h"
 
+#include <functional>
+
 #include "engine/bridge/WebViewDelegate.h"
 #include "engine/bridge/WebViewKit.h"
 #include "engine/core/Guard.h"
@@ -11,6 +13,14 @@ namespace {
 const char* kCategory = "webview";
 
 std::string flag(bool value) { return value ? "true" : "false"; }
+
+// The view stays alive for the call, so the receiver may release it.
+void tellDelegate(WebView* view, const std::function<void(WebViewDelegate*)>& call) {
+    if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
+        RetainGuard keep(view);
+        call(d);
+    }
+}
 }  // namespace
 
 WebView* WebView::create() { return createWith<WebView>(); }
@@ -91,20 +101,13 @@ void WebView::simulateLoadStart(const std::string& url, const std::string& metho
     Journal::shared().record(kCategory, "didStartLoad", {{"view", std::to_string(id_)}, {"url", url}, {"method", method}});
     if (destroyed_) return;
     loading_ = true;
-    if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
-        RetainGuard keep(this);
-        d->webViewDidStartLoad(this, url, method, body);
-    }
+    tellDelegate(this, [&](WebViewDelegate* d) { d->webViewDidStartLoad(this, url, method, body); });
 }
 
 bool WebView::simulateUrlAccess(const std::string& url, const std::string& method, const std::string& body) {
     bool allowed = true;
-    if (!destroyed_) {
-        if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
-            RetainGuard keep(this);
-            allowed = d->webViewShouldAccessUrl(this, url, method, body);
-        }
-    }
+    if (!destroyed_)
+        tellDelegate(this, [&](WebViewDelegate* d) { allowed = d->webViewShouldAccessUrl(this, url, method, body); });
     Journal::shared().record(kCategory, "shouldAccessUrl",
                              {{"view", std::to_string(id_)}, {"url", url}, {"method", method}, {"allowed", flag(allowed)}});
     return allowed;
@@ -126,29 +129,20 @@ void WebView::simulatePageFinished(const std::string& url) {
     Journal::shared().record(kCategory, "didFinishLoad", {{"view", std::to_string(id_)}, {"url", url}});
     if (destroyed_) return;
     loading_ = false;
-    if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
-        RetainGuard keep(this);
-        d->webViewDidFinishLoad(this, url);
-    }
+    tellDelegate(this, [&](WebViewDelegate* d) { d->webViewDidFinishLoad(this, url); });
 }
 
 void WebView::simulatePageError(const std::string& url) {
     Journal::shared().record(kCategory, "didFailLoad", {{"view", std::to_string(id_)}, {"url", url}});
     if (destroyed_) return;
     loading_ = false;
-    if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
-        RetainGuard keep(this);
-        d->webViewDidFailLoad(this, url);
-    }
+    tellDelegate(this, [&](WebViewDelegate* d) { d->webViewDidFailLoad(this, url); });
 }
 
 void WebView::simulateScriptMessage(const std::string& message) {
     Journal::shared().record(kCategory, "scriptMessage", {{"view", std::to_string(id_)}, {"message", message}});
     if (destroyed_) return;
-    if (WebViewDelegate* d = WebViewKit::shared().delegate()) {
-        RetainGuard keep(this);
-        d->webViewDidReceiveScriptMessage(this, message);
-    }
+    tellDelegate(this, [&](WebViewDelegate* d) { d->webViewDidReceiveScriptMessage(this, message); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/action/Delay.h"
 #include "engine/action/Sequence.h"
+#include "engine/action/Progress.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -64,7 +65,7 @@ void Parallel::update(float t) {
         if (finished_[i]) continue;
         FiniteTimeAction* action = actions_[i];
         const float length = action->duration();
-        if (t < 1 && now < length) {
+        if (t < 1 && !reachesEnd(now, length)) {
             action->update(now / length);
             continue;
         }

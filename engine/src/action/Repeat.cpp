@@ -1,5 +1,6 @@
 #include "engine/action/Repeat.h"
 
+#include "engine/action/Progress.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -51,7 +52,7 @@ void Repeat::update(float t) {
             innerRunning_ = true;
         }
         const float begin = length * static_cast<float>(round_);
-        if (t < 1 && now < begin + length) {
+        if (t < 1 && !reachesEnd(now - begin, length)) {
             inner_->update((now - begin) / length);
             return;
         }

@@ -1,5 +1,6 @@
 #include "engine/action/Sequence.h"
 
+#include "engine/action/Progress.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -65,7 +66,7 @@ void Sequence::update(float t) {
         startCurrent(node);
         FiniteTimeAction* step = steps_[current_];
         const float begin = current_ == 0 ? 0 : ends_[current_ - 1];
-        if (t < 1 && now < ends_[current_]) {
+        if (t < 1 && !reachesEnd(now - begin, step->duration())) {
             step->update((now - begin) / step->duration());
             return;
         }

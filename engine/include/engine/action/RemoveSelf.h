@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Removes the node from its parent with cleanup, which stops this action too; the
-// sequence that holds it ends there.
+// Removes the node from its parent with cleanup, which stops every action of the node,
+// this one too. The node is kept alive until the call returns.
 class RemoveSelf : public InstantAction {
 public:
     static RemoveSelf* create();

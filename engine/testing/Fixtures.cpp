@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/Geometry.h"
 
@@ -151,6 +153,13 @@ std::string Fixtures::sheetPlist(const std::vector<Frame>& frames, const std::st
     if (!textureFile.empty()) out += keyString("textureFileName", textureFile);
     out += "</dict>\n</dict>\n</plist>\n";
     return out;
+}
+
+std::string Fixtures::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::string Fixtures::plistDict(const std::vector<std::pair<std::string, std::string>>& keys) {

@@ -96,7 +96,7 @@ void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
     setTextureRect(wholeTexture(texture));
     Journal::shared().record("sprite", "setTexture",
-                             {{"node", std::to_string(reinterpret_cast<uintptr_t>(this))},
+                             {{"tag", std::to_string(getTag())},
                               {"texture", texture ? texture->path() : std::string("null")},
                               {"rect", toString(rect_)}});
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <jpeglib.h>
 
@@ -14,15 +13,6 @@
 using namespace engine;
 
 class ImageFiles : public EngineTest {};
-
-namespace {
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
 
 TEST_F(ImageFiles, HeaderGivesPixelSizeOfPngAndJpeg) {
     struct Case {
@@ -77,7 +67,7 @@ TEST_F(ImageFiles, DamagedHeadersAreRefused) {
 TEST_F(ImageFiles, WrittenJpegDecodesWithLibjpeg) {
     std::string path = env.writableRoot() + "blank.jpg";
     ASSERT_TRUE(ImageWriter::writeJpeg(path, 64, 48, Rgba8{10, 200, 30, 255}));
-    std::string bytes = slurp(path);
+    std::string bytes = Fixtures::readFile(path);
     ImageHeader h = ImageHeader::parse(bytes);
     EXPECT_EQ(h.format, ImageFormat::JPEG);
     EXPECT_EQ(h.width, 64);
@@ -106,7 +96,7 @@ TEST_F(ImageFiles, WrittenJpegDecodesWithLibjpeg) {
 TEST_F(ImageFiles, WrittenPngCarriesItsSize) {
     std::string path = env.writableRoot() + "blank.png";
     ASSERT_TRUE(ImageWriter::writePng(path, 7, 3, Rgba8{0, 0, 0, 0}));
-    ImageHeader h = ImageHeader::parse(slurp(path));
+    ImageHeader h = ImageHeader::parse(Fixtures::readFile(path));
     EXPECT_EQ(h.format, ImageFormat::PNG);
     EXPECT_EQ(h.width, 7);
     EXPECT_EQ(h.height, 3);
@@ -115,9 +105,9 @@ TEST_F(ImageFiles, WrittenPngCarriesItsSize) {
 TEST_F(ImageFiles, WriteFailuresAnswerFalseAndKeepTheOldFile) {
     std::string path = env.writableRoot() + "keep.jpg";
     ASSERT_TRUE(ImageWriter::writeJpeg(path, 4, 4, Rgba8{}));
-    std::string before = slurp(path);
+    std::string before = Fixtures::readFile(path);
     EXPECT_FALSE(ImageWriter::writeJpeg(path, 0, 4, Rgba8{}));
     EXPECT_FALSE(ImageWriter::writePng(path, 4, -1, Rgba8{}));
     EXPECT_FALSE(ImageWriter::writeJpeg(env.writableRoot() + "no/such/dir/x.jpg", 4, 4, Rgba8{}));
-    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(Fixtures::readFile(path), before);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include <jpeglib.h>
 
@@ -21,13 +19,6 @@ using namespace engine;
 class RenderTargetTest : public EngineTest {};
 
 namespace {
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Decoded {
     bool ok = false;
     unsigned width = 0, height = 0;
@@ -67,7 +58,7 @@ TEST_F(RenderTargetTest, ScreenCaptureWritesARealJpegOfTheWindowAtItsCentre) {
     target->end();
     ASSERT_TRUE(target->saveToFile("qz_screenshot.jpg", ImageFormat::JPEG));
 
-    Decoded jpeg = decodeJpeg(slurp(env.writableRoot() + "qz_screenshot.jpg"));
+    Decoded jpeg = decodeJpeg(Fixtures::readFile(env.writableRoot() + "qz_screenshot.jpg"));
     ASSERT_TRUE(jpeg.ok);
     EXPECT_EQ(jpeg.width, unsigned(window.width));
     EXPECT_EQ(jpeg.height, unsigned(window.height));
@@ -95,7 +86,7 @@ TEST_F(RenderTargetTest, PixelSizeFollowsTheContentScaleAndTheClearColourFillsTh
     target->beginWithClear(1, 0, 0, 1);
     target->end();
     ASSERT_TRUE(target->saveToFile("red.jpg"));
-    Decoded jpeg = decodeJpeg(slurp(env.writableRoot() + "red.jpg"));
+    Decoded jpeg = decodeJpeg(Fixtures::readFile(env.writableRoot() + "red.jpg"));
     EXPECT_EQ(jpeg.width, 50u);
     EXPECT_GT(jpeg.firstRed, 240);
 }

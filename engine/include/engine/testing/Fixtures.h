@@ -40,6 +40,9 @@ public:
     // A sprite-sheet plist; an empty texture name leaves "textureFileName" out of the metadata.
     static std::string sheetPlist(const std::vector<Frame>& frames, const std::string& textureFile, int format = 2);
 
+    // The bytes of a file, or "" when it cannot be read.
+    static std::string readFile(const std::string& path);
+
     // An XML plist dictionary, in order; numeric values are written as <real>.
     static std::string plistDict(const std::vector<std::pair<std::string, std::string>>& keys);
 };

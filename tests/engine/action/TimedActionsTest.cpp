@@ -8,10 +8,12 @@
 #include "engine/action/Fade.h"
 #include "engine/action/Jump.h"
 #include "engine/action/Move.h"
+#include "engine/action/Place.h"
 #include "engine/action/Rotate.h"
 #include "engine/action/Scale.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Tint.h"
+#include "engine/action/Visibility.h"
 #include "engine/testing/Journal.h"
 
 using namespace engine;
@@ -178,4 +180,15 @@ TEST_F(ActionTest, JournalShowsKindDurationTargetValueAndTag) {
     EXPECT_EQ(runs[0].field("tag"), "31");
     EXPECT_EQ(runs[1].field("kind"), "EaseOut(2)");
     EXPECT_EQ(runs[1].field("value"), "RotateTo 0");
+}
+
+TEST_F(ActionTest, InstantActionsApplyOnTheFirstPassInOrder) {
+    std::vector<std::string> seen;
+    auto note = [&](Node* n) { seen.push_back(toString(n->getPosition()) + (n->isVisible() ? " shown" : " hidden")); };
+    node->runAction(Sequence::create({Place::create({7, 8}), Visibility::createHide(), CallBack::createWithNode(note),
+                                      Visibility::createShow(), CallBack::createWithNode(note)}));
+    EXPECT_TRUE(seen.empty());
+    frames(1, 1.0f / 30);
+    EXPECT_EQ(seen, (std::vector<std::string>{"{7,8} hidden", "{7,8} shown"}));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/gfx/FrameCache.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -70,6 +71,14 @@ engine::RefDict* ResourcesManager::getBackGroundFileNameByID(int id) {
     names->set("bg_floor", engine::StringValue::create(makeFileUrl("images/battle_bg", number + "-1.png")));
     return names;
 }
+
+void ResourcesManager::addSpriteFrameCacheWithFile(const char* directory, const char* plist) {
+    if (!plist) return;
+    const std::string path = directory ? makeFileUrl(directory, plist) : std::string("images/") + plist;
+    engine::FrameCache::shared().addFramesFromFile(path);
+}
+
+void ResourcesManager::removeSpriteFrameCachesByUnused() { engine::FrameCache::shared().removeUnusedFrames(); }
 
 engine::RefDict* ResourcesManager::loadPlist(const std::string& path) { return engine::Plist::dictFromFile(path); }
 

@@ -38,6 +38,10 @@ public:
     static std::string getGaugeFileNameByAttribute(int attribute);
     // "bg_most_back", "bg_back", "bg_floor" to "images/battle_bg/<id>-3.png", -2, -1.
     static engine::RefDict* getBackGroundFileNameByID(int id);
+    // Loads the sheet directory + "/" + plist into the engine's frame cache; a null
+    // directory means "images/" + plist; a null plist does nothing. Loading twice is harmless.
+    static void addSpriteFrameCacheWithFile(const char* directory, const char* plist);
+    static void removeSpriteFrameCachesByUnused();
     // A plist dictionary through the search paths; null when missing or unreadable.
     static engine::RefDict* loadPlist(const std::string& path);
 

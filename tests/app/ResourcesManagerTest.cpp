@@ -9,7 +9,9 @@
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/gfx/FrameCache.h"
 #include "engine/platform/Files.h"
+#include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -130,6 +132,26 @@ TEST_F(ResourcesManagerTest, PlistLoadsThroughTheSearchPaths) {
     ASSERT_NE(tips, nullptr);
     EXPECT_TRUE(tips->has("a"));
     EXPECT_EQ(ResourcesManager::loadPlist("texts/missing.plist"), nullptr);
+}
+
+TEST_F(ResourcesManagerTest, SpriteSheetsLoadFromImagesOrTheGivenDirectory) {
+    const std::string sheet = Fixtures::sheetPlist({{"hp.png", "{{0,0},{8,8}}", false, "{0,0}", ""}}, "battle_pack.png");
+    env.writeAsset("images/battle_pack.plist", sheet);
+    env.writeAsset("images/battle_pack.png", Fixtures::pngHeader(16, 16));
+    env.writeAsset("images/battle/battle_pack.plist", sheet);
+    env.writeAsset("images/battle/battle_pack.png", Fixtures::pngHeader(16, 16));
+
+    ResourcesManager::addSpriteFrameCacheWithFile(nullptr, "battle_pack.plist");
+    EXPECT_TRUE(FrameCache::shared().isLoaded("images/battle_pack.plist"));
+    EXPECT_FALSE(FrameCache::shared().isLoaded("images/battle/battle_pack.plist"));
+    ResourcesManager::addSpriteFrameCacheWithFile("images/battle", "battle_pack.plist");
+    ResourcesManager::addSpriteFrameCacheWithFile("images/battle", "battle_pack.plist");
+    EXPECT_TRUE(FrameCache::shared().isLoaded("images/battle/battle_pack.plist"));
+    ResourcesManager::addSpriteFrameCacheWithFile("images/battle", nullptr);
+    EXPECT_NE(FrameCache::shared().frameByName("hp.png"), nullptr);
+    AutoreleasePool::drainMain();
+    ResourcesManager::removeSpriteFrameCachesByUnused();
+    EXPECT_EQ(FrameCache::shared().count(), 0u);
 }
 
 class FakeCache : public SkeletonCache {

@@ -1,0 +1,164 @@
+#include "battle/CharacterCommand.h"
+
+#include <cstring>
+
+#include "app/SaveData.h"
+#include "battle/BattleRecordFields.h"
+#include "battle/BattleSystemServices.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+
+using engine::RefDict;
+using F = BattleRecordFields;
+
+namespace {
+
+const char* const kSaveFileName = "sv_command.plist";
+const char* const kIntegerKeys[] = {"id",   "effect_file_id", "kind", "type", "lv",         "target", "num", "atk_sum",
+                                    "atk",  "buf",            "turn", "attribute", "is_special", "cost", "damage"};
+
+struct StatusCode {
+    const char* code;
+    int buffType;
+    int abnormalType;
+};
+const StatusCode kStatusCodes[] = {
+    {"atk", 1, 0},  {"def", 2, 0},  {"re", 3, 0},     {"spd", 4, 0},     {"doku", 0, 1},
+    {"mahi", 0, 2}, {"suimin", 0, 3}, {"sekika", 0, 4}, {"regene", 0, 5},
+};
+
+const StatusCode* findStatusCode(const std::string& code) {
+    for (const StatusCode& c : kStatusCodes) {
+        if (code == c.code) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CharacterCommand* CharacterCommand::create() { return engine::createWith<CharacterCommand>(); }
+
+CharacterCommand* CharacterCommand::createBlank() {
+    auto* command = new CharacterCommand();
+    if (!command->initBlank()) {
+        command->release();
+        return nullptr;
+    }
+    return engine::autoreleased(command);
+}
+
+CharacterCommand* CharacterCommand::createDefault() {
+    auto* command = new CharacterCommand();
+    if (!command->initDefault()) {
+        command->release();
+        return nullptr;
+    }
+    return engine::autoreleased(command);
+}
+
+bool CharacterCommand::initDefault() {
+    name_ = "Default";
+    statusEffect_.clear();
+    idling_ = "idling-attack";
+    id_ = 1;
+    effectFileId_ = 1;
+    wait_ = 120.0f;
+    waitBack_ = 3.0f;
+    type_ = 1;
+    kind_ = 3;
+    level_ = 1;
+    target_ = 1;
+    attack_ = 100;
+    attackOfOne_ = 100;
+    exeCount_ = 1;
+    return true;
+}
+
+bool CharacterCommand::initBlank() {
+    name_ = "Blank";
+    statusEffect_.clear();
+    idling_ = "idling-attack";
+    id_ = ID_BLANK;
+    effectFileId_ = ID_BLANK;
+    return true;
+}
+
+void CharacterCommand::setupWithData(RefDict* data) {
+    name_ = F::textOf(data, "name");
+    statusEffect_ = F::textOf(data, "status");
+    idling_ = F::textOf(data, "idling");
+    wait_ = F::floatOf(data, "wait");
+    waitBack_ = F::floatOf(data, "wait_back");
+    percentage_ = F::floatOf(data, "per");
+    id_ = F::intOf(data, "id");
+    effectFileId_ = F::intOf(data, "effect_file_id");
+    kind_ = F::intOf(data, "kind");
+    type_ = F::intOf(data, "type");
+    level_ = F::intOf(data, "lv");
+    target_ = F::intOf(data, "target");
+    exeCount_ = F::intOf(data, "num");
+    attack_ = F::intOf(data, "atk_sum");
+    attackOfOne_ = F::intOf(data, "atk");
+    value_ = F::intOf(data, "buf");
+    turn_ = F::intOf(data, "turn");
+    attribute_ = F::intOf(data, "attribute");
+    specialFlag_ = F::intOf(data, "is_special");
+    cost_ = F::intOf(data, "cost");
+    fixedDamage_ = F::intOf(data, "damage");
+    if (effectFileId_ < 1) effectFileId_ = id_;
+}
+
+int CharacterCommand::getAdditionalBuffEffectType() const {
+    const StatusCode* c = findStatusCode(statusEffect_);
+    return c ? c->buffType : 0;
+}
+
+int CharacterCommand::getAdditionalAbnormalEffectType() const {
+    const StatusCode* c = findStatusCode(statusEffect_);
+    return c ? c->abnormalType : 0;
+}
+
+SaveData* CharacterCommand::saveData() {
+    RefDict* d = RefDict::create();
+    F::putFloat(d, "wait", wait_);
+    F::putFloat(d, "wait_back", waitBack_);
+    F::putFloat(d, "per", percentage_);
+    F::putInt(d, "id", id_);
+    F::putInt(d, "effect_file_id", effectFileId_);
+    F::putInt(d, "kind", kind_);
+    F::putInt(d, "type", type_);
+    F::putInt(d, "lv", level_);
+    F::putInt(d, "target", target_);
+    F::putInt(d, "num", exeCount_);
+    F::putInt(d, "atk_sum", attack_);
+    F::putInt(d, "atk", attackOfOne_);
+    F::putInt(d, "buf", value_);
+    F::putInt(d, "turn", turn_);
+    F::putInt(d, "attribute", attribute_);
+    F::putInt(d, "is_special", specialFlag_);
+    F::putInt(d, "cost", cost_);
+    F::putInt(d, "damage", fixedDamage_);
+    F::putText(d, "name", name_);
+    F::putText(d, "status", statusEffect_);
+    F::putText(d, "idling", idling_);
+    SaveData* save = SaveData::create();
+    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
+    save->setData(d);
+    return save;
+}
+
+SaveData* CharacterCommand::saveDataFast() { return nullptr; }
+
+RefDict* CharacterCommand::restoredLoadData(RefDict* saved) {
+    RefDict* d = RefDict::create();
+    F::typeFloat(d, saved, "wait");
+    F::typeFloat(d, saved, "wait_back");
+    F::typeFloat(d, saved, "per");
+    for (const char* key : kIntegerKeys) F::typeInt(d, saved, key);
+    F::putText(d, "name", F::has(saved, "name") ? F::textOf(saved, "name") : std::string("Default"));
+    F::putText(d, "status", F::textOf(saved, "status"));
+    F::putText(d, "idling", F::has(saved, "idling") ? F::textOf(saved, "idling") : std::string("idling"));
+    return d;
+}
+
+RefDict* CharacterCommand::restoredLoadDataFast(RefDict*, RefDict* full) { return full; }

@@ -96,9 +96,6 @@ void GameSettings::setBool(const char* key, bool value) {
 }
 
 bool GameSettings::flush() {
-    engine::Settings& settings = engine::Settings::shared();
-    const bool ok = settings.flush();
-    // The store holds the account token: owner-only.
-    ::chmod(settings.filePath().c_str(), 0600);
-    return ok;
+    // The engine's store creates its file owner-only: it holds the account token.
+    return engine::Settings::shared().flush();
 }

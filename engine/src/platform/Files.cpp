@@ -222,10 +222,11 @@ void Files::purgeCache() {
     Journal::shared().record(kTag, "purge");
 }
 
-bool Files::writeAtomically(const std::string& path, const std::string& bytes) {
+bool Files::writeAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
     static std::atomic<unsigned> counter{0};
     std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd >= 0) ::fchmod(fd, static_cast<mode_t>(mode));  // the umask must not widen or narrow it
     if (fd < 0) {
         Log::error(kTag, "cannot open " + temp + " for writing");
         return false;

@@ -251,9 +251,9 @@ bool writeDocument(const RefObject* root, std::string& out) {
     return true;
 }
 
-bool writeFile(const RefObject* root, const std::string& path) {
+bool writeFile(const RefObject* root, const std::string& path, unsigned mode = 0644) {
     std::string bytes;
-    return writeDocument(root, bytes) && Files::writeAtomically(path, bytes);
+    return writeDocument(root, bytes) && Files::writeAtomically(path, bytes, mode);
 }
 
 }  // namespace
@@ -273,7 +273,9 @@ RefArray* Plist::arrayFromFile(const std::string& path) {
 RefDict* Plist::dictFromBytes(const std::string& bytes) { return readAs<RefDict>(bytes, "dictionary"); }
 RefArray* Plist::arrayFromBytes(const std::string& bytes) { return readAs<RefArray>(bytes, "array"); }
 
-bool Plist::dictToFile(const RefDict* dict, const std::string& path) { return writeFile(dict, path); }
+bool Plist::dictToFile(const RefDict* dict, const std::string& path, unsigned mode) {
+    return writeFile(dict, path, mode);
+}
 bool Plist::arrayToFile(const RefArray* array, const std::string& path) { return writeFile(array, path); }
 bool Plist::dictToBytes(const RefDict* dict, std::string& out) { return writeDocument(dict, out); }
 bool Plist::arrayToBytes(const RefArray* array, std::string& out) { return writeDocument(array, out); }

@@ -159,7 +159,8 @@ bool Settings::writeTable(const Table& table, const std::string& path) {
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return Plist::dictToFile(dict, path);
+    // The store holds the account token: owner-only.
+    return Plist::dictToFile(dict, path, 0600);
 }
 
 void Settings::loadLocked() {

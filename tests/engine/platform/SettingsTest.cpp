@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 #include "GermanLocale.h"
 #include "engine/core/AutoreleasePool.h"
@@ -215,4 +216,12 @@ TEST_F(SettingsTest, NumbersAreStoredInTheCLocaleWhateverTheProcessLocale) {
     EXPECT_EQ(settings.getDouble("d"), 2.25);
     settings.presetString("typed", "0.75");
     EXPECT_EQ(settings.getFloat("typed"), 0.75f);
+}
+
+TEST_F(SettingsTest, StoreFileIsOwnerOnly) {
+    settings.setString("preRequestData", "token");
+    ASSERT_TRUE(settings.flush());
+    struct stat st {};
+    ASSERT_EQ(::stat(settings.filePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

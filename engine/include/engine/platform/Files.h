@@ -53,8 +53,8 @@ public:
 
     // Writes bytes to a temporary file beside path, flushes it to disk and renames
     // it over path. False (old file untouched) when the open, a write, the sync,
-    // the close or the rename fails.
-    static bool writeAtomically(const std::string& path, const std::string& bytes);
+    // the close or the rename fails. mode applies to the new file (0600 for secrets).
+    static bool writeAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);
 
     // The resolutions recorded in the journal, in order.
     static std::vector<FileLookup> lookups();

@@ -29,7 +29,7 @@ public:
 
     // Atomic (temporary file, sync, rename); false when it cannot be opened, a write
     // is short, the close or the rename fails, or a value cannot be written.
-    static bool dictToFile(const RefDict* dict, const std::string& path);
+    static bool dictToFile(const RefDict* dict, const std::string& path, unsigned mode = 0644);
     static bool arrayToFile(const RefArray* array, const std::string& path);
     // The document text; false (out empty) when a value cannot be written.
     static bool dictToBytes(const RefDict* dict, std::string& out);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DebugSwitches.h"
+#include "app/ResourcesManager.h"
 #include "app/SaveData.h"
 #include "battle/ATManager.h"
 #include "battle/BattleAbnormalEffect.h"
@@ -18,7 +19,6 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
-#include "engine/platform/Plist.h"
 
 using engine::RefArray;
 using engine::RefDict;
@@ -921,7 +921,7 @@ BattleCharacter::FormationTable BattleCharacter::makeFormationsFromDictionary(Re
 
 BattleCharacter::FormationTable BattleCharacter::makeFormationsFromFile(const char* path,
                                                                        const FormationTable& builtIn) {
-    FormationTable table = makeFormationsFromDictionary(engine::Plist::dictFromFile(path));
+    FormationTable table = makeFormationsFromDictionary(ResourcesManager::loadPlist(path));
     return table.empty() ? builtIn : table;
 }
 

@@ -2,9 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/testing/EngineTestEnv.h"
+
 namespace engine {
 
 View* View::create() { return createWith<View>(); }
+
+View* View::shared() {
+    static View* view = [] {
+        auto* v = new View();  // never released
+        v->init();
+        registerTestReset("View", [v] { v->resetForTests(); });
+        return v;
+    }();
+    return view;
+}
+
+void View::resetForTests() {
+    frame_ = Size(640, 960);
+    design_ = Size(640, 960);
+    policy_ = ResolutionPolicy::ShowAll;
+    recompute();
+}
 
 bool View::init() {
     recompute();

@@ -348,6 +348,12 @@ TEST_F(SceneStack, ShowAllFitsTheDesignIntoTheFrame) {
 }
 
 TEST_F(SceneStack, SettingsReadBackAsSet) {
+    EXPECT_FALSE(d.hasView());
+    EXPECT_EQ(View::shared(), View::shared());
+    View::shared()->setFrameSize(1080, 1920);
+    d.setView(View::shared());
+    EXPECT_TRUE(d.hasView());
+    EXPECT_EQ(d.view()->frameSize(), Size(1080, 1920));
     EXPECT_DOUBLE_EQ(d.animationInterval(), 1.0 / 30);
     d.setAnimationInterval(1.0 / 60);
     d.setDisplayStats(true);

@@ -16,6 +16,8 @@ class View : public RefObject {
 public:
     // Frame 640 x 960 px, design 640 x 960, show all.
     static View* create();
+    // The process's drawing view, made on first use; tests get it back at its defaults.
+    static View* shared();
     bool init();
 
     const Size& frameSize() const { return frame_; }
@@ -32,6 +34,8 @@ public:
     Vec2 visibleOrigin() const;
     // The design area on the frame, in pixels (the web view is laid out on it).
     Rect viewRectInPixels() const;
+
+    void resetForTests();
 
 private:
     void recompute();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scenefile/SceneDocument.h"
+
+namespace engine {
+
+class Node;
+
+// How the reader makes and fills the built-in kinds of a scene description.
+class SceneKindBuilder {
+public:
+    // A new node of the kind, autoreleased; null when it cannot be made.
+    static Node* create(SceneKind kind);
+    // Common properties, then the kind's own. File names get rootPath in front. A node
+    // whose class cannot take a property the entry sets is logged once per property.
+    static void apply(Node* node, SceneKind kind, const SceneProperties& props, const std::string& rootPath,
+                      const std::string& where);
+    // Where the children of the node go: a scroll view's container, else the node itself.
+    static Node* childParent(Node* node);
+};
+
+}  // namespace engine

@@ -305,6 +305,15 @@ void Settings::presetString(const std::string& key, const std::string& value) {
     preset(key, SettingType::String, value);
 }
 
+std::vector<SettingAccess> Settings::accesses() {
+    std::vector<SettingAccess> out;
+    for (const auto& e : Journal::shared().ofCategory(kTag)) {
+        std::string value = e.op == "flush" ? e.field("ok") : e.field("value");
+        out.push_back(SettingAccess{e.op, e.field("key"), e.field("type"), value, e.field("stored") == "1"});
+    }
+    return out;
+}
+
 void Settings::reloadForTests() {
     std::lock_guard<std::mutex> lock(mutex_);
     loaded_ = false;

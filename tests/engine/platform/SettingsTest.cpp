@@ -159,6 +159,17 @@ TEST_F(SettingsTest, JournalRecordsAccessesButNeverStringValues) {
     EXPECT_EQ(entries[4].op, "flush");
     EXPECT_EQ(entries[4].field("ok"), "1");
     EXPECT_EQ(Journal::shared().dump().find("SECRET"), std::string::npos);
+
+    auto typed = Settings::accesses();
+    ASSERT_EQ(typed.size(), 5u);
+    EXPECT_EQ(typed[1].op, "set");
+    EXPECT_EQ(typed[1].key, "seVolume");
+    EXPECT_EQ(typed[1].type, "float");
+    EXPECT_EQ(typed[1].value, "0.5");
+    EXPECT_TRUE(typed[2].stored);
+    EXPECT_FALSE(typed[3].stored);
+    EXPECT_EQ(typed[4].op, "flush");
+    EXPECT_EQ(typed[4].value, "1");
 }
 
 TEST_F(SettingsTest, FlushReplacesTheFileAtomically) {

@@ -43,9 +43,9 @@ public:
     size_t textLength() const;
     std::string string() const;
 
-    // Numbers. An integral literal (no fraction, no exponent) keeps its exact value
-    // in asInt64 (saturated when it does not fit); any other number gives the double
-    // truncated toward zero, saturated. Zero for other kinds.
+    // Numbers. An integral literal (no fraction, no exponent, within 64 bits) keeps
+    // its exact value in asInt64 (one above the int64 range saturates); any other
+    // number gives the double truncated toward zero, saturated. Zero for other kinds.
     double asDouble() const;
     int64_t asInt64() const;
     bool isIntegralLiteral() const;

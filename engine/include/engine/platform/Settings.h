@@ -9,6 +9,15 @@ namespace engine {
 
 enum class SettingType { Bool, Int, Float, Double, String };
 
+// One recorded access ("get", "set", "remove" or "flush"), as the journal holds it.
+struct SettingAccess {
+    std::string op;
+    std::string key;    // "" for a flush
+    std::string type;   // "bool", "int", "float", "double", "string"; "" for remove and flush
+    std::string value;  // as answered or set; strings as "<N chars>"; for a flush "1" or "0" (ok)
+    bool stored = false;  // a get found a parsable stored value
+};
+
 // The key-value store kept across runs. Every value is held as text with the type
 // it was set with; a getter parses the text whatever that type was ("50" stored as
 // an int reads as the float 50; "true"/"false" read as 1/0), and a missing key or a
@@ -44,6 +53,9 @@ public:
     void remove(const std::string& key);
     // Writes every value to the file; false (logged, values kept) when it fails.
     bool flush();
+
+    // The accesses recorded in the journal, in order.
+    static std::vector<SettingAccess> accesses();
 
     // Tests: values on disk before the code runs, as another process (the activity,
     // an earlier run) left them. Not recorded.

@@ -64,12 +64,14 @@ void ActionRunner::finishStop(Action* action) {
     action->release();
 }
 
-// Takes the action out of its slot; during a pass the stop waits until the step returns.
+// Takes the action out of its slot and stops it at once, so a sequence stopped from its
+// own call-back runs no further step; during a pass only the release waits.
 void ActionRunner::detach(Element* e, size_t index) {
     Action* action = e->slots[index].action;
     e->slots[index].action = nullptr;
     --e->live;
     if (ticking_) {
+        action->stop();
         stopping_.push_back(action);
     } else {
         finishStop(action);
@@ -120,7 +122,7 @@ void ActionRunner::removeAllActionsFromTarget(Node* target) {
     if (!ticking_) {
         std::vector<Action*> stopping;
         stopping.swap(stopping_);
-        for (Action* a : stopping) finishStop(a);
+        for (Action* a : stopping) a->release();
         dropIfEmpty(e);
     }
 }
@@ -171,7 +173,7 @@ void ActionRunner::tick(float dt) {
                 if (e->slots[j].action == action && action->isDone()) detach(e, j);
                 std::vector<Action*> stopping;
                 stopping.swap(stopping_);
-                for (Action* a : stopping) finishStop(a);
+                for (Action* a : stopping) a->release();
             }
         }
     }
@@ -207,7 +209,7 @@ void ActionRunner::resetForTests() {
     std::vector<Action*> stopping;
     stopping.swap(stopping_);
     ticking_ = false;
-    for (Action* a : stopping) finishStop(a);
+    for (Action* a : stopping) a->release();  // already stopped
     for (Element* e : elements) {
         for (Slot& s : e->slots)
             if (s.action) finishStop(s.action);

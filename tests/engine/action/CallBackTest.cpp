@@ -1,5 +1,6 @@
 #include "ActionFixture.h"
 #include "engine/action/ActionRunner.h"
+#include "engine/action/Place.h"
 #include "engine/action/CallBack.h"
 #include "engine/action/Delay.h"
 #include "engine/action/Loop.h"
@@ -100,6 +101,15 @@ TEST_F(ActionTest, CallBackMayStopEveryActionOfItsNode) {
     EXPECT_EQ(node->getRotation(), rotation);
     EXPECT_EQ(node->getPosition(), Vec2(100, 50));
     EXPECT_EQ(ActionRunner::shared().targetCount(), 0u);
+}
+
+TEST_F(ActionTest, StepsAfterAStoppingCallBackNeverRun) {
+    int later = 0;
+    node->runAction(Sequence::create({CallBack::createWithNode([](Node* n) { n->stopAllActions(); }),
+                                      CallBack::create([&later] { ++later; }), Place::create({7, 7})}));
+    frames(3, 0.05f);
+    EXPECT_EQ(later, 0);
+    EXPECT_NE(node->getPosition(), Vec2(7, 7));
 }
 
 TEST_F(ActionTest, CallBackMayRemoveItsOwnNodeWithCleanup) {

@@ -207,14 +207,15 @@ TEST_F(VQSceneTest, SuspendAndUrlReachOnlyContentsLayersDirectlyInside) {
 }
 
 TEST_F(VQSceneTest, TitleLikeStepsRunFrameByFrameUnderTheDirector) {
-    RecordingLayer* title = RecordingLayer::create("title");
+    // Held by the test: the frame's pool drain would free it before the scene asks for it.
+    RefPtr<RecordingLayer> title(RecordingLayer::create("title"));
     StepScene* scene = StepScene::create([title](StepScene* s, int id) -> VQLayer* {
         switch (id) {
             case 1: s->changeRunningLayerId(2); return nullptr;
             case 2:
-                s->pushContentsLayer(title);
+                s->pushContentsLayer(title.get());
                 s->changeRunningLayerId(3);
-                return title;
+                return title.get();
             case 3: s->getCurrentContentsLayer()->setRunning(true); return nullptr;
         }
         return nullptr;
@@ -227,7 +228,7 @@ TEST_F(VQSceneTest, TitleLikeStepsRunFrameByFrameUnderTheDirector) {
     EXPECT_EQ(scene->getRunningLayerId(), 1);
     Director::shared().step();
     EXPECT_EQ(scene->getRunningLayerId(), 2);
-    EXPECT_EQ(scene->getCurrentContentsLayer(), title);
+    EXPECT_EQ(scene->getCurrentContentsLayer(), title.get());
     EXPECT_FALSE(title->isRunning());
     EXPECT_TRUE(title->isOnStage());
     Director::shared().step();
@@ -254,15 +255,16 @@ TEST_F(VQSceneTest, LayerRunningFlagIsItsOwnNotTheStage) {
 TEST_F(VQSceneTest, TearingTheSceneDownReleasesItsLayers) {
     RecordingLayer* a = RecordingLayer::create("a");
     a->retain();
+    const unsigned alone = a->refCount();
     {
         PoolScope pool;
         VQScene* scene = RecordingScene::create("s");
         scene->pushContentsLayer(a);
         scene->pushContentsLayer(RecordingLayer::create("b"));
         scene->popContentsLayer();
-        EXPECT_GT(a->refCount(), 1u);
+        EXPECT_GT(a->refCount(), alone);
     }
-    EXPECT_EQ(a->refCount(), 1u);
+    EXPECT_EQ(a->refCount(), alone);
     EXPECT_EQ(a->getParent(), nullptr);
     a->release();
 }

@@ -1,12 +1,10 @@
 #include "battle/CharacterCommand.h"
 
-#include <cstring>
 
 #include "app/SaveData.h"
 #include "battle/BattleRecordFields.h"
 #include "battle/BattleSystemServices.h"
 #include "engine/core/RefDict.h"
-#include "engine/core/Values.h"
 
 using engine::RefDict;
 using F = BattleRecordFields;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleTestSupport.h"
+#include "app/GermanLocale.h"
 #include "app/DebugSwitches.h"
 #include "app/SaveData.h"
 #include "battle/BattleAbnormalEffect.h"
@@ -235,6 +236,29 @@ TEST_F(CharacterSetup, FullSaveRestoresEveryField) {
     EXPECT_EQ(back->getAddedAbnormalEffect(ABNORMAL_EFFECT_TYPE_POISON)->getEffectiveTurn(), 3);
     EXPECT_EQ(back->getAddedAbnormalEffect(ABNORMAL_EFFECT_TYPE_POISON)->getEffectiveWait(), 0.0f);
     EXPECT_EQ(back->getAddedBuffEffect(BUFF_EFFECT_TYPE_SPEED)->getEffectValue(), -15);
+}
+
+TEST_F(CharacterSetup, SavesAreTheSameUnderADecimalCommaLocale) {
+    BattleUnit* u = make<BattleUnit>(1, characterSetup(plainRecord()));
+    u->setWait(187.25f);
+    u->chargeMP(12.5f);
+    GermanLocale german;
+    if (!german.available()) GTEST_SKIP() << "no German locale";
+    RefDict* saved = u->saveData()->getDataDictionary();
+    EXPECT_EQ(saved->getAs<engine::StringValue>("wait")->value(), "187.250000");
+    BattleUnit* back = restored(u);
+    EXPECT_EQ(back->getWait(), 187.25f);
+    EXPECT_EQ(back->getMP(), 112.5f);
+}
+
+TEST_F(CharacterSetup, SaveWithoutHPTakesItFromTheRecord) {
+    BattleUnit* u = make<BattleUnit>(1, characterSetup(plainRecord()));
+    RefDict* saved = u->saveData()->getDataDictionary();
+    saved->remove("hp");
+    saved->remove("hp_max");
+    RefDict* typed = u->restoredLoadData(saved);
+    EXPECT_EQ(typed->getAs<engine::IntValue>("hp")->value(), 500);
+    EXPECT_EQ(typed->getAs<engine::IntValue>("hp_max")->value(), 500);
 }
 
 TEST_F(CharacterSetup, SaveWithoutEffectsLeavesTheirKeysOut) {

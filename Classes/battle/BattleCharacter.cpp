@@ -803,10 +803,7 @@ SaveData* BattleCharacter::saveData() {
     if (characterNumber_ == 0) return nullptr;
     RefDict* d = RefDict::create();
     writeStateKeys(d, true, false);
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 SaveData* BattleCharacter::saveDataFast() {
@@ -814,10 +811,7 @@ SaveData* BattleCharacter::saveDataFast() {
     RefDict* d = RefDict::create();
     // Both effect lists are always written, so a quick save also records that none is left.
     writeStateKeys(d, false, true);
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 RefDict* BattleCharacter::restoredLoadData(RefDict* saved) {

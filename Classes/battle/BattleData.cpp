@@ -211,10 +211,7 @@ SaveData* BattleData::saveData() {
     d->set("vss", saveDataOfEnemies());
     d->set("speaks_start", saveDataOfSpeaksStart());
     d->set("speaks_end", saveDataOfSpeaksEnd());
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 SaveData* BattleData::saveDataFast() {
@@ -226,10 +223,7 @@ SaveData* BattleData::saveDataFast() {
         F::putFloat(d, "battle_end_time_save", createSaveValueOfBattleEndTime());
     }
     d->set("vss", saveDataOfEnemiesFast());
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 RefArray* BattleData::restoredLoadDataOfEnemies(RefArray* saved) {

@@ -2,6 +2,8 @@
 
 
 #include "app/DataConverter.h"
+#include "app/SaveData.h"
+#include "battle/BattleSystemServices.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -52,6 +54,13 @@ float BattleRecordFields::anyNumberOf(const RefObject* value) {
     if (auto* f = dynamic_cast<const engine::FloatValue*>(value)) return f->value();
     if (auto* g = dynamic_cast<const engine::DoubleValue*>(value)) return static_cast<float>(g->value());
     return DataConverter::toFloat(value);
+}
+
+SaveData* BattleRecordFields::makeSave(const char* fileName, RefDict* d) {
+    SaveData* save = SaveData::create();
+    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + fileName);
+    save->setData(d);
+    return save;
 }
 
 void BattleRecordFields::putInt(RefDict* d, const char* key, int value) {

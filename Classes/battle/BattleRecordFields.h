@@ -7,6 +7,7 @@ class RefArray;
 class RefDict;
 class RefObject;
 }  // namespace engine
+class SaveData;
 
 // The value forms every battle record shares: saves hold text ("%d", "%f", "true"/"false",
 // always in the "C" locale, through the shell's converter), server and restored data hold
@@ -26,7 +27,8 @@ struct BattleRecordFields {
     // Any number box or numeric text, for files that are not server data.
     static float anyNumberOf(const engine::RefObject* value);
 
-    // Writing a save.
+    // Writing a save: the record for a file in the battle save directory, holding a copy of d.
+    static SaveData* makeSave(const char* fileName, engine::RefDict* d);
     static void putInt(engine::RefDict* d, const char* key, int value);
     static void putFloat(engine::RefDict* d, const char* key, float value);
     static void putDouble(engine::RefDict* d, const char* key, double value);

@@ -34,13 +34,6 @@ const char* const kFastIntegerKeys[] = {"point_sum",           "mana_sum",     "
                                         "battle_stage_index",  "get_silver_coin_num", "get_mana_num",
                                         "get_tresure_box_num", "hit_count_max"};
 
-SaveData* makeSave(const char* fileName, RefDict* d) {
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + fileName);
-    save->setData(d);
-    return save;
-}
-
 }  // namespace
 
 BattleStageData::~BattleStageData() {
@@ -218,7 +211,7 @@ SaveData* BattleStageData::saveData() {
     addSaveDataOfTotalWaitInBattle(d);
     addSaveDataOfPartyStatus(d);
     addSaveDataOfTotalTimeInBattle(d);
-    return makeSave(kSaveFileName, d);
+    return F::makeSave(kSaveFileName, d);
 }
 
 SaveData* BattleStageData::saveDataFast() {
@@ -239,7 +232,7 @@ SaveData* BattleStageData::saveDataFast() {
     if (byRare->count() > 0) d->set("get_tresure_box_num_by_rare", byRare);
     addSaveDataOfTotalWaitInBattle(d);
     addSaveDataOfTotalTimeInBattle(d);
-    return makeSave(kFastSaveFileName, d);
+    return F::makeSave(kFastSaveFileName, d);
 }
 
 RefDict* BattleStageData::restoredLoadData(RefDict* saved) {

@@ -4,7 +4,6 @@
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleRecordFields.h"
-#include "battle/BattleSystemServices.h"
 #include "engine/core/RefDict.h"
 
 using engine::RefDict;
@@ -89,10 +88,7 @@ SaveData* BattleStatusEffect::saveData() {
     F::putFloat(d, "effective_wait", effectiveWait_);
     F::putInt(d, "effect_value", effectValue_);
     F::putFloat(d, "effect_percentage", percentage_);
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 SaveData* BattleStatusEffect::saveDataFast() { return saveData(); }

@@ -2,7 +2,6 @@
 
 #include "app/SaveData.h"
 #include "battle/BattleRecordFields.h"
-#include "battle/BattleSystemServices.h"
 #include "battle/CharacterCommand.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
@@ -256,10 +255,7 @@ void Character::setupForTest() {
 }
 
 SaveData* Character::saveData() {
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(savedDictionary());
-    return save;
+    return F::makeSave(kSaveFileName, savedDictionary());
 }
 
 RefDict* Character::savedDictionary() const {

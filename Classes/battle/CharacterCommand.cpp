@@ -3,7 +3,6 @@
 
 #include "app/SaveData.h"
 #include "battle/BattleRecordFields.h"
-#include "battle/BattleSystemServices.h"
 #include "engine/core/RefDict.h"
 
 using engine::RefDict;
@@ -139,10 +138,7 @@ SaveData* CharacterCommand::saveData() {
     F::putText(d, "name", name_);
     F::putText(d, "status", statusEffect_);
     F::putText(d, "idling", idling_);
-    SaveData* save = SaveData::create();
-    save->setSavePath(BattleSystemServices::current().getSaveDirPath() + kSaveFileName);
-    save->setData(d);
-    return save;
+    return F::makeSave(kSaveFileName, d);
 }
 
 SaveData* CharacterCommand::saveDataFast() { return nullptr; }

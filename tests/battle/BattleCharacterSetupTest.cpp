@@ -107,6 +107,7 @@ TEST_F(CharacterSetup, MPMaxOutsideItsBandFollowsTheLastUsableSlot) {
 }
 
 TEST_F(CharacterSetup, DebugSwitchesShortenTheFight) {
+    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a build without developer tools";
     runningWave("");
     DebugSwitches::setOn(DebugSwitches::BATTLE_UNIT_DEAD_FAST, true);
     DebugSwitches::setOn(DebugSwitches::BATTLE_MP_MAX, true);

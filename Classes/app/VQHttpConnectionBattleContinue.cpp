@@ -1,0 +1,3 @@
+#include "app/VQHttpConnectionBattleContinue.h"
+
+void VQHttpConnectionBattleContinue::httpConnectStart() { startWith("vvv/con", "POST vvv/con", tokenBody()); }

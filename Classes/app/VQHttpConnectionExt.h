@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "app/VQHttpConnection.h"
+
+// A request whose path comes from the caller: the first-launch check and every feature and
+// result scene. Body: the token. A path that could leave the server (see
+// ServerBaseUrl::isSafeServerPath) is not sent; the owner gets a failed transfer.
+class VQHttpConnectionExt : public VQHttpConnection {
+public:
+    template <class Owner>
+    static VQHttpConnectionExt* createWithCallback(Owner* owner, Handler<Owner> callback) {
+        return createFor<VQHttpConnectionExt>(owner, callback);
+    }
+
+    // Tag "POST " + path.
+    virtual void httpConnectStartWithURL(const std::string& path);
+};

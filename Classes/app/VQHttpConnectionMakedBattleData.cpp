@@ -1,0 +1,3 @@
+#include "app/VQHttpConnectionMakedBattleData.h"
+
+void VQHttpConnectionMakedBattleData::httpConnectStart() { startWith("battle/onset", "POST battle/maked", tokenBody()); }

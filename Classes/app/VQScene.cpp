@@ -31,6 +31,8 @@ std::vector<engine::RefPtr<VQLayer>> contentsLayersInChildOrder(engine::Node* co
 
 }  // namespace
 
+VQScene* VQScene::create() { return engine::createWith<VQScene>(); }
+
 VQScene::VQScene() = default;
 
 VQScene::~VQScene() {

@@ -23,6 +23,8 @@ class VQLayer;
 // change is applied, which calls the scene's changeToContentsLayer().
 class VQScene : public engine::Scene {
 public:
+    // A plain scene with the framework's layers; the game's scenes have their own create().
+    static VQScene* create();
     VQScene();
     ~VQScene() override;
     bool init() override;

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TouchRecordingLayer.h"
+#include "app/ModalLayer.h"
+#include "app/VQScene.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Guard.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/node/ColorLayer.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts closed callbacks by modal, and can act from inside one.
+class ClosedListener : public RefObject {
+public:
+    static ClosedListener* create() { return autoreleased(new ClosedListener()); }
+    void modalClosed(Node* node) {
+        closed.push_back(node);
+        if (onClosed) onClosed(static_cast<ModalLayer*>(node));
+    }
+    std::vector<Node*> closed;
+    std::function<void(ModalLayer*)> onClosed;
+};
+
+class ModalLayerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = VQScene::create();
+        below = TouchRecordingLayer::create();
+        listener = ClosedListener::create();
+        scene->getContentsLayer()->addChild(below.get());
+        Director::shared().runWithScene(scene.get());
+        Director::shared().step();
+    }
+    ModalLayer* makeModal() {
+        ModalLayer* modal = ModalLayer::create();
+        modal->setActionOfClosedModal(listener.get(), &ClosedListener::modalClosed);
+        return modal;
+    }
+
+    RefPtr<VQScene> scene;
+    RefPtr<TouchRecordingLayer> below;
+    RefPtr<ClosedListener> listener;
+};
+
+TEST_F(ModalLayerTest, FillsTheVisibleAreaOverAHalfDarkBackground) {
+    ModalLayer* modal = ModalLayer::create();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->getContentSize(), Size(640, 960));
+    EXPECT_EQ(modal->getTouchPriority(), -138);
+    EXPECT_TRUE(modal->isTouchEnabled());
+    EXPECT_TRUE(modal->isSwallowsTouches());
+    ColorLayer* background = modal->getBGColorLayer();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getRgba(), (Rgba8{0, 0, 0, 128}));
+    EXPECT_EQ(background->getContentSize(), Size(640, 960));
+    EXPECT_EQ(modal->getChildren().at(0), background);
+    EXPECT_EQ(modal->getChildren().at(1), modal->getContentsNode());
+
+    modal->setBGColor(Rgb8{10, 20, 30}, 0);
+    EXPECT_EQ(background->getRgba(), (Rgba8{10, 20, 30, 0}));
+    Node* content = Node::create();
+    modal->addContentsNode(content);
+    modal->addContentsNode(nullptr);
+    EXPECT_EQ(content->getParent(), modal->getContentsNode());
+}
+
+TEST_F(ModalLayerTest, SwallowsEveryTouchBeforeTheLayersBelow) {
+    TouchDispatcher::shared().tap(Vec2(10, 10));
+    EXPECT_EQ(below->touches, 1);
+
+    ModalLayer* modal = makeModal();
+    scene->displayModalLayer(modal);
+    EXPECT_EQ(scene->getChildren().back(), modal);
+    EXPECT_EQ(TouchDispatcher::shared().priorityOf(modal), -138);
+    for (const Vec2& p : {Vec2(10, 10), Vec2(320, 480), Vec2(639, 959)}) TouchDispatcher::shared().tap(p);
+    EXPECT_EQ(below->touches, 1);
+
+    scene->dismissModalLayer();
+    TouchDispatcher::shared().tap(Vec2(10, 10));
+    EXPECT_EQ(below->touches, 2);
+}
+
+TEST_F(ModalLayerTest, DismissedThroughTheSceneCallsBackOnceAndIsForgotten) {
+    ModalLayer* modal = makeModal();
+    RefPtr<ModalLayer> keep(modal);
+    scene->displayModalLayer(modal);
+    scene->dismissModalLayer();
+    EXPECT_EQ(listener->closed, (std::vector<Node*>{modal}));
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(modal->getParent(), nullptr);
+    EXPECT_EQ(modal->getChildrenCount(), 0u);
+    EXPECT_EQ(modal->getDisplayingScene(), nullptr);
+
+    scene->dismissModalLayer();
+    modal->dismissAndFinalize();
+    EXPECT_EQ(listener->closed.size(), 1u);
+    EXPECT_FALSE(TouchDispatcher::shared().isRegistered(modal));
+}
+
+TEST_F(ModalLayerTest, OwnDismissalClearsTheScenesReference) {
+    ModalLayer* modal = makeModal();
+    RefPtr<ModalLayer> keep(modal);
+    scene->displayModalLayer(modal);
+    modal->dismissAndFinalize();
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    scene->dismissModalLayer();
+    EXPECT_EQ(listener->closed.size(), 1u);
+}
+
+TEST_F(ModalLayerTest, NewModalDismissesAndReleasesThePreviousOne) {
+    ModalLayer* first = makeModal();
+    RefPtr<ModalLayer> keepFirst(first);
+    const unsigned alone = first->refCount();
+    scene->displayModalLayer(first);
+    ModalLayer* second = makeModal();
+    scene->displayModalLayer(second);
+
+    EXPECT_EQ(listener->closed, (std::vector<Node*>{first}));
+    EXPECT_EQ(scene->getDisplayedModalLayer(), second);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->refCount(), alone);  // scene, parent and touch dispatcher let go
+    scene->displayModalLayer(second);        // already displayed: nothing happens
+    EXPECT_EQ(listener->closed.size(), 1u);
+
+    scene->dismissModalLayer();
+    EXPECT_EQ(listener->closed, (std::vector<Node*>{first, second}));
+}
+
+TEST_F(ModalLayerTest, ClosedCallbackMayDisplayTheNextModal) {
+    ModalLayer* first = makeModal();
+    RefPtr<ModalLayer> next(makeModal());
+    listener->onClosed = [this, &next](ModalLayer* closed) {
+        EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+        if (next && closed != next.get()) scene->displayModalLayer(next.get());
+    };
+    scene->displayModalLayer(first);
+    first->dismissAndFinalize();
+    EXPECT_EQ(scene->getDisplayedModalLayer(), next.get());
+    EXPECT_EQ(next->getParent(), scene.get());
+    EXPECT_EQ(listener->closed.size(), 1u);
+}
+
+TEST_F(ModalLayerTest, NullOrDismissedModalIsNotDisplayed) {
+    scene->displayModalLayer(nullptr);
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    ModalLayer* modal = makeModal();
+    modal->dismissAndFinalize();
+    scene->displayModalLayer(modal);
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(modal->getParent(), nullptr);
+}
+
+TEST_F(ModalLayerTest, SceneTeardownReleasesTheModalWithoutACallback) {
+    RefPtr<ModalLayer> modal(makeModal());
+    {
+        PoolScope pool;
+        RefPtr<VQScene> other(VQScene::create());
+        other->displayModalLayer(modal.get());
+    }
+    EXPECT_EQ(modal->getDisplayingScene(), nullptr);
+    EXPECT_TRUE(listener->closed.empty());
+    modal->dismissAndFinalize();  // the scene is gone; nothing reaches it
+    EXPECT_EQ(listener->closed.size(), 1u);
+}
+
+}  // namespace

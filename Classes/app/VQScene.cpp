@@ -40,6 +40,10 @@ VQScene::~VQScene() {
     engine::safeRelease(modal_);
     if (currentLayer_ && currentLayer_->getParent()) currentLayer_->removeFromParent();
     engine::safeRelease(currentLayer_);
+    for (engine::RefObject* o : engine::each(stack_)) {
+        auto* layer = static_cast<VQLayer*>(o);
+        if (layer->managedScene() == this) layer->setManagedScene(nullptr);
+    }
     if (stack_) stack_->removeAll();
     engine::safeRelease(stack_);
     engine::safeRelease(backgroundLayer_);
@@ -139,8 +143,8 @@ void VQScene::addToFooterLayer(engine::Node* layer) {
 
 void VQScene::displayModalLayer(ModalLayer* modal) {
     if (!modal || modal == modal_) return;
-    if (modal->isDismissed()) {
-        engine::Log::error("VQScene", "a dismissed modal layer is not displayed again");
+    if (modal->isDismissed() || modal->getParent()) {
+        engine::Log::error("VQScene", "a modal layer already dismissed or shown elsewhere is not displayed");
         return;
     }
     engine::RetainGuard keep(modal);

@@ -157,6 +157,12 @@ TEST_F(ModalLayerTest, NullOrDismissedModalIsNotDisplayed) {
     scene->displayModalLayer(modal);
     EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
     EXPECT_EQ(modal->getParent(), nullptr);
+
+    ModalLayer* elsewhere = makeModal();
+    scene->getContentsLayer()->addChild(elsewhere);
+    scene->displayModalLayer(elsewhere);
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(elsewhere->getDisplayingScene(), nullptr);
 }
 
 TEST_F(ModalLayerTest, SceneTeardownReleasesTheModalWithoutACallback) {

@@ -266,6 +266,7 @@ TEST_F(VQSceneTest, TearingTheSceneDownReleasesItsLayers) {
     }
     EXPECT_EQ(a->refCount(), alone);
     EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(a->managedScene(), nullptr);  // no pointer to the dead scene
     a->release();
 }
 

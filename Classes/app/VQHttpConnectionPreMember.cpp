@@ -1,9 +1,10 @@
 #include "app/VQHttpConnectionPreMember.h"
 
-#include "app/ServerRequestDevice.h"
+#include "app/PlatformSupport.h"
 
 void VQHttpConnectionPreMember::httpConnectStart() {
-    namespace device = server_request_device;
+    using brisel::plugin::PlatformSupport;
     startWith("entry/pre_entry", "POST entry/pre_entry",
-              "ver_app=" + device::appVer() + "&uid=" + device::getUniqueID() + "&email=" + device::getGmailAddr());
+              "ver_app=" + PlatformSupport::appVer() + "&uid=" + PlatformSupport::getUniqueID() +
+                  "&email=" + PlatformSupport::getGmailAddr());
 }

@@ -1,7 +1,7 @@
 #include "app/VQHttpConnectionSendVersion.h"
 
 #include "app/GameSettings.h"
-#include "app/ServerRequestDevice.h"
+#include "app/PlatformSupport.h"
 #include "app/VQFileUtils.h"
 
 void VQHttpConnectionSendVersion::httpConnectStart() {
@@ -21,7 +21,7 @@ void VQHttpConnectionSendVersion::httpConnectStart() {
     if (data.find("01.30.") != std::string::npos || data.find("01.40.") != std::string::npos) data = "01.19.01";
 
     std::string body = tokenBody();
-    body += "&ver_app=" + server_request_device::appVer();
+    body += "&ver_app=" + brisel::plugin::PlatformSupport::appVer();
     body += "&ver=" + data + "&ver_gacha=" + gacha + "&ver_event=" + event;
     body += sizePair();
     startWith("ver/vdu", "POST ver/vdu", body);

@@ -1,22 +1,22 @@
 #include "app/VQHttpConnectionVersion.h"
 
 #include "app/GameSettings.h"
-#include "app/ServerRequestDevice.h"
+#include "app/PlatformSupport.h"
 
 namespace {
 std::string orNull(const std::string& value) { return value.empty() ? std::string("null") : value; }
 }  // namespace
 
 void VQHttpConnectionVersion::httpConnectStart() {
-    namespace device = server_request_device;
+    using brisel::plugin::PlatformSupport;
     std::string body = tokenBody();
-    body += "&ver_app=" + device::appVer();
+    body += "&ver_app=" + PlatformSupport::appVer();
     body += "&ver=" + downloadedVersion(GameSettings::DATA_VERSION);
     body += "&ver_gacha=" + downloadedVersion(GameSettings::GACHA_VERSION);
     body += "&ver_event=" + downloadedVersion(GameSettings::EVENT_VERSION);
     body += sizePair();
-    body += "&uid=" + device::getUniqueID();
-    body += "&fb_id=" + orNull(device::getFBuserID());
-    body += "&fb_email=" + orNull(device::getFBemailAddr());
+    body += "&uid=" + PlatformSupport::getUniqueID();
+    body += "&fb_id=" + orNull(PlatformSupport::getFBuserID());
+    body += "&fb_email=" + orNull(PlatformSupport::getFBemailAddr());
     startWith("ver/cf", "POST ver/cf", body);
 }

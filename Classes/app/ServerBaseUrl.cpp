@@ -138,14 +138,19 @@ bool ServerBaseUrl::isLoopbackHost(const std::string& host) {
     return parts == 4;
 }
 
-bool ServerBaseUrl::isSafeServerPath(const std::string& path) {
+bool ServerBaseUrl::isWellFormedServerPath(const std::string& path) {
     if (path.compare(0, 2, "//") == 0) return false;
     size_t slash = path.find('/');
     size_t colon = path.find(':');
     if (colon != std::string::npos && colon < slash) return false;
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7F || c == '\\') return false;
-    return path.find("<br>") == std::string::npos && path.find("..") == std::string::npos;
+    return true;
+}
+
+bool ServerBaseUrl::isSafeServerPath(const std::string& path) {
+    return isWellFormedServerPath(path) && path.find("<br>") == std::string::npos &&
+           path.find("..") == std::string::npos;
 }
 
 bool ServerBaseUrl::set(const std::string& url) {

@@ -24,8 +24,10 @@ public:
     static bool isAllowedTransportUrl(const std::string& url);
     // "localhost", 127.x.x.x and ::1.
     static bool isLoopbackHost(const std::string& host);
-    // A page-supplied path that may follow the base URL: not "//..." and no scheme before
-    // its first "/", no backslash, control character, "<br>" or "..". One leading "/" is fine.
+    // A path that keeps base + path on the server: not "//..." and no scheme before its first
+    // "/", no backslash and no control character. One leading "/" is fine.
+    static bool isWellFormedServerPath(const std::string& path);
+    // A page-supplied path: well formed, and no "<br>" (a decoded line break) or "..".
     static bool isSafeServerPath(const std::string& path);
 
     // --- Commands

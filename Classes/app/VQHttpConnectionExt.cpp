@@ -3,6 +3,6 @@
 #include "app/ServerBaseUrl.h"
 
 void VQHttpConnectionExt::httpConnectStartWithURL(const std::string& path) {
-    if (!ServerBaseUrl::isSafeServerPath(path)) refuse("unsafe server path");
+    if (!ServerBaseUrl::isWellFormedServerPath(path)) refuse("path could leave the server");
     startWith(path, "POST " + path, tokenBody());
 }

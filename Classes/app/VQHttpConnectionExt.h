@@ -6,7 +6,7 @@
 
 // A request whose path comes from the caller: the first-launch check and every feature and
 // result scene. Body: the token. A path that could leave the server (see
-// ServerBaseUrl::isSafeServerPath) is not sent; the owner gets a failed transfer.
+// ServerBaseUrl::isWellFormedServerPath) is not sent; the owner gets a failed transfer.
 class VQHttpConnectionExt : public VQHttpConnection {
 public:
     template <class Owner>

@@ -72,6 +72,9 @@ TEST_F(ServerBaseUrlTest, PageSuppliedPathsThatCouldLeaveTheServerAreRefused) {
     for (const char* path : {"//evil.example/x", "https://evil.example/", "javascript:alert(1)", "a\\b",
                              "a\nb", "mypage/<br>index", "gacha/../x", "a\x7f"})
         EXPECT_FALSE(ServerBaseUrl::isSafeServerPath(path)) << path;
+    // Request paths built by the game itself may hold dots in encoded ids.
+    EXPECT_TRUE(ServerBaseUrl::isWellFormedServerPath("elinej/isnew/id%2F..%2Fx"));
+    EXPECT_FALSE(ServerBaseUrl::isWellFormedServerPath("//evil.example/"));
 }
 
 }  // namespace

@@ -263,8 +263,10 @@ TEST_F(ServerRequestTest, UnsafeFeaturePathsAndHandKeysAreNotSent) {
          [&] { VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStartWithURL("//evil.example/x"); }},
         {"scheme in path",
          [&] { VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStartWithURL("https://evil.example/"); }},
-        {"parent segment",
-         [&] { VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStartWithURL("gacha/../../x"); }},
+        {"backslash",
+         [&] { VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStartWithURL("\\\\evil.example\\x"); }},
+        {"line break",
+         [&] { VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStartWithURL("gacha\r\nHost: evil"); }},
         {"hand key with a slash",
          [&] {
              auto* request = VQHttpConnectionHandover::createWithCallback(owner.get(), &RecordingOwner::onReply);

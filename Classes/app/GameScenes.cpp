@@ -1,0 +1,10 @@
+#include "app/GameScenes.h"
+
+#include "app/AttentionScene.h"
+#include "app/SceneDef.h"
+#include "app/SceneManager.h"
+
+void GameScenes::registerAll() {
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->registerScene(scene_def::ATTENTION_SCENE, [] { return static_cast<VQScene*>(AttentionScene::create()); });
+}

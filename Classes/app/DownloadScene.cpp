@@ -1,0 +1,15 @@
+#include "app/DownloadScene.h"
+
+#include "app/VQJSON.h"
+#include "engine/testing/EngineTestEnv.h"
+
+VQJSON* DownloadScene::_downloadJson = nullptr;
+
+void DownloadScene::setDownloadList(VQJSON* json) {
+    static bool registered = [] {
+        engine::registerTestReset("DownloadScene", [] { setDownloadList(nullptr); });
+        return true;
+    }();
+    (void)registered;
+    engine::assignRetained(_downloadJson, json);
+}

@@ -1,0 +1,15 @@
+#include "app/MaintenanceScene.h"
+
+#include "app/VQJSON.h"
+#include "engine/testing/EngineTestEnv.h"
+
+VQJSON* MaintenanceScene::_downloadJson = nullptr;
+
+void MaintenanceScene::setDownloadJsonList(VQJSON* json) {
+    static bool registered = [] {
+        engine::registerTestReset("MaintenanceScene", [] { setDownloadJsonList(nullptr); });
+        return true;
+    }();
+    (void)registered;
+    engine::assignRetained(_downloadJson, json);
+}

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(AttentionSceneTest, WithAnAccountTheTitleFollowsOnceMoreThanThreeSecondsPassed) {
-    AttentionScene* scene = start();
+    engine::RefPtr<AttentionScene> scene(start());
     halfSecond(6);
     EXPECT_FLOAT_EQ(scene->getElapsedTime(), 3.0f);
     EXPECT_FALSE(titleRequested()) << "exactly 3 s is not enough";
@@ -61,7 +61,7 @@ TEST_F(AttentionSceneTest, AFirstLaunchWaitsForTheServerEvenAfterThreeSeconds) {
     GameSettings::setString(GameSettings::PRE_REQUEST_DATA, "");
     transport->on(engine::HttpMethod::Post, url("elinej/isnew/UID42"),
                   engine::ScriptedReply::respond(200, encoded(R"({"error_cd":100000,"is_new":true})"), 12));
-    AttentionScene* scene = start();
+    engine::RefPtr<AttentionScene> scene(start());
     halfSecond(10);
     EXPECT_GT(scene->getElapsedTime(), 3.0f);
     EXPECT_TRUE(scene->isRequestPending());
@@ -115,7 +115,7 @@ TEST_F(AttentionSceneTest, OnlyASuccessfulNewInstallAnswerSetsTheFlag) {
         GameScenes::registerAll();
         SceneManager::sharedManager()->registerScene(scene_def::TITLE_SCENE, [] { return VQScene::create(); });
         useFrame(640, 960);
-        AttentionScene* scene = start();
+        engine::RefPtr<AttentionScene> scene(start());
         halfSecond(2);
         EXPECT_FALSE(scene->isRequestPending());
         EXPECT_EQ(GameSettings::getBool(GameSettings::EEAF_NEW_FLG), c.setsFlag);

@@ -91,7 +91,7 @@ Node* SceneFileReader::build(const SceneNodeEntry& entry, const std::string& whe
                                              "\", built as " + sceneKindName(entry.base));
         }
     }
-    if (!node) node = SceneKindBuilder::create(entry.base);
+    if (!node) node = SceneKindBuilder::create(entry.base, entry.props, rootPath_, path_ + " " + where);
     if (!node) {
         Log::error(Log::engineTag(), path_ + " " + where + ": could not make a " + sceneKindName(entry.base));
         return nullptr;

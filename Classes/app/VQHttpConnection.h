@@ -115,3 +115,14 @@ private:
     bool sent_ = false;
     const char* refusal_ = nullptr;
 };
+
+// The creation idiom of one request class: Request::createWithCallback(owner, &Owner::handler)
+// answers a new, started-by-the-caller request that keeps itself alive.
+template <class Request>
+class VQHttpConnectionOf : public VQHttpConnection {
+public:
+    template <class Owner>
+    static Request* createWithCallback(Owner* owner, Handler<Owner> callback) {
+        return createFor<Request>(owner, callback);
+    }
+};

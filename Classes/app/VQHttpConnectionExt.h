@@ -7,13 +7,8 @@
 // A request whose path comes from the caller: the first-launch check and every feature and
 // result scene. Body: the token. A path that could leave the server (see
 // ServerBaseUrl::isWellFormedServerPath) is not sent; the owner gets a failed transfer.
-class VQHttpConnectionExt : public VQHttpConnection {
+class VQHttpConnectionExt : public VQHttpConnectionOf<VQHttpConnectionExt> {
 public:
-    template <class Owner>
-    static VQHttpConnectionExt* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionExt>(owner, callback);
-    }
-
     // Tag "POST " + path.
     virtual void httpConnectStartWithURL(const std::string& path);
 };

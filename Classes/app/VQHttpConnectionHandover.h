@@ -6,13 +6,8 @@
 
 // Account hand-over, step 1: "xxx/hand/" + the hand key, with the token. A key that is
 // not made of letters, digits, "-" and "_" is not sent; the owner gets a failed transfer.
-class VQHttpConnectionHandover : public VQHttpConnection {
+class VQHttpConnectionHandover : public VQHttpConnectionOf<VQHttpConnectionHandover> {
 public:
-    template <class Owner>
-    static VQHttpConnectionHandover* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionHandover>(owner, callback);
-    }
-
     // Letters, digits, "-" and "_", at least one.
     static bool isValidHandKey(const std::string& key);
 

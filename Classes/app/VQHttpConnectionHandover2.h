@@ -6,13 +6,8 @@
 
 // Account hand-over, step 2: "xxx/hand2/" + the hand key, with the token. A key that is
 // not made of letters, digits, "-" and "_" is not sent; the owner gets a failed transfer.
-class VQHttpConnectionHandover2 : public VQHttpConnection {
+class VQHttpConnectionHandover2 : public VQHttpConnectionOf<VQHttpConnectionHandover2> {
 public:
-    template <class Owner>
-    static VQHttpConnectionHandover2* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionHandover2>(owner, callback);
-    }
-
     const std::string& getHandKey() const { return handKey_; }
     void setHandKey(const std::string& key) { handKey_ = key; }
 

@@ -3,12 +3,7 @@
 #include "app/VQHttpConnection.h"
 
 // Member login: "entry/login_member" with the token.
-class VQHttpConnectionLogin : public VQHttpConnection {
+class VQHttpConnectionLogin : public VQHttpConnectionOf<VQHttpConnectionLogin> {
 public:
-    template <class Owner>
-    static VQHttpConnectionLogin* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionLogin>(owner, callback);
-    }
-
     void httpConnectStart() override;
 };

@@ -8,13 +8,8 @@
 // the three versions and the size pair. The versions are the ones set on the request, or
 // the stored ones when no data version is set, or "0.0.0" while the downloaded data is
 // absent. A data version holding "01.30." or "01.40." is reported as "01.19.01".
-class VQHttpConnectionSendVersion : public VQHttpConnection {
+class VQHttpConnectionSendVersion : public VQHttpConnectionOf<VQHttpConnectionSendVersion> {
 public:
-    template <class Owner>
-    static VQHttpConnectionSendVersion* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionSendVersion>(owner, callback);
-    }
-
     void setDataVersion(const std::string& version) { dataVersion_ = version; }
     void setGachaVersion(const std::string& version) { gachaVersion_ = version; }
     void setEventVersion(const std::string& version) { eventVersion_ = version; }

@@ -5,12 +5,7 @@
 // The version check: "ver/cf" with the token, the app version, the three stored data
 // versions ("0.0.0" while the downloaded data is absent), the size pair, the device id and
 // the social-network id and mail address ("null" when empty).
-class VQHttpConnectionVersion : public VQHttpConnection {
+class VQHttpConnectionVersion : public VQHttpConnectionOf<VQHttpConnectionVersion> {
 public:
-    template <class Owner>
-    static VQHttpConnectionVersion* createWithCallback(Owner* owner, Handler<Owner> callback) {
-        return createFor<VQHttpConnectionVersion>(owner, callback);
-    }
-
     void httpConnectStart() override;
 };

@@ -6,7 +6,11 @@
 #include "app/SceneManager.h"
 #include "app/VQScene.h"
 #include "engine/director/Director.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
 #include "engine/director/Transition.h"
+#include "engine/platform/Plist.h"
+#include "engine/testing/Journal.h"
 #include "ServerTestSupport.h"
 
 using engine::Director;
@@ -137,6 +141,21 @@ TEST_F(AttentionSceneTest, TheDeviceIdIsPercentEncodedInThePath) {
     halfSecond();
     ASSERT_EQ(transport->requestCount(), 1u);
     EXPECT_EQ(transport->requests().front().url, url("elinej/isnew/id%2F..%2F..%2Fsteal%3Fx"));
+}
+
+TEST_F(AttentionSceneTest, TheFirstFrameWarmsUpTheWebEffectsOnly) {
+    engine::RefDict* mapping = engine::RefDict::create();
+    mapping->set("1", engine::StringValue::create("sounds/web/se/dec.mp3"));
+    mapping->set("2", engine::StringValue::create("sounds/app/se/hit.mp3"));
+    mapping->set("3", engine::StringValue::create("sounds/web/bgm/home.mp3"));
+    env.writeAsset("sounds/.keep", "");
+    ASSERT_TRUE(engine::Plist::dictToFile(mapping, env.assetRoot() + "sounds/mapping.plist"));
+    start();
+    engine::Journal::shared().clear();
+    halfSecond(3);
+    auto preloads = engine::Journal::shared().find("audio", "preloadEffect");
+    ASSERT_EQ(preloads.size(), 1u) << "once, on the first frame";
+    EXPECT_EQ(preloads[0].field("path"), "sounds/web/se/dec.mp3");
 }
 
 TEST_F(AttentionSceneTest, PushRegistrationOnlyWithAKnownUser) {

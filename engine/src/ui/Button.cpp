@@ -60,6 +60,18 @@ const T& Button::pick(const std::array<T, 4>& values, State state) {
     return own ? own : values[slot(State::NORMAL)];
 }
 
+template <class T>
+bool Button::holdChild(RefPtr<T>& held, T* node, int z) {
+    if (held.get() == node) return false;
+    if (held && held->getParent() == this) removeChild(held.get(), true);
+    held = node;
+    if (node) {
+        node->setVisible(false);
+        addChild(node, z);
+    }
+    return true;
+}
+
 std::string Button::getTitleForState(State state) const {
     const auto& title = pick(titles_, state);
     return title ? *title : std::string();
@@ -83,29 +95,13 @@ void Button::setTitleColorForState(const Rgb8& color, State state) {
 RgbaNode* Button::getTitleLabelForState(State state) const { return pick(labels_, state).get(); }
 
 void Button::setTitleLabelForState(RgbaNode* label, State state) {
-    RefPtr<RgbaNode>& own = labels_[slot(state)];
-    if (own.get() == label) return;
-    if (own && own->getParent() == this) removeChild(own.get(), true);
-    own = label;
-    if (label) {
-        label->setVisible(false);
-        addChild(label, 1);
-    }
-    needsLayout();
+    if (holdChild(labels_[slot(state)], label, 1)) needsLayout();
 }
 
 NineSliceSprite* Button::getBackgroundSpriteForState(State state) const { return pick(backgrounds_, state).get(); }
 
 void Button::setBackgroundSpriteForState(NineSliceSprite* background, State state) {
-    RefPtr<NineSliceSprite>& own = backgrounds_[slot(state)];
-    if (own.get() == background) return;
-    if (own && own->getParent() == this) removeChild(own.get(), true);
-    own = background;
-    if (background) {
-        background->setVisible(false);
-        addChild(background, 0);
-    }
-    needsLayout();
+    if (holdChild(backgrounds_[slot(state)], background, 0)) needsLayout();
 }
 
 void Button::setPreferredSize(const Size& size) {

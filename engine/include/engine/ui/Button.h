@@ -62,6 +62,9 @@ private:
     static size_t slot(State state) { return static_cast<size_t>(state); }
     template <class T>
     static const T& pick(const std::array<T, 4>& values, State state);
+    // Makes the node a hidden child in place of the held one; false when it already is.
+    template <class T>
+    bool holdChild(RefPtr<T>& held, T* node, int z);
 
     std::array<std::optional<std::string>, 4> titles_;
     std::array<std::optional<Rgb8>, 4> titleColors_;

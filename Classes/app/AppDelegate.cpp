@@ -12,6 +12,7 @@
 #include "app/VQFileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -55,6 +56,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::HttpClient& http = engine::HttpClient::shared();
     http.setTimeoutForRead(kReadTimeoutSeconds);
     http.setTimeoutForConnect(kConnectTimeoutSeconds);
+    // A device has no CA store libcurl can read; the app ships its own.
+    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(http.transport())) {
+        if (files.exists(kCaBundle)) curl->setCaFile(files.resolve(kCaBundle));
+    }
 
     GameScenes::registerAll();
     SceneManager::sharedManager()->setFirst(scene_def::ATTENTION_SCENE);

@@ -19,7 +19,8 @@ public:
     static float storedVolume(const char* settingKey);
 
     // Design 640 x 960 shown whole, resolution group and content scale, search paths,
-    // frame interval, random seed, stored volumes, HTTP time-outs, then scene 1.
+    // frame interval, random seed, stored volumes, HTTP time-outs (and the packaged CA
+    // bundle), then scene 1.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, suspends the running scene, quick-saves a running battle and
     // silences the sound.
@@ -34,6 +35,8 @@ public:
     static constexpr double kConnectTimeoutSeconds = 20;
     static constexpr double kReadTimeoutSeconds = 10;
     static constexpr float kMaxContentScale = 2.0f;
+    // The CA bundle packaged with the app; peers are verified against it when present.
+    static constexpr const char* kCaBundle = "certs/cacert.pem";
 
 private:
     engine::View* view_ = nullptr;  // retained

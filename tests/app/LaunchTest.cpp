@@ -19,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/director/View.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -102,6 +103,14 @@ TEST_F(LaunchTest, ASecondNativeInitChangesNothing) {
     EXPECT_DOUBLE_EQ(Director::shared().animationInterval(), 1.0 / 60) << "no second launch";
     Director::shared().step();
     EXPECT_EQ(Director::shared().runningScene(), running);
+}
+
+TEST_F(LaunchTest, HttpsIsVerifiedAgainstThePackagedCaBundle) {
+    auto curl = std::make_shared<engine::CurlTransport>();
+    engine::HttpClient::shared().setTransport(curl);
+    const std::string bundle = env.writeAsset(AppDelegate::kCaBundle, "-----BEGIN CERTIFICATE-----\n");
+    nativeInit(640, 960);
+    EXPECT_EQ(curl->caFile(), bundle);
 }
 
 struct VolumeCase {

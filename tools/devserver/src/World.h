@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Accounts.h"
+#include "FormBody.h"
+#include "PageTemplate.h"
+
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+// The game world as the data directory describes it: API replies (api/<path>.json),
+// pages (pages/<path>.html), extra members of error replies (codes/<code>.json) and
+// world.json (accounts, devices, hand-over codes, page variables, request effects).
+// A path finds the file of its longest leading part that has one, so "xxx/hand/AB12"
+// is answered by api/xxx/hand.json with "AB12" as its argument.
+// Not locked: the server calls it under its own lock.
+class World {
+public:
+    enum class Kind { Api, Page, Unknown };
+
+    struct Reply {
+        std::string json;
+        std::optional<int> errorCd;
+    };
+
+    // stateDir receives accounts.json (created when missing).
+    bool load(const std::string& dataDir, const std::string& stateDir, std::string& error);
+
+    Kind classify(const std::string& path) const;
+
+    // The normal reply of an API path for the request's body. account is the alias the
+    // request acts for; registration and hand-over step 1 change it to their account.
+    Reply apiReply(const std::string& path, const FormBody& body, std::string& account);
+
+    // {"error_cd": code} with the members of codes/<code>.json, if that file exists.
+    Reply codeReply(int code) const;
+
+    // The page rendered for the account, or nothing when the path has no page.
+    std::optional<std::string> page(const std::string& path, const std::string& account,
+                                    const std::string& baseUrl) const;
+
+    // The flags world.json's "effects" set for requests on this path (or below it).
+    void applyEffects(const std::string& path, const std::string& account);
+
+    Accounts& accounts() { return accounts_; }
+    const Accounts& accounts() const { return accounts_; }
+
+private:
+    // The data file for the path's longest leading part; rest gets what follows it.
+    std::optional<std::string> findFile(const std::string& folder, const std::string& extension,
+                                        const std::string& path, std::string* rest) const;
+
+    std::string dataDir_;
+    Accounts accounts_;
+    std::map<std::string, std::string> handoverCodes_;  // code -> account alias
+    PageTemplate::Vars vars_;
+    std::vector<std::pair<std::string, PageTemplate::Flags>> effects_;  // path prefix -> flags
+};
+
+}  // namespace devserver

@@ -9,6 +9,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/testing/EngineTestEnv.h"
+#include "engine/gfx/NineSliceSprite.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -113,6 +117,33 @@ void ResourcesManager::setupMotionResources() {
 }
 
 void ResourcesManager::cleanMotionResources() { engine::safeRelease(motionResources_); }
+
+engine::Slider* ResourcesManager::createSlider(float minimum, float maximum, int tag) {
+    const char* dir = "images/common";
+    engine::Slider* slider = engine::Slider::create(makeFileUrl(dir, "ex_sliderTrack.png"),
+                                                    makeFileUrl(dir, "ex_sliderProgress.png"),
+                                                    makeFileUrl(dir, "ex_sliderThumb.png"));
+    if (!slider) return nullptr;
+    slider->setMinimumValue(minimum);
+    slider->setMaximumValue(maximum);
+    slider->setTag(tag);
+    return slider;
+}
+
+engine::Button* ResourcesManager::createButton(const std::string& title, int tag, float fontSize) {
+    const char* dir = "images/common";
+    engine::NineSliceSprite* background = engine::NineSliceSprite::create(makeFileUrl(dir, "ex_button.png"));
+    if (!background) return nullptr;
+    const float scale = engine::Director::shared().windowSize().width / 640.0f;
+    engine::TextLabel* label = engine::TextLabel::create(title, "Helvetica-Bold", fontSize * scale);
+    label->setColor(engine::colors::white);
+    engine::Button* button = engine::Button::create(label, background);
+    if (!button) return nullptr;
+    if (engine::NineSliceSprite* highlighted = engine::NineSliceSprite::create(makeFileUrl(dir, "ex_button_hl.png")))
+        button->setBackgroundSpriteForState(highlighted, engine::Control::State::HIGHLIGHTED);
+    button->setTag(tag);
+    return button;
+}
 
 void ResourcesManager::resetForTests() {
     groupSize_ = engine::Size();

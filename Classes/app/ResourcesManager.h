@@ -8,6 +8,11 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/RefDict.h"
 
+namespace engine {
+class Button;
+class Slider;
+}  // namespace engine
+
 // Resource questions for the whole game: the resolution group chosen at start-up (and
 // with it the resource directory and the size letter the server is sent), resource paths
 // and picture names, plist loading, the battle's temporary skeleton folders and the
@@ -44,6 +49,13 @@ public:
     static void removeSpriteFrameCachesByUnused();
     // A plist dictionary through the search paths; null when missing or unreadable.
     static engine::RefDict* loadPlist(const std::string& path);
+
+    // --- Standard controls of the debug and settings screens (autoreleased; null when the
+    // pictures under "images/common" are missing)
+    static engine::Slider* createSlider(float minimum, float maximum, int tag);
+    // A white "Helvetica-Bold" title of fontSize x (design width / 640) on the 9-slice
+    // "ex_button.png", highlighted on "ex_button_hl.png".
+    static engine::Button* createButton(const std::string& title, int tag, float fontSize);
 
     // --- Battle skeleton folders and cache
     // writablePathForApp() + "battle_tmp/spine/<n>": a character's staging folder.

@@ -12,6 +12,9 @@
 #include "engine/gfx/FrameCache.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/Fixtures.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -201,3 +204,29 @@ TEST_F(ResourcesManagerTest, SkeletonCacheLivesFromInitUntilClean) {
 }
 
 }  // namespace
+
+TEST_F(ResourcesManagerTest, StandardControlsUseTheCommonPictures) {
+    PoolScope pool;
+    EXPECT_EQ(ResourcesManager::createButton("OK", 3, 24), nullptr);  // pictures missing
+    EXPECT_EQ(ResourcesManager::createSlider(0, 1, 4), nullptr);
+    for (const char* name : {"ex_button.png", "ex_button_hl.png", "ex_sliderTrack.png", "ex_sliderProgress.png",
+                             "ex_sliderThumb.png"})
+        env.writeAsset(std::string("images/common/") + name, Fixtures::pngHeader(40, 20));
+
+    Button* button = ResourcesManager::createButton("OK", 3, 24);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTag(), 3);
+    auto* title = dynamic_cast<TextLabel*>(button->getTitleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getFontName(), "Helvetica-Bold");
+    EXPECT_EQ(title->getFontSize(), 24.0f * Director::shared().windowSize().width / 640.0f);
+    EXPECT_EQ(title->getColor(), colors::white);
+    EXPECT_NE(button->getBackgroundSpriteForState(Control::State::HIGHLIGHTED),
+              button->getBackgroundSpriteForState(Control::State::NORMAL));
+
+    Slider* slider = ResourcesManager::createSlider(10, 90, 4);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getTag(), 4);
+    EXPECT_EQ(slider->getMinimumValue(), 10.0f);
+    EXPECT_EQ(slider->getMaximumValue(), 90.0f);
+}

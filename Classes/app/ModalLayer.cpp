@@ -3,9 +3,12 @@
 #include "app/VQScene.h"
 #include "engine/director/Director.h"
 #include "engine/node/ColorLayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlEvent.h"
 
 namespace {
 const uint8_t kDefaultBackgroundOpacity = 128;
+const float kCloseFontSize = 24;
 }
 
 ModalLayer* ModalLayer::create() { return engine::createWith<ModalLayer>(); }
@@ -27,6 +30,15 @@ bool ModalLayer::init() {
     background_->setPosition(0, 0);
     addChild(background_);
     addChild(contents_);
+
+    closeButton_ = engine::Button::create("CLOSE", "Helvetica-Bold", kCloseFontSize * (director.windowSize().width / 640));
+    if (!closeButton_) return false;
+    closeButton_->setTag(CLOSE_BUTTON_TAG);
+    const engine::Size button = closeButton_->getContentSize();
+    closeButton_->setPosition(size.width - button.width, size.height - button.height);
+    closeButton_->setTouchPriority(CLOSE_BUTTON_TOUCH_PRIORITY);
+    closeButton_->addTarget(this, &ModalLayer::tapped, engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+    addChild(closeButton_);
     return true;
 }
 
@@ -35,7 +47,9 @@ void ModalLayer::addContentsNode(engine::Node* node) {
 }
 
 void ModalLayer::setCloseButtonEnable(bool enabled) {
-    (void)enabled;
+    if (!closeButton_) return;
+    closeButton_->setVisible(enabled);
+    closeButton_->setEnabled(enabled);
 }
 
 void ModalLayer::setBGColor(const engine::Rgb8& color, uint8_t opacity) {
@@ -66,5 +80,6 @@ void ModalLayer::dismissAndFinalize() {
 bool ModalLayer::onTouchBegan(engine::Touch*) { return true; }
 
 void ModalLayer::tapped(engine::RefObject* sender, engine::ControlEvent) {
-    (void)sender;
+    auto* button = dynamic_cast<engine::Button*>(sender);
+    if (button && button->getTag() == CLOSE_BUTTON_TAG) dismissAndFinalize();
 }

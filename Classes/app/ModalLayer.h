@@ -8,7 +8,7 @@
 
 namespace engine {
 class ColorLayer;
-class ControlButton;
+class Button;
 enum class ControlEvent : unsigned;
 }  // namespace engine
 
@@ -32,7 +32,7 @@ public:
     engine::ColorLayer* getBGColorLayer() const { return background_; }
     // Callers fill it through addContentsNode.
     engine::Node* getContentsNode() const { return contents_; }
-    engine::ControlButton* getCloseButton() const { return closeButton_; }
+    engine::Button* getCloseButton() const { return closeButton_; }
     bool isDismissed() const { return dismissed_; }
     // The scene displaying this modal; null when none. Not retained.
     VQScene* getDisplayingScene() const { return scene_; }
@@ -65,7 +65,7 @@ public:
 private:
     engine::ColorLayer* background_ = nullptr;     // children; the modal holds them
     engine::Node* contents_ = nullptr;
-    engine::ControlButton* closeButton_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
     VQNodeCallback closed_;
     VQScene* scene_ = nullptr;
     bool dismissed_ = false;

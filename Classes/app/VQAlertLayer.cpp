@@ -8,9 +8,9 @@
 #include "engine/core/Guard.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/NineSliceSprite.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/text/TextLabel.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -82,17 +82,8 @@ engine::MenuItem* VQAlertLayer::getCloseItem() const {
 
 engine::MenuItem* VQAlertLayer::makeButton(const char* picture, void (VQAlertLayer::*handler)(engine::RefObject*),
                                            int tag) {
-    engine::MenuItem* item = engine::MenuItem::create(engine::MenuCallback(this, handler));
-    if (!item) return nullptr;
-    item->setTag(tag);
-    if (engine::Sprite* image = engine::Sprite::create(picture)) {
-        item->setContentSize(image->getContentSize());
-        image->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        image->setPosition(image->getContentSize().width * 0.5f, image->getContentSize().height * 0.5f);
-        item->addChild(image);
-    } else {
-        engine::Log::error(kTag, std::string("missing ") + picture);
-    }
+    engine::MenuItem* item = engine::ImageMenuItem::create(picture, picture, "", engine::MenuCallback(this, handler));
+    if (item) item->setTag(tag);
     return item;
 }
 

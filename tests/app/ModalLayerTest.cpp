@@ -11,6 +11,9 @@
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/node/ColorLayer.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ControlEvent.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -176,6 +179,70 @@ TEST_F(ModalLayerTest, SceneTeardownReleasesTheModalWithoutACallback) {
     EXPECT_TRUE(listener->closed.empty());
     modal->dismissAndFinalize();  // the scene is gone; nothing reaches it
     EXPECT_EQ(listener->closed.size(), 1u);
+}
+
+TEST_F(ModalLayerTest, CloseButtonSitsTopRightAboveTheModalsOwnPriority) {
+    ModalLayer* modal = makeModal();
+    Button* close = modal->getCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(modal->getChildren().back(), close);
+    EXPECT_EQ(close->getTag(), 100);
+    EXPECT_EQ(close->getCurrentTitle(), "CLOSE");
+    auto* title = dynamic_cast<TextLabel*>(close->getTitleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getFontName(), "Helvetica-Bold");
+    EXPECT_FLOAT_EQ(title->getFontSize(), 24);
+    const Size button = close->getContentSize();
+    EXPECT_EQ(close->getPosition(), Vec2(640 - button.width, 960 - button.height));
+    EXPECT_EQ(close->getTouchPriority(), -148);
+}
+
+TEST_F(ModalLayerTest, TapOnCloseDismissesOnceAndTheSceneForgetsTheModal) {
+    ModalLayer* modal = makeModal();
+    RefPtr<ModalLayer> keep(modal);
+    scene->displayModalLayer(modal);
+    const Vec2 closeAt = modal->getCloseButton()->getPosition();
+    TouchDispatcher::shared().tap(closeAt);
+
+    EXPECT_EQ(listener->closed, (std::vector<Node*>{modal}));
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(modal->getParent(), nullptr);
+    EXPECT_EQ(below->touches, 0);
+
+    scene->dismissModalLayer();
+    scene->displayModalLayer(makeModal());  // nothing left over to dismiss twice
+    EXPECT_EQ(listener->closed.size(), 1u);
+    TouchDispatcher::shared().tap(closeAt);
+    EXPECT_EQ(listener->closed.size(), 2u);
+}
+
+TEST_F(ModalLayerTest, HiddenCloseButtonLeavesEveryTouchToTheModalBody) {
+    ModalLayer* modal = makeModal();
+    modal->setCloseButtonEnable(false);
+    scene->displayModalLayer(modal);
+    TouchDispatcher::shared().tap(modal->getCloseButton()->getPosition());
+    EXPECT_EQ(scene->getDisplayedModalLayer(), modal);
+    EXPECT_TRUE(listener->closed.empty());
+    EXPECT_EQ(below->touches, 0);
+
+    modal->setCloseButtonEnable(true);
+    EXPECT_TRUE(modal->getCloseButton()->isVisible());
+    TouchDispatcher::shared().tap(modal->getCloseButton()->getPosition());
+    EXPECT_EQ(listener->closed.size(), 1u);
+}
+
+TEST_F(ModalLayerTest, TapHandlerIgnoresOtherSenders) {
+    ModalLayer* modal = makeModal();
+    scene->displayModalLayer(modal);
+    Button* other = Button::create("X", "Helvetica-Bold", 20);
+    other->setTag(5);
+    Node* notAButton = Node::create();
+    notAButton->setTag(100);
+    modal->tapped(other, ControlEvent::TOUCH_UP_INSIDE);
+    modal->tapped(notAButton, ControlEvent::TOUCH_UP_INSIDE);
+    modal->tapped(nullptr, ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(scene->getDisplayedModalLayer(), modal);
+    EXPECT_TRUE(listener->closed.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TouchRecordingLayer.h"
+#include "app/ModalLayer.h"
 #include "app/SceneDef.h"
 #include "app/SceneManager.h"
 #include "app/VQAlertLayer.h"
@@ -230,6 +231,20 @@ TEST_F(VQAlertLayerTest, MissingPicturesStillGiveAWorkingAlert) {
     EXPECT_EQ(alert->getWindow()->getContentSize(), Size(512, 480));
     alert->getOkItem()->activate();
     EXPECT_EQ(owner->events, (Events{"ok gone"}));
+}
+
+TEST_F(VQAlertLayerTest, AlertOverAModalTakesItsButtonTouchesFirst) {
+    ModalLayer* modal = ModalLayer::create();
+    scene->displayModalLayer(modal);
+    VQAlertLayer* alert = show(VQAlertLayer::create("m", owner.get(), &AlertOwner::onOk));
+    // The alert's buttons (-158) and body (-148) come before the modal's body (-138).
+    tap(Vec2(10, 10));
+    EXPECT_EQ(alert->getParent(), scene.get());
+    tapItem(alert->getOkItem());
+    EXPECT_EQ(owner->events, (Events{"ok gone"}));
+    EXPECT_EQ(scene->getDisplayedModalLayer(), modal);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(below->touches, 0);  // the modal still swallows
 }
 
 }  // namespace

@@ -210,6 +210,15 @@ VQSpriteGaugeOfSceneEditor* placedGauge(engine::Scene* scene, float scaleX) {
     return gauge;
 }
 
+// A by-width gauge on stage, told to `watcher`, set to go from start by add.
+VQSpriteGaugeOfSceneEditor* watchedGauge(engine::Scene* scene, GaugeWatcher& watcher, float start, float add) {
+    VQSpriteGaugeOfSceneEditor* gauge = placedGauge(scene, 1.0f);
+    gauge->setDelegate(&watcher);
+    gauge->setGaugePerStart(start);
+    gauge->setGaugePerAdd(add);
+    return gauge;
+}
+
 }  // namespace
 
 TEST_F(Widgets, GaugeFillsByScaleWhenPlacedStretchedElseByWidth) {
@@ -236,11 +245,8 @@ TEST_F(Widgets, GaugeRatioSetBeforeEnteringKeepsThePlacedSize) {
 }
 
 TEST_F(Widgets, GaugeLoopsThroughEachMaximumAndFinishesAtTheEndRatio) {
-    VQSpriteGaugeOfSceneEditor* gauge = placedGauge(scene_, 1.0f);
     GaugeWatcher watcher;
-    gauge->setDelegate(&watcher);
-    gauge->setGaugePerStart(0.75f);
-    gauge->setGaugePerAdd(1.5f);
+    VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, 0.75f, 1.5f);
     gauge->runAnimation();
     for (watcher.frame = 1; watcher.frame <= 20; ++watcher.frame) frame(0.125f);
     EXPECT_EQ(watcher.maxFrames, (std::vector<int>{2, 10}));  // 0.25 s and 1.25 s
@@ -251,11 +257,8 @@ TEST_F(Widgets, GaugeLoopsThroughEachMaximumAndFinishesAtTheEndRatio) {
 }
 
 TEST_F(Widgets, GaugeWithTheDocumentedNumbersReportsTwoMaximaAndEndsAtThreeTenths) {
-    VQSpriteGaugeOfSceneEditor* gauge = placedGauge(scene_, 1.0f);
     GaugeWatcher watcher;
-    gauge->setDelegate(&watcher);
-    gauge->setGaugePerStart(0.8f);
-    gauge->setGaugePerAdd(1.5f);
+    VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, 0.8f, 1.5f);
     gauge->setAnimationSpeedPer(1.0f);
     gauge->runAnimation();
     for (watcher.frame = 1; watcher.frame <= 60; ++watcher.frame) frame(1.0f / 30);
@@ -268,11 +271,8 @@ TEST_F(Widgets, GaugeWithTheDocumentedNumbersReportsTwoMaximaAndEndsAtThreeTenth
 }
 
 TEST_F(Widgets, GaugeWithoutAutoLoopPausesAtEachMaximumUntilRunAgain) {
-    VQSpriteGaugeOfSceneEditor* gauge = placedGauge(scene_, 1.0f);
     GaugeWatcher watcher;
-    gauge->setDelegate(&watcher);
-    gauge->setGaugePerStart(0.75f);
-    gauge->setGaugePerAdd(1.5f);
+    VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, 0.75f, 1.5f);
     gauge->setAnimationAutoLoopByMax(false);
     gauge->runAnimation();
     gauge->setAnimationAutoLoopByMax(true);  // ignored while animating
@@ -295,11 +295,8 @@ TEST_F(Widgets, GaugeWithoutAutoLoopPausesAtEachMaximumUntilRunAgain) {
 }
 
 TEST_F(Widgets, FinishingEarlyJumpsToTheEndOnceAndLeavingTheStagePauses) {
-    VQSpriteGaugeOfSceneEditor* gauge = placedGauge(scene_, 1.0f);
     GaugeWatcher watcher;
-    gauge->setDelegate(&watcher);
-    gauge->setGaugePerStart(0.5f);
-    gauge->setGaugePerAdd(0.25f);
+    VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, 0.5f, 0.25f);
     gauge->runAnimation();
     frame(0.125f);
     gauge->finishAnimation();

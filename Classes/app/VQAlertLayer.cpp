@@ -170,8 +170,8 @@ void VQAlertLayer::menuAlertClose(engine::RefObject* sender) {
 }
 
 bool VQAlertLayer::onTouchBegan(engine::Touch*) {
-    // Kept as shipped: in the tutorial battle a stray touch closes the alert and nothing
-    // is called back, so a caller waiting for the callback waits for good.
+    // In the tutorial battle a stray touch closes the alert and nothing is called back,
+    // so a caller that waits for a callback waits for good.
     if (SceneManager::sharedManager()->lastRequestedSceneId() == scene_def::BATTLE_TUTO_SCENE) disableTouch();
     return true;
 }

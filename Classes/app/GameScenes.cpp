@@ -3,8 +3,10 @@
 #include "app/AttentionScene.h"
 #include "app/SceneDef.h"
 #include "app/SceneManager.h"
+#include "app/WebScene.h"
 
 void GameScenes::registerAll() {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->registerScene(scene_def::ATTENTION_SCENE, [] { return static_cast<VQScene*>(AttentionScene::create()); });
+    WebScene::registerScenes(scenes);
 }

@@ -75,6 +75,7 @@ TEST(DevServerPathRules, PathsAreNormalisedAndOnlySafeSegmentsNameFiles) {
     EXPECT_TRUE(isSafeSegment("input_code"));
     EXPECT_TRUE(isSafeSegment("01.20.03"));
     for (const char* bad : {"", ".", "..", "a b", "a\\b", "%2e", "a?b"}) EXPECT_FALSE(isSafeSegment(bad)) << bad;
+    EXPECT_EQ(decodePercentEscapes("a%2Bb+c%2fd%zz%4"), "a+b+c/d%zz%4");
     EXPECT_TRUE(pathHasPrefix("result/quest/1", "result"));
     EXPECT_TRUE(pathHasPrefix("result", "result"));
     EXPECT_FALSE(pathHasPrefix("results/1", "result"));

@@ -178,6 +178,26 @@ TEST_F(DevServerTest, HomePageOffersTheWaitingResultUntilItIsFetched) {
     EXPECT_EQ(back->body.find("data-autoplay"), std::string::npos) << back->body;
 }
 
+TEST_F(DevServerTest, StateDirectoryCarriesTheWorldIntoTheNextRun) {
+    auto registered = post("entry/pre_entry", "ver_app=1.0.0&uid=dev-next-run&email=&ver=0.0.0&type=2");
+    ASSERT_TRUE(registered);
+    std::string newToken = registered->body;
+    EXPECT_EQ(errorCdOf("result/quest/1"), 100000);
+
+    startServer({});  // same state directory
+    auto home = post("mypage/index", "ldata=" + token);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->body.find("data-autoplay"), std::string::npos);
+    ASSERT_TRUE(post("ver/cf", "ldata=" + newToken));
+    auto records = server->log().records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].account.rfind("player-", 0), 0u) << records[1].account;
+
+    auto perms = std::filesystem::status(root + "/state/accounts.json").permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+}
+
 TEST_F(DevServerTest, EveryWebPageIsServed) {
     const char* pages[] = {
         "mypage/index", "battleend/start", "tuto/index/2?bgm=9", "handover2/input_code/1",

@@ -195,6 +195,25 @@ TEST_F(DevServerTest, RequestLogMasksSecretsButShowsWhatTheGameSentOnPurpose) {
     EXPECT_EQ(records[0].pairs[0], (devserver::FormBody::Pair{"ldata", "<masked>"}));
 }
 
+TEST_F(DevServerTest, TokenInTheQueryOfAReloadIsReadRawAndMasked) {
+    // Base64 may hold "+", which a query decoder would turn into a blank.
+    ASSERT_NE(token.find_first_of("+/="), std::string::npos);
+    // Once as it is, once with the escapes a URL encoder adds.
+    for (bool encode : {false, true}) {
+        client->set_url_encode(encode);
+        auto res = client->Get(("/tuto/index/2?bgm=9&ldata=" + token).c_str());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+    }
+    auto records = server->log().records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.account, "road");
+        EXPECT_EQ(record.path, "tuto/index/2?bgm=9&ldata=<masked>");
+    }
+    EXPECT_EQ(logText().find(token), std::string::npos);
+}
+
 TEST_F(DevServerTest, UnknownTokenIsLoggedAsUnknownAndActsForNobody) {
     ASSERT_TRUE(post("mypage/index", "ldata=bm90IGEgdG9rZW4="));
     ASSERT_TRUE(post("err/fatal", ""));

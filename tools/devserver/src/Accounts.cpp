@@ -26,6 +26,18 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// The four members of the registration reply that make the account.
+void writeAccountKeys(rapidjson::Writer<rapidjson::StringBuffer>& writer, const Account& account) {
+    writer.Key("user_data");
+    writer.String(account.userData.c_str());
+    writer.Key("num_key");
+    writer.String(account.numKey.c_str());
+    writer.Key("str_key");
+    writer.String(account.strKey.c_str());
+    writer.Key("member_id");
+    writer.String(account.memberId.c_str());
+}
+
 bool readAccount(const rapidjson::Value& value, Account& out, std::string& error) {
     if (!value.IsObject()) {
         error = "an account is an object";
@@ -117,14 +129,7 @@ std::string Accounts::registrationReply(const Account& account) const {
     writer.StartObject();
     writer.Key("error_cd");
     writer.Int(0);
-    writer.Key("user_data");
-    writer.String(account.userData.c_str());
-    writer.Key("num_key");
-    writer.String(account.numKey.c_str());
-    writer.Key("str_key");
-    writer.String(account.strKey.c_str());
-    writer.Key("member_id");
-    writer.String(account.memberId.c_str());
+    writeAccountKeys(writer, account);
     writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
@@ -185,14 +190,7 @@ bool Accounts::save() const {
         writer.StartObject();
         writer.Key("name");
         writer.String(account.name.c_str());
-        writer.Key("member_id");
-        writer.String(account.memberId.c_str());
-        writer.Key("user_data");
-        writer.String(account.userData.c_str());
-        writer.Key("num_key");
-        writer.String(account.numKey.c_str());
-        writer.Key("str_key");
-        writer.String(account.strKey.c_str());
+        writeAccountKeys(writer, account);
         writer.Key("flags");
         writer.StartObject();
         for (const auto& [flag, value] : account.flags) {

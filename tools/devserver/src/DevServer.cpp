@@ -137,9 +137,15 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FormBody body = FormBody::parse(req.body);
+    // The relogin command sends the token in the query of a GET; read it raw, as the body.
+    size_t mark = req.target.find('?');
+    FormBody query =
+        FormBody::parse(mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1));
     LoggedRequest entry;
     entry.method = req.method;
     entry.path = loggedPath(path);
+    for (const auto& [key, value] : RequestLog::maskedPairs(query))
+        entry.path += (entry.path.find('?') == std::string::npos ? "?" : "&") + key + "=" + value;
     entry.pairs = RequestLog::maskedPairs(body);
 
     std::optional<ScriptedAnswer> scripted = script_.take(path);
@@ -150,7 +156,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     int status = 200;
     {
         std::lock_guard<std::mutex> lock(worldMutex_);
-        std::string token = body.value("ldata");
+        std::string token = body.has("ldata") ? body.value("ldata") : decodePercentEscapes(query.value("ldata"));
         std::string acting;
         if (token.empty()) {
             entry.account = "none";

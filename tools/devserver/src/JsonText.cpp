@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,9 @@ bool writeTextFileAtomically(const std::string& path, std::string_view text) {
         out.flush();
         if (!out) return false;
     }
+    std::error_code ec;
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 

@@ -17,7 +17,8 @@ std::string toJsonText(const rapidjson::Value& value);
 // Whole file as bytes; false when it cannot be read.
 bool readTextFile(const std::string& path, std::string& out);
 
-// Writes through a temporary file renamed over the old one.
+// Writes through a temporary file renamed over the old one, readable by the owner only
+// (the state holds account keys).
 bool writeTextFileAtomically(const std::string& path, std::string_view text);
 
 }  // namespace devserver

@@ -14,7 +14,7 @@ namespace devserver {
 struct LoggedRequest {
     long seq = 0;  // set by the log, from 1
     std::string method;
-    std::string path;
+    std::string path;  // with the query, its values masked as the body's
     std::string kind;     // "api", "page", "unknown" or "control"
     std::string account;  // the world's alias of the token's account, "unknown" or "none"
     std::vector<FormBody::Pair> pairs;

@@ -212,8 +212,14 @@ TEST_F(DevServerTest, EveryWebPageIsServed) {
     }
     auto handover = client->Get("/handover2/input_code/1");
     EXPECT_NE(handover->body.find("href=\"native://handover/MOVE1234\""), std::string::npos);
+    // Links back to the server use the host name the client used.
     auto battleEnd = client->Get("/battleend/start");
     EXPECT_NE(battleEnd->body.find("href=\"" + server->baseUrl() + "quest/result\""), std::string::npos);
+    httplib::Client byName("localhost", server->port());
+    auto named = byName.Get("/battleend/start");
+    ASSERT_TRUE(named);
+    std::string localhostBase = "http://localhost:" + std::to_string(server->port()) + "/";
+    EXPECT_NE(named->body.find("href=\"" + localhostBase + "quest/result\""), std::string::npos);
 }
 
 TEST_F(DevServerTest, UnknownAndUnsafePathsAreNotFound) {

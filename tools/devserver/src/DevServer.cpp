@@ -32,6 +32,19 @@ std::string malformedBody(const std::string& what) {
     return std::string();
 }
 
+// Pages link back to the server by the name the client used for it ("localhost" or
+// "127.0.0.1"), so that the game sees those links on its own server's host.
+std::string pageBaseUrl(const httplib::Request& req, const std::string& fallback) {
+    std::string host = req.get_header_value("Host");
+    if (host.empty() || host.size() > 64) return fallback;
+    for (char c : host) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                  c == ':' || c == '[' || c == ']';
+        if (!ok) return fallback;
+    }
+    return "http://" + host + "/";
+}
+
 void answerJson(httplib::Response& res, int status, const std::string& json) {
     res.status = status;
     res.set_content(json, "application/json");
@@ -209,7 +222,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
                 break;
             }
             case World::Kind::Page: {
-                std::optional<std::string> html = world_.page(path, acting, baseUrl());
+                std::optional<std::string> html = world_.page(path, acting, pageBaseUrl(req, baseUrl()));
                 content = html ? *html : std::string();
                 contentType = "text/html; charset=utf-8";
                 entry.answer = "page";

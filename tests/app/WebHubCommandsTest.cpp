@@ -5,6 +5,7 @@
 
 #include "WebHubTestSupport.h"
 #include "app/AudioManager.h"
+#include "app/StringTranslator.h"
 #include "app/VQAudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "feature/BeginnerMissionScene.h"
@@ -387,6 +388,66 @@ TEST_F(WebHubCommandsTest, CommandHostsCountOnlyUnderTheNativeScheme) {
     EXPECT_FALSE(follow("https://top/x"));
     EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
     EXPECT_EQ(launchedUrls(), std::vector<std::string>{"https://top/x"});
+}
+
+}  // namespace
+
+namespace {
+
+class WebHubTweetTest : public WebHubCommandsTest {
+protected:
+    void SetUp() override {
+        WebHubCommandsTest::SetUp();
+        writeTexts({"ConnectionError_Retry", "GRWebLayer_005", "GRWebLayer_006", "GRWebLayer_007", "GRWebLayer_008",
+                    "GRWebLayer_009", "GRWebLayer_010", "GRWebLayer_011", "GRWebLayer_012", "GRWebLayer_013"});
+        StringTranslator::sharedInstance()->resetForTests();
+    }
+    static std::string caption(engine::MenuItem* item) {
+        auto* label = item ? dynamic_cast<engine::TextLabel*>(item->getChildByTag(VQAlertLayer::CAPTION_TAG)) : nullptr;
+        return label ? label->getString() : "";
+    }
+};
+
+TEST_F(WebHubTweetTest, PostedTweetGoesBackToTheServer) {
+    hub()->successTweet("tweet=ok");
+    EXPECT_EQ(lastLoad(), "POST " + page("sns/tw_callback"));
+    EXPECT_EQ(view()->loadedBody(), "tweet=ok");
+}
+
+TEST_F(WebHubTweetTest, FailedTweetShowsTheAlertOfItsCodeOnTheNextFrame) {
+    const struct {
+        int code;
+        const char* message;
+        const char* ok;
+        const char* second;  // "" for one button
+        bool okShowsTheView;
+    } cases[] = {
+        {1, "GRWebLayer_007", "GRWebLayer_008", "GRWebLayer_009", true},
+        {2, "GRWebLayer_012", "GRWebLayer_011", "", true},
+        {3, "GRWebLayer_013", "GRWebLayer_008", "GRWebLayer_009", true},
+        {4, "ConnectionError_Retry", "GRWebLayer_006", "", true},
+        {5, "GRWebLayer_010", "GRWebLayer_011", "", true},
+        {42, "GRWebLayer_005", "GRWebLayer_006", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        progress = "full";
+        hub()->failedTweet(c.code);
+        EXPECT_TRUE(alerts().empty());
+        frame();
+        EXPECT_FALSE(view()->isVisible());
+        EXPECT_EQ(progress, "");
+        ASSERT_EQ(alertMessage(), c.message);
+        VQAlertLayer* alert = alerts()[0];
+        EXPECT_EQ(caption(alert->getOkItem()), c.ok);
+        EXPECT_EQ(caption(alert->getCloseItem()), c.second);
+        pressOk();
+        EXPECT_EQ(view()->isVisible(), c.okShowsTheView);
+        view()->setVisible(true);
+    }
+    // The store page of the posting app for codes 1 and 3.
+    EXPECT_EQ(launchedUrls(), (std::vector<std::string>{"market://details?id=333903271",
+                                                        "market://details?id=333903271"}));
 }
 
 }  // namespace

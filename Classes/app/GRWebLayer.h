@@ -156,7 +156,8 @@ private:
 
     void startBattle(BattleKind kind);
     void sendMakedBattleData();
-    void featureHandOver(const VQUriParser& command, std::string& target, int sceneId);
+    // The decoded controller becomes the scene's path (FeatureScenePaths), then the switch.
+    void featureHandOver(const VQUriParser& command, int sceneId);
     void startHandover();
     void sendHandover2();
     void restoreAccountBackup();

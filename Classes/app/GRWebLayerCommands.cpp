@@ -5,6 +5,7 @@
 
 #include "app/AudioManager.h"
 #include "app/BattleHousekeeping.h"
+#include "app/FeatureScenePaths.h"
 #include "app/GRWebLayer.h"
 #include "app/GameSettings.h"
 #include "app/Loading.h"
@@ -24,16 +25,6 @@
 #include "app/WebPageRules.h"
 #include "engine/bridge/WebView.h"
 #include "engine/bridge/WebViewKit.h"
-#include "feature/BeginnerMissionScene.h"
-#include "feature/EquipMakeScene.h"
-#include "feature/EquipRefineScene.h"
-#include "feature/EventSummaryScene.h"
-#include "feature/GachaScene.h"
-#include "feature/OpeningScene.h"
-#include "feature/SpeakScene.h"
-#include "feature/UnitEvolutionScene.h"
-#include "feature/UnitMixScene.h"
-#include "result/BattleResultScene.h"
 
 #ifndef VQ_SUPPORT_MAIL_ADDRESS
 #define VQ_SUPPORT_MAIL_ADDRESS "support@grenmoor.example"
@@ -423,49 +414,26 @@ void GRWebLayer::openStoreToTwitter(engine::Node* /*sender*/) {
 
 // --- Feature scenes
 
-void GRWebLayer::featureHandOver(const VQUriParser& command, std::string& target, int sceneId) {
+void GRWebLayer::featureHandOver(const VQUriParser& command, int sceneId) {
     // The scene posts the path to the game server: it must stay a path there.
     const std::string path = VQUriParser::urlToDecode(command.controller());
     if (!ServerBaseUrl::isSafeServerPath(path)) {
         WebPageRules::logRefused("scene path", path);
         return;
     }
-    target = path;
+    FeatureScenePaths::forScene(sceneId) = path;
     scenes()->replace(sceneId);
 }
 
-void GRWebLayer::nativeOpening(const VQUriParser& c) { featureHandOver(c, OpeningScene::_resultUrl, scene_def::OPENING_SCENE); }
-
-void GRWebLayer::nativeQuestResult(const VQUriParser& c) {
-    featureHandOver(c, BattleResultScene::_accessUrl, scene_def::BATTLE_RESULT_SCENE);
-}
-
-void GRWebLayer::nativePvPResult(const VQUriParser& c) { nativeQuestResult(c); }
-
-void GRWebLayer::nativeDeepResult(const VQUriParser& c) { nativeQuestResult(c); }
-
-void GRWebLayer::nativeGacha(const VQUriParser& c) { featureHandOver(c, GachaScene::_accessUrl, scene_def::GACHA_SCENE); }
-
-void GRWebLayer::nativeStory(const VQUriParser& c) { featureHandOver(c, SpeakScene::_accessUrl, scene_def::SPEAK_SCENE); }
-
-void GRWebLayer::nativePudding(const VQUriParser& c) {
-    featureHandOver(c, EquipRefineScene::_accessUrl, scene_def::EQUIP_REFINE_SCENE);
-}
-
-void GRWebLayer::nativeEquipMake(const VQUriParser& c) {
-    featureHandOver(c, EquipMakeScene::_accessUrl, scene_def::EQUIP_MAKE_SCENE);
-}
-
-void GRWebLayer::nativeUnitMix(const VQUriParser& c) { featureHandOver(c, UnitMixScene::_accessUrl, scene_def::UNIT_MIX_SCENE); }
-
-void GRWebLayer::nativeUnitEvolution(const VQUriParser& c) {
-    featureHandOver(c, UnitEvolutionScene::_accessUrl, scene_def::UNIT_EVOLUTION_SCENE);
-}
-
-void GRWebLayer::nativeBeginnerMission(const VQUriParser& c) {
-    featureHandOver(c, BeginnerMissionScene::_accessUrl, scene_def::BEGINNER_MISSION_SCENE);
-}
-
-void GRWebLayer::nativeEventOpening(const VQUriParser& c) {
-    featureHandOver(c, EventSummaryScene::_accessUrl, scene_def::EVENT_SUMMARY_SCENE);
-}
+void GRWebLayer::nativeOpening(const VQUriParser& c) { featureHandOver(c, scene_def::OPENING_SCENE); }
+void GRWebLayer::nativeQuestResult(const VQUriParser& c) { featureHandOver(c, scene_def::BATTLE_RESULT_SCENE); }
+void GRWebLayer::nativePvPResult(const VQUriParser& c) { featureHandOver(c, scene_def::BATTLE_RESULT_SCENE); }
+void GRWebLayer::nativeDeepResult(const VQUriParser& c) { featureHandOver(c, scene_def::BATTLE_RESULT_SCENE); }
+void GRWebLayer::nativeGacha(const VQUriParser& c) { featureHandOver(c, scene_def::GACHA_SCENE); }
+void GRWebLayer::nativeStory(const VQUriParser& c) { featureHandOver(c, scene_def::SPEAK_SCENE); }
+void GRWebLayer::nativePudding(const VQUriParser& c) { featureHandOver(c, scene_def::EQUIP_REFINE_SCENE); }
+void GRWebLayer::nativeEquipMake(const VQUriParser& c) { featureHandOver(c, scene_def::EQUIP_MAKE_SCENE); }
+void GRWebLayer::nativeUnitMix(const VQUriParser& c) { featureHandOver(c, scene_def::UNIT_MIX_SCENE); }
+void GRWebLayer::nativeUnitEvolution(const VQUriParser& c) { featureHandOver(c, scene_def::UNIT_EVOLUTION_SCENE); }
+void GRWebLayer::nativeBeginnerMission(const VQUriParser& c) { featureHandOver(c, scene_def::BEGINNER_MISSION_SCENE); }
+void GRWebLayer::nativeEventOpening(const VQUriParser& c) { featureHandOver(c, scene_def::EVENT_SUMMARY_SCENE); }

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// SEAM: beginner missions (scene 25). The web hub writes the static; the scene itself comes with its feature.
+#include "app/FeatureScenePaths.h"
+#include "app/SceneDef.h"
+
+// SEAM: beginner missions (scene 25). The web hub writes the path; the scene itself comes with its feature.
 class BeginnerMissionScene {
 public:
     // The server path of the scene's request.
-    inline static std::string _accessUrl;
+    inline static std::string& _accessUrl = FeatureScenePaths::forScene(scene_def::BEGINNER_MISSION_SCENE);
 };

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// SEAM: the event story recap (scene 26). The web hub writes the static; the scene itself comes with its feature.
+#include "app/FeatureScenePaths.h"
+#include "app/SceneDef.h"
+
+// SEAM: the event story recap (scene 26). The web hub writes the path; the scene itself comes with its feature.
 class EventSummaryScene {
 public:
     // The server path of the scene's request.
-    inline static std::string _accessUrl;
+    inline static std::string& _accessUrl = FeatureScenePaths::forScene(scene_def::EVENT_SUMMARY_SCENE);
 };

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// SEAM: the opening (scene 17). The web hub writes the static; the scene itself comes with its feature.
+#include "app/FeatureScenePaths.h"
+#include "app/SceneDef.h"
+
+// SEAM: the opening (scene 17). The web hub writes the path; the scene itself comes with its feature.
 class OpeningScene {
 public:
     // The page the web hub opens after the opening.
-    inline static std::string _resultUrl;
+    inline static std::string& _resultUrl = FeatureScenePaths::forScene(scene_def::OPENING_SCENE);
 };

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// SEAM: unit evolution (scene 24). The web hub writes the static; the scene itself comes with its feature.
+#include "app/FeatureScenePaths.h"
+#include "app/SceneDef.h"
+
+// SEAM: unit evolution (scene 24). The web hub writes the path; the scene itself comes with its feature.
 class UnitEvolutionScene {
 public:
     // The server path of the scene's request.
-    inline static std::string _accessUrl;
+    inline static std::string& _accessUrl = FeatureScenePaths::forScene(scene_def::UNIT_EVOLUTION_SCENE);
 };

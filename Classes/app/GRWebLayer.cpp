@@ -336,17 +336,8 @@ void GRWebLayer::nativeHandoverRetry(engine::Node* /*sender*/) {
 void GRWebLayer::onHttpRequestCompletedFromHandover(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     engine::RetainGuard keep(this);
     ServerReply reply(response);
-    if (reply.transferFailed()) {
-        Loading::dismiss();
-        showRetryAlert(&GRWebLayer::nativeHandoverRetry);
-        return;
-    }
-    if (!reply.isAnswered()) {
-        // Not a JSON object: no new account to store.
-        Loading::dismiss();
-        showContactAlertToTitle();
-        return;
-    }
+    // A reply that is no JSON object brings no new account to store.
+    if (endsHandoverWithoutAnswer(reply)) return;
     if (reply.errorCode() == 200001) {
         Loading::dismiss();
         showAlert(StringTranslator::sharedInstance()->getString("GRWebLayer_001"), &GRWebLayer::nativeHandoverRetry);
@@ -373,6 +364,16 @@ void GRWebLayer::onHttpRequestCompletedFromHandover(engine::HttpClient* /*client
     sendHandover2();
 }
 
+bool GRWebLayer::endsHandoverWithoutAnswer(const ServerReply& reply) {
+    if (reply.isAnswered()) return false;
+    Loading::dismiss();
+    if (reply.transferFailed())
+        showRetryAlert(&GRWebLayer::nativeHandoverRetry);
+    else
+        showContactAlertToTitle();
+    return true;
+}
+
 void GRWebLayer::sendHandover2() {
     VQHttpConnectionHandover2* request =
         VQHttpConnectionHandover2::createWithCallback(this, &GRWebLayer::onHttpRequestCompletedFromHandover2);
@@ -383,17 +384,8 @@ void GRWebLayer::sendHandover2() {
 void GRWebLayer::onHttpRequestCompletedFromHandover2(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     engine::RetainGuard keep(this);
     ServerReply reply(response);
-    if (reply.transferFailed()) {
-        // The step may have reached the server: the new account stays, the retry starts over.
-        Loading::dismiss();
-        showRetryAlert(&GRWebLayer::nativeHandoverRetry);
-        return;
-    }
-    if (!reply.isAnswered()) {
-        Loading::dismiss();
-        showContactAlertToTitle();
-        return;
-    }
+    // After a failed transfer the step may have reached the server: the new account stays.
+    if (endsHandoverWithoutAnswer(reply)) return;
     if (!reply.hasErrorCode() || reply.errorCode() == 0) {
         accountBackup_.reset();
         loadURL(ServerBaseUrl::urlForPath("handover2/end"));

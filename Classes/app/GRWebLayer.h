@@ -17,6 +17,7 @@ class HttpResponse;
 class WebView;
 }  // namespace engine
 
+class ServerReply;
 // The web hub's contents layer: owns the web view, loads the first page with the pending
 // battle result and the account, follows page start, finish and error, runs the account
 // hand-over and dispatches the "native" URLs that pages navigate to (see
@@ -160,6 +161,9 @@ private:
     void featureHandOver(const VQUriParser& command, int sceneId);
     void startHandover();
     void sendHandover2();
+    // A failed transfer (retry from step 1) or an unusable reply (contact alert): true when
+    // the reply ended the hand-over step.
+    bool endsHandoverWithoutAnswer(const ServerReply& reply);
     void restoreAccountBackup();
 
     void showAlert(const std::string& message, void (GRWebLayer::*ok)(engine::Node*),

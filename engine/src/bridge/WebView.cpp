@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/bridge/WebViewBackend.h"
 #include "engine/bridge/WebViewDelegate.h"
 #include "engine/bridge/WebViewKit.h"
 #include "engine/core/Guard.h"
@@ -32,7 +33,9 @@ bool WebView::init() {
 }
 
 WebView::~WebView() {
-    if (!destroyed_) WebViewKit::shared().removed(this);
+    if (destroyed_) return;
+    WebViewKit::shared().removed(this);
+    if (WebViewBackend* backend = WebViewKit::shared().backend()) backend->viewDestroyed(this);
 }
 
 void WebView::setRect(const PixelRect& rect) {
@@ -75,6 +78,8 @@ void WebView::load(const std::string& url, const char* method, const std::string
                               {"method", method},
                               {"bytes", std::to_string(body.size())},
                               {"destroyed", flag(destroyed_)}});
+    if (destroyed_) return;
+    if (WebViewBackend* backend = WebViewKit::shared().backend()) backend->loadRequested(this, url, method, body);
 }
 
 void WebView::suspend() {
@@ -95,6 +100,7 @@ void WebView::destroy() {
     visible_ = false;
     loading_ = false;
     WebViewKit::shared().removed(this);
+    if (WebViewBackend* backend = WebViewKit::shared().backend()) backend->viewDestroyed(this);
 }
 
 void WebView::simulateLoadStart(const std::string& url, const std::string& method, const std::string& body) {

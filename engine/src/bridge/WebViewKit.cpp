@@ -43,6 +43,7 @@ void WebViewKit::removed(WebView* view) { views_.erase(std::remove(views_.begin(
 
 void WebViewKit::resetForTests() {
     delegate_ = nullptr;
+    backend_ = nullptr;
     views_.clear();
     nextId_ = 1;
     cookieDeletions_ = 0;

@@ -6,6 +6,7 @@
 namespace engine {
 
 class WebView;
+class WebViewBackend;
 class WebViewDelegate;
 
 // The process-wide side of the embedded web view: its one delegate, its cookie store
@@ -18,6 +19,8 @@ public:
     static WebViewKit& shared();
 
     WebViewDelegate* delegate() const { return delegate_; }
+    // Null until a host or device installs one; see WebViewBackend.
+    WebViewBackend* backend() const { return backend_; }
     // Views created and not destroyed, oldest first (not retained).
     const std::vector<WebView*>& views() const { return views_; }
     // The newest live view, or null.
@@ -30,6 +33,8 @@ public:
     // unhook the one that replaced it.
     void removeDelegate(WebViewDelegate* delegate);
     void deleteAllCookies();
+    // Not owned; null detaches it.
+    void setBackend(WebViewBackend* backend) { backend_ = backend; }
 
     void resetForTests();
 
@@ -40,6 +45,7 @@ private:
     void removed(WebView* view);
 
     WebViewDelegate* delegate_ = nullptr;
+    WebViewBackend* backend_ = nullptr;
     int nextId_ = 1;
     std::vector<WebView*> views_;
     size_t cookieDeletions_ = 0;

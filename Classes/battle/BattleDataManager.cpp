@@ -514,11 +514,16 @@ bool BattleDataManager::fileExists(const std::string& path) {
 bool BattleDataManager::deleteAll() {
     std::vector<std::string> paths = {getSaveDirPath() + JSON_FILE};
     for (int id = SAVE_DATA_ID_STAGE; id <= SAVE_DATA_ID_BATTLES_FAST; ++id) paths.push_back(savePathOfID(id));
+    // Anything left at a save's path (even a folder) means the delete did not happen.
+    auto present = [](const std::string& path) {
+        struct stat info;
+        return ::lstat(path.c_str(), &info) == 0;
+    };
     bool allGone = true;
     for (const std::string& path : paths) {
-        if (!fileExists(path)) continue;
+        if (!present(path)) continue;
         VQFileUtils::deleteFile(path);
-        if (fileExists(path)) {
+        if (present(path)) {
             engine::Log::error(kLogTag, "could not delete " + VQFileUtils::getFileNameFromPath(path));
             allGone = false;
         }

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BattleSystemTestSupport.h"
+#include "app/GameSettings.h"
+#include "app/SaveDataManager.h"
+#include "battle/ATManager.h"
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleEndMonitor.h"
+#include "battle/BattleLayerManager.h"
+#include "battle/BattleUnit.h"
+#include "battle/BattleStageData.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/platform/Files.h"
+#include "engine/testing/Fixtures.h"
+
+namespace {
+
+using engine::RefArray;
+using engine::RefDict;
+using S = BattleSystem;
+
+struct CharacterState {
+    unsigned number;
+    int hp;
+    float wait;
+    float mp;
+};
+
+struct BattleState {
+    int wave = 0;
+    double totalWait = 0;
+    float totalTime = 0;
+    std::vector<CharacterState> characters;
+};
+
+BattleState capture() {
+    BattleState state;
+    BattleSystem* system = BattleSystem::sharedSystem();
+    BattleDataManager* data = system->getDataManager();
+    state.wave = data->getRunningBattleDataIndex();
+    state.totalWait = system->getATManager()->getTotalProgressWait();
+    state.totalTime = system->getEndMonitor()->getElapsedTimeTotal();
+    for (engine::RefObject* o : *data->getAllCharactersOfStage()) {
+        auto* c = static_cast<BattleCharacter*>(o);
+        state.characters.push_back({c->getCharacterNumber(), c->getHP(), c->getWait(), c->getMP()});
+    }
+    return state;
+}
+
+void expectSameState(const BattleState& a, const BattleState& b) {
+    EXPECT_EQ(a.wave, b.wave);
+    EXPECT_DOUBLE_EQ(a.totalWait, b.totalWait);
+    EXPECT_NEAR(a.totalTime, b.totalTime, 1e-4);
+    ASSERT_EQ(a.characters.size(), b.characters.size());
+    for (size_t i = 0; i < a.characters.size(); ++i) {
+        EXPECT_EQ(a.characters[i].number, b.characters[i].number);
+        EXPECT_EQ(a.characters[i].hp, b.characters[i].hp) << "character " << a.characters[i].number;
+        EXPECT_NEAR(a.characters[i].wait, b.characters[i].wait, 1e-4) << "character " << a.characters[i].number;
+        EXPECT_NEAR(a.characters[i].mp, b.characters[i].mp, 1e-4) << "character " << a.characters[i].number;
+    }
+}
+
+class BattleSuspendSaveTest : public BattleSystemTest {
+protected:
+    SteppingDirector* director() const { return static_cast<SteppingDirector*>(system()->getActionDirector()); }
+    // Frames of the running battle until n actions have been played.
+    void playActions(size_t n) {
+        size_t target = director()->executors.size() + n;
+        for (int i = 0; i < 5000 && director()->executors.size() < target; ++i) step();
+        ASSERT_GE(director()->executors.size(), target);
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+    }
+    // The process ends: a new system loads the saves as the battle scene would.
+    void killAndResume() {
+        BattleSystem::Destroy();
+        system()->getLayerManager()->setViews(&views);
+        system()->changePhase(S::PHASE_BATTLE_INIT);
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_INIT_FINISH));
+    }
+};
+
+TEST_F(BattleSuspendSaveTest, AResumedBattleHasTheStateOfItsQuickSave) {
+    startBattle(fixture("battle_normal.json"));
+    playActions(2);
+    // The next action ends the first wave: the party moves on and the battle quick-saves.
+    director()->onAction = [this](unsigned, bool) { data()->killEnemyOfAll(); };
+    playActions(1);
+    director()->onAction = nullptr;
+    ASSERT_EQ(data()->getRunningBattleDataIndex(), 1);
+    playActions(3);
+    data()->getUnitByNumber(2)->setHP(321);
+    for (int i = 0; i < 7; ++i) step();
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+
+    system()->saveForSuspend();
+    BattleState saved = capture();
+    EXPECT_TRUE(data()->isSaveDataOfBattle());
+    EXPECT_GT(saved.totalWait, 0.0);
+    EXPECT_GT(saved.totalTime, 0.0f);
+
+    killAndResume();
+    expectSameState(saved, capture());
+}
+
+TEST_F(BattleSuspendSaveTest, WithoutQuickSavesTheFullSaveAloneIsResumed) {
+    startBattle(fixture("battle_normal.json"));
+    data()->getUnitByNumber(1)->setHP(77);
+    data()->saveAll();
+    BattleState saved = capture();
+    killAndResume();
+    expectSameState(saved, capture());
+}
+
+TEST_F(BattleSuspendSaveTest, SavesAreByteInvertedAtRestAndReadableAgain) {
+    startBattle(fixture("battle_normal.json"));
+    data()->saveAllFast();
+    for (int id = 1; id <= 7; ++id) {
+        std::string path = data()->savePathOfID(id);
+        std::string raw = engine::Fixtures::readFile(path);
+        ASSERT_FALSE(raw.empty()) << id;
+        EXPECT_EQ(raw.find("<plist"), std::string::npos) << id;
+        engine::RefPtr<SaveDataManager> saves = SaveDataManager::create();
+        EXPECT_NE(saves->loadPlist(path), nullptr) << id;
+    }
+}
+
+TEST_F(BattleSuspendSaveTest, QuickListsMergeAsFarAsBothReachAndKeepFullEntriesOtherwise) {
+    auto entry = [](const char* wait) {
+        RefDict* d = RefDict::create();
+        d->set("wait", engine::FloatValue::create(std::stof(wait)));
+        d->set("hp", engine::IntValue::create(10));
+        return d;
+    };
+    auto quick = [](const char* wait) {
+        RefDict* d = RefDict::create();
+        d->set("wait", engine::StringValue::create(wait));
+        return d;
+    };
+    RefArray* full = RefArray::create();
+    for (const char* w : {"100", "200", "300"}) full->append(entry(w));
+    RefArray* fast = RefArray::create();
+    fast->append(quick("150.5"));
+    fast->append(engine::StringValue::create("not a save"));
+
+    RefArray* merged = data()->restoreLoadDataOfUnitsFast(fast, full);
+    ASSERT_EQ(merged->count(), 3u) << "no unit is lost when the quick list is shorter";
+    EXPECT_FLOAT_EQ(merged->atAs<RefDict>(0)->getAs<engine::FloatValue>("wait")->value(), 150.5f);
+    EXPECT_FLOAT_EQ(merged->atAs<RefDict>(1)->getAs<engine::FloatValue>("wait")->value(), 200.0f);
+    EXPECT_FLOAT_EQ(merged->atAs<RefDict>(2)->getAs<engine::FloatValue>("wait")->value(), 300.0f);
+    EXPECT_EQ(data()->restoreLoadDataOfUnitsFast(nullptr, full), full);
+
+    RefArray* longer = RefArray::create();
+    for (const char* w : {"1", "2", "3", "4"}) longer->append(quick(w));
+    EXPECT_EQ(data()->restoreLoadDataOfBattlesFast(longer, RefArray::create())->count(), 0u);
+}
+
+TEST_F(BattleSuspendSaveTest, SuspendWritesOnlyDuringANormalBattleWithAFullSave) {
+    startBattle(fixture("battle_normal.json"));
+    std::string stageFast = data()->savePathOfID(BattleDataManager::SAVE_DATA_ID_STAGE_FAST);
+    GameSettings::setBool(GameSettings::TUTO_BATTLE_FLG, true);
+    system()->saveForSuspend();
+    EXPECT_FALSE(engine::Files::shared().exists(stageFast)) << "never in the tutorial";
+    GameSettings::setBool(GameSettings::TUTO_BATTLE_FLG, false);
+    system()->setInBattleFlag(false);
+    system()->saveForSuspend();
+    EXPECT_FALSE(engine::Files::shared().exists(stageFast)) << "never outside a battle";
+    system()->setInBattleFlag(true);
+    system()->saveForSuspend();
+    EXPECT_TRUE(engine::Files::shared().exists(stageFast));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "battle/BattleLayerViews.h"
+#include "battle/BattleManagerFactory.h"
+#include "battle/BattleShell.h"
+#include "battle/BattleSystem.h"
+#include "battle_view/BattleActionDirector.h"
+#include "support/EngineTest.h"
+
+// Keys of a small battle JSON; a key mapped to nullopt is left out.
+using Keys = std::vector<std::pair<std::string, std::optional<std::string>>>;
+// A character object with a name, HP and command 1.
+std::string character(const std::string& name, int hp);
+// One unit against one enemy in one wave, with the overrides applied in order.
+std::string battleJSON(const Keys& overrides = {});
+
+// The shell's sound queue and progress indicator as calls written down.
+class RecordingShell : public BattleShell {
+public:
+    RecordingShell() { install(this); }
+    ~RecordingShell() override { install(nullptr); }
+
+    std::vector<std::string> calls;
+
+    void pushEffect(float delay, const std::string& path, bool loop, float duration) override;
+    void pushBgm(float delay, const std::string& path, bool loop, float duration) override;
+    std::string getFilenameWithMappingNo(int number) override { return "map/" + std::to_string(number); }
+    void stopLoopEffect() override { calls.push_back("stopLoopEffect"); }
+    void stopEffect() override { calls.push_back("stopEffect"); }
+    void stopBgm() override { calls.push_back("stopBgm"); }
+    void showLoading() override { calls.push_back("showLoading"); }
+};
+
+// Plays an action the way the views would, in two frames, without results of its own: the
+// action is taken from the queue, its executor is sent back to charging with a new wait,
+// and onAction may change the battle (a hit, a death) before the director completes.
+class SteppingDirector : public BattleActionDirector {
+public:
+    std::function<void(unsigned executor, bool forcing)> onAction;
+    std::vector<unsigned> executors;
+    std::vector<bool> forcing;
+
+    bool executeAction() override;
+    void update(float dt) override;
+
+private:
+    bool running_ = false;
+    bool runningForced_ = false;
+};
+
+// The test's managers: the stepping director, the default rest.
+class SteppingFactory : public BattleManagerFactory {
+public:
+    SteppingFactory() { install(this); }
+    ~SteppingFactory() override { install(nullptr); }
+    BattleActionDirector* createActionDirector() override;
+};
+
+// Views that finish whatever the model waits for unless a test holds them.
+class ScriptedViews : public BattleLayerViews {
+public:
+    std::vector<std::string> calls;
+    bool statusLayersEntered = true;
+    bool partyStatusEffectsDone = true;
+    bool enemyDeathPlaying = false;
+    bool runActionsDone = true;
+    bool stageInfoPlaying = false;
+
+    void removeLayers() override { calls.push_back("removeLayers"); }
+    void playDirectionEntry(const std::string& key, engine::RefObject*) override { calls.push_back("play " + key); }
+    void completedEnterStageByUnits() override { calls.push_back("unitsEntered"); }
+    void completedEnterStageByEnemies() override { calls.push_back("enemiesEntered"); }
+    bool isFinishedPartyStatusEffects() override { return partyStatusEffectsDone; }
+    bool isPlayingEnemyDead() override { return enemyDeathPlaying; }
+    bool isFinishRunAction() override { return runActionsDone; }
+    void transformedCharacterLayer(unsigned number) override { calls.push_back("transformed " + std::to_string(number)); }
+    void setupForBeforeAction() override {}
+    void setupForBeforePlay() override {}
+    void setupForAfterPlay() override {}
+    void setupForAfterAction() override {}
+    bool isFinishedEnterBattleStatusLayers() override { return statusLayersEntered; }
+    void updateUnitStatusLayer(unsigned) override {}
+    void applyFinishActionResultsOnLayer(engine::RefArray*, unsigned) override {}
+    void updateHPLayersOfCharacter(unsigned number, int change) override {
+        calls.push_back("hp " + std::to_string(number) + " " + std::to_string(change));
+    }
+    bool isPlayingStageInfoCCB() override { return stageInfoPlaying; }
+    void receiveMotionFinishFromResurrection() override {}
+};
+
+// A battle system driven frame by frame, with the presentation's own phase requests
+// (loading overlay, banners, talks, drops, unit change, result screens) made at once.
+class BattleSystemTest : public EngineTest {
+protected:
+    void SetUp() override;
+
+    static std::string fixture(const std::string& name);
+    // The stored fixture battle, set up through the loading phases and run to phase 20.
+    void startBattle(const std::string& json);
+    // One model step and the presentation's answer to it; returns the phase in force.
+    int step(float dt = kFrame);
+    // Steps until the phase comes into force; false after maxFrames.
+    bool stepUntil(int phase, int maxFrames = 2000);
+    // Every phase that came into force, in order (repeats collapsed).
+    std::vector<int> phases;
+
+    BattleSystem* system() const { return BattleSystem::sharedSystem(); }
+    BattleDataManager* data() const;
+
+    static constexpr float kFrame = 0.04f;
+
+    RecordingShell shell;
+    SteppingFactory factory;
+    ScriptedViews views;
+    // The continue screen's answer in phase 56: true grants it, false gives up.
+    bool grantContinue = false;
+    // Held phases the presentation leaves alone (to look at them).
+    std::vector<int> holdPhases;
+};

@@ -81,6 +81,10 @@ void BattleLayerManager::updateUnitStatusLayer(unsigned number) {
     if (views_) views_->updateUnitStatusLayer(number);
 }
 
+void BattleLayerManager::updateSelectedCommandOfCharacter(unsigned number) {
+    if (views_) views_->updateSelectedCommandOfCharacter(number);
+}
+
 void BattleLayerManager::applyFinishActionResultsOnLayer(engine::RefArray* results, unsigned executor) {
     if (views_) views_->applyFinishActionResultsOnLayer(results, executor);
 }

@@ -54,6 +54,7 @@ public:
     bool isFinishRunAction() const;
     void transformedCharacterLayer(unsigned number);
     void updateUnitStatusLayer(unsigned number);
+    void updateSelectedCommandOfCharacter(unsigned number);
     void applyFinishActionResultsOnLayer(engine::RefArray* results, unsigned executor);
     void updateHPLayersOfCharacter(unsigned number, int change);
     void receiveMotionFinishFromResurrection();

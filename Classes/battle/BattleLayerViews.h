@@ -39,6 +39,8 @@ public:
     // --- Party status and stage info
     virtual bool isFinishedEnterBattleStatusLayers() = 0;
     virtual void updateUnitStatusLayer(unsigned number) = 0;
+    // The unit's command panel pushes its selected button into the unit (before it acts).
+    virtual void updateSelectedCommandOfCharacter(unsigned) {}
     // The panels of the party units named by the results, then the executor's.
     virtual void applyFinishActionResultsOnLayer(engine::RefArray* results, unsigned executor) = 0;
     // The character layer's and the status panel's HP; 0 shows the model's HP.

@@ -1,0 +1,8 @@
+#include "battle/BuffRecoveryTargetPicker.h"
+
+#include "battle/BattleCharacter.h"
+using engine::RefArray;
+
+RefArray* BuffRecoveryTargetPicker::pickupPreTargets(BattleCharacter*, CharacterCommand*) {
+    return enabledOwnSide();
+}

@@ -62,6 +62,7 @@ bool SteppingDirector::executeAction() {
     unsigned number = action->getActionCharaNumber();
     executors.push_back(number);
     forcing.push_back(action->isForcing());
+    forcedIds.push_back(action->getForceCommandIDs());
     runningForced_ = action->isForcing();
     if (BattleCharacter* executor = data->getCharacterByNumber(number)) {
         executor->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
@@ -81,8 +82,15 @@ void SteppingDirector::update(float) {
 
 BattleActionDirector* SteppingFactory::createActionDirector() { return engine::createWith<SteppingDirector>(); }
 
+BattleLogics* SteppingFactory::createLogics() { return engine::createWith<TestLogics>(); }
+
+int TestLogics::hpPerItem = 0;
+float TestLogics::mpPerItem = 0.0f;
+
 void BattleSystemTest::SetUp() {
     EngineTest::SetUp();
+    TestLogics::hpPerItem = 0;
+    TestLogics::mpPerItem = 0.0f;
     system()->getLayerManager()->setViews(&views);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleLayerViews.h"
+#include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleShell.h"
 #include "battle/BattleSystem.h"
@@ -45,6 +46,7 @@ public:
     std::function<void(unsigned executor, bool forcing)> onAction;
     std::vector<unsigned> executors;
     std::vector<bool> forcing;
+    std::vector<std::vector<int>> forcedIds;
 
     bool executeAction() override;
     void update(float dt) override;
@@ -54,12 +56,24 @@ private:
     bool runningForced_ = false;
 };
 
-// The test's managers: the stepping director, the default rest.
+// The rules with drop items worth a fixed amount.
+class TestLogics : public BattleLogics {
+public:
+    static int hpPerItem;
+    static float mpPerItem;
+    int calculateHPRecoveryByDropItem(int count, BattleCharacter*) override { return count * hpPerItem; }
+    float calculateMPChargeByDropItem(int count, BattleCharacter*) override {
+        return static_cast<float>(count) * mpPerItem;
+    }
+};
+
+// The test's managers: the stepping director and the test rules.
 class SteppingFactory : public BattleManagerFactory {
 public:
     SteppingFactory() { install(this); }
     ~SteppingFactory() override { install(nullptr); }
     BattleActionDirector* createActionDirector() override;
+    BattleLogics* createLogics() override;
 };
 
 // Views that finish whatever the model waits for unless a test holds them.

@@ -3,6 +3,8 @@
 // The scene creators the scene manager knows, registered once by the launch step before
 // the first scene runs. Each screen adds its own line to registerAll(); an id without a
 // creator (a screen of a later subsystem) stays unknown, so switching to it does nothing.
+// The one file of the shell that includes the other subsystems: each of their scene
+// classes offers a registerScenes(SceneManager*) for the line here.
 class GameScenes {
 public:
     static void registerAll();

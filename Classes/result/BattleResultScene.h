@@ -4,10 +4,53 @@
 
 #include "app/FeatureScenePaths.h"
 #include "app/SceneDef.h"
+#include "feature/FeatureScene.h"
 
-// SEAM: the battle result (scene 18). The web hub writes the path; the scene itself comes with its feature.
-class BattleResultScene {
+class BattleResultData;
+class SceneManager;
+
+// Scene 18, the result of a finished battle, opened by the web hub's commands "questresult",
+// "pvpresult" and "deepresult". It fetches the result record on the feature scene frame,
+// decides from the reply which kind of result it is, and reads the quest result record,
+// which the player-versus-player and deep-dungeon records extend. Until their page drivers
+// exist every kind then ends as the quest pages end (endResult). Leaving the scene always
+// deletes the stored battle data; the record lives until the scene is destroyed, so the
+// pages can still read it while the scene exits.
+class BattleResultScene : public FeatureScene {
 public:
+    enum class ResultKind { NONE, QUEST, PVP, DEEP_DUNGEON };
+    static constexpr int kMusic = 6;  // sound mapping number
+
     // The server path of the result request.
     inline static std::string& _accessUrl = FeatureScenePaths::forScene(scene_def::BATTLE_RESULT_SCENE);
+    inline static VQJSON*& _json = FeatureScene::replySlot(scene_def::BATTLE_RESULT_SCENE);
+
+    static BattleResultScene* create();
+    BattleResultScene();
+
+    // Registers scene 18 with the manager.
+    static void registerScenes(SceneManager* manager);
+
+    // --- Queries
+    // The record of the running result scene, for the result pages; null before the reply.
+    BattleResultData* getBattleResultData() const;
+    // "IS_DEEP" true: deep dungeon; else a non-empty "STAGE_NAME": quest; else versus.
+    ResultKind getResultKind() const { return kind_; }
+
+    // --- Commands
+    // The end of the result pages: the click, the hub's next page from "RESULT_URL", the
+    // stored battle data deleted, the progress indicator, and the web hub.
+    void endResult();
+
+    void onHttpRequestCompletedFromBattleResult(engine::HttpClient* client, engine::HttpResponse* response);
+    // Deletes the stored battle data and empties the texture cache; the record stays.
+    void onExit() override;
+
+protected:
+    void sendRequest() override;
+    engine::RefObject* makeRecord(VQJSON* json) override;
+    void buildFromRecord() override;
+
+private:
+    ResultKind kind_ = ResultKind::NONE;
 };

@@ -1,0 +1,128 @@
+// The battle model's costs: taking in a full battle JSON (beside a bare RapidJSON parse of
+// the same text), a full suspend save, a quick save (written when the app goes to the
+// background), and one model frame of a six-against-five battle.
+#include <benchmark/benchmark.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleSystem.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefArray.h"
+#include "engine/testing/EngineTestEnv.h"
+#include "engine/testing/Fixtures.h"
+#include "engine/testing/Journal.h"
+
+namespace {
+
+const std::string& battleText() {
+    static const std::string text = [] {
+        std::string here = __FILE__;
+        std::string root = here.substr(0, here.rfind("/bench/"));
+        return engine::Fixtures::readFile(root + "/tests/battle/fixtures/battle_normal.json");
+    }();
+    return text;
+}
+
+// A fresh battle system over temporary folders, its battle built from the fixture.
+class BattleBench {
+public:
+    BattleBench() {
+        engine::Journal::shared().setEnabled(false);
+        env_.setUp();
+        engine::Journal::shared().setEnabled(false);
+        data()->saveBattleDataWithString(battleText());
+        data()->initWithJSON();
+        data()->saveAll();
+    }
+    ~BattleBench() { env_.tearDown(); }
+
+    BattleSystem* system() const { return BattleSystem::sharedSystem(); }
+    BattleDataManager* data() const { return system()->getDataManager(); }
+
+private:
+    engine::EngineTestEnv env_;
+    engine::PoolScope pool_;
+};
+
+void BM_RapidJsonParseBattle(benchmark::State& state) {
+    const std::string& text = battleText();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.HasParseError());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonParseBattle)->Unit(benchmark::kMicrosecond);
+
+// Parse, check and store the reply (the web hub's step).
+void BM_BattleIntakeStore(benchmark::State& state) {
+    BattleBench bench;
+    const std::string& text = battleText();
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        benchmark::DoNotOptimize(bench.data()->saveBattleDataWithString(text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BattleIntakeStore)->Unit(benchmark::kMicrosecond);
+
+// Read the stored reply back, convert it and build stage, party, waves and commands.
+void BM_BattleIntakeBuild(benchmark::State& state) {
+    BattleBench bench;
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        bench.data()->initWithJSON();
+        benchmark::DoNotOptimize(bench.data()->getUnits()->count());
+    }
+}
+BENCHMARK(BM_BattleIntakeBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_FullSuspendSave(benchmark::State& state) {
+    BattleBench bench;
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        bench.data()->saveAll();
+    }
+}
+BENCHMARK(BM_FullSuspendSave)->Unit(benchmark::kMicrosecond);
+
+void BM_QuickSave(benchmark::State& state) {
+    BattleBench bench;
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        bench.data()->saveAllFast();
+    }
+}
+BENCHMARK(BM_QuickSave)->Unit(benchmark::kMicrosecond);
+
+// The battle-run frame with six units (one on the bench) against the second wave's five.
+void BM_ModelFrameSixAgainstFive(benchmark::State& state) {
+    BattleBench bench;
+    BattleDataManager* data = bench.data();
+    data->addRunningBattleDataIndexOfNextStage();
+    data->setupStageStart();
+    engine::RefArray* characters = data->getAllCharactersOfStage();
+    characters->retain();
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        for (engine::RefObject* o : *characters) {
+            auto* c = static_cast<BattleCharacter*>(o);
+            if (c->getWait() <= 100.0f) {
+                c->setWait(600.0f);
+                c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+            }
+        }
+        bench.system()->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+        benchmark::DoNotOptimize(bench.system()->updateSystem(1.2f / 30.0f));
+    }
+    characters->release();
+    state.counters["enemies"] = static_cast<double>(data->getEnemiesOfStage()->count());
+}
+BENCHMARK(BM_ModelFrameSixAgainstFive)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

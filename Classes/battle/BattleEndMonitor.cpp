@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "app/TimeCounter.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleData.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
-#include "battle/BattleTimeCounter.h"
 
 BattleEndMonitor* BattleEndMonitor::create() { return engine::createWith<BattleEndMonitor>(); }
 
@@ -17,7 +17,7 @@ bool BattleEndMonitor::init() {
     return timeCounter_ != nullptr;
 }
 
-void BattleEndMonitor::initTimeCounter() { timeCounter_ = BattleTimeCounter::create(); }
+void BattleEndMonitor::initTimeCounter() { timeCounter_ = TimeCounter::create(); }
 
 void BattleEndMonitor::update(float dt) {
     if (!updateEnabled_) return;
@@ -50,7 +50,7 @@ void BattleEndMonitor::setupForPvP() {
     // Only an unset saved time starts the full limit; a saved time that has run out
     // (0 or less) resumes as run out.
     float saved = wave->getBattleEndTimeSave();
-    if (saved == BattleTimeCounter::TIME_INVALID) {
+    if (saved == TimeCounter::TIME_INVALID) {
         saved = PVP_TIME_LIMIT;
     } else if (saved <= 0.0f) {
         saved = 0.0f;
@@ -84,7 +84,7 @@ void BattleEndMonitor::startMonitorOfWait(float speed, float limit, float saved)
 void BattleEndMonitor::startMonitorOfTimer(float limit, float saved) {
     if (!timeCounter_) return;
     float start = saved;
-    if (saved == BattleTimeCounter::TIME_INVALID || saved > limit) start = limit;
+    if (saved == TimeCounter::TIME_INVALID || saved > limit) start = limit;
     timeCounter_->start(limit, start);
 }
 
@@ -143,6 +143,6 @@ int BattleEndMonitor::getCountOfRemainingWait() const {
 }
 
 float BattleEndMonitor::getRemainingTimeInSeconds() const {
-    if (!timeCounter_) return BattleTimeCounter::TIME_INVALID;
+    if (!timeCounter_) return TimeCounter::TIME_INVALID;
     return std::ceil(timeCounter_->getSecNow());
 }

@@ -4,7 +4,7 @@
 #include "engine/core/RefObject.h"
 
 class BattleCharacter;
-class BattleTimeCounter;
+class TimeCounter;
 
 // Watches the three limits that end a wave before either side is beaten (the special
 // boss's turns, the wave's wait in active-time steps, the time in seconds; 600 s in player
@@ -57,7 +57,7 @@ public:
     float getCarryOverAT() const { return carryOverAT_; }
     void setCarryOverAT(float carry) { carryOverAT_ = carry; }
     int getMonitoringCharacterNumber() const { return monitoringCharacterNumber_; }
-    BattleTimeCounter* getTimeCounter() const { return timeCounter_.get(); }
+    TimeCounter* getTimeCounter() const { return timeCounter_.get(); }
     float getElapsedTimeTotal() const { return elapsedTimeTotal_; }
     // A resumed battle's saved total.
     void setElapsedTimeTotal(float seconds) { elapsedTimeTotal_ = seconds; }
@@ -85,7 +85,7 @@ private:
     float updateSpeedOfWait_ = 0.0f;
     float carryOverAT_ = 0.0f;
     int monitoringCharacterNumber_ = -1;
-    engine::RefPtr<BattleTimeCounter> timeCounter_;
+    engine::RefPtr<TimeCounter> timeCounter_;
     bool updateEnabled_ = false;
     float elapsedTimeTotal_ = 0.0f;
 };

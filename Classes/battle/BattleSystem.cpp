@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/AudioManager.h"
 #include "app/DebugSwitches.h"
 #include "app/GameSettings.h"
+#include "app/Loading.h"
 #include "app/PostData.h"
 #include "app/ResourcesManager.h"
 #include "app/SceneDef.h"
@@ -18,7 +20,6 @@
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
-#include "battle/BattleShell.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystemServices.h"
 #include "battle_view/BattleActionDirector.h"
@@ -405,7 +406,7 @@ int BattleSystem::updateSystem(float dt) {
     updatePlayMode();
     if (endMonitor_) endMonitor_->update(dt);
     runPhaseHandler(dt);
-    BattleShell::current().updateSound(dt);
+    AudioManager::sharedManager()->update(dt);
     return phase_;
 }
 
@@ -837,33 +838,46 @@ void BattleSystem::finishBattleWithResult(int result) {
 
 // ===== Sounds
 
+namespace {
+
+AUDIO_DATA audioData(float delay, const std::string& path, bool loop, float duration) {
+    AUDIO_DATA data;
+    data.delay = delay;
+    data.file = path;
+    data.loop = loop;
+    data.duration = duration;
+    return data;
+}
+
+}  // namespace
+
 void BattleSystem::soundEffectPlayWithDelayAndMappingNo(float delay, int number) {
     soundEffectPlayWithDelayAndMappingNo(delay, number, 0.0f);
 }
 
 void BattleSystem::soundEffectPlayWithDelayAndMappingNo(float delay, int number, float duration) {
-    BattleShell& shell = BattleShell::current();
-    shell.pushEffect(delay, shell.getFilenameWithMappingNo(number), false, duration);
+    AudioManager* audio = AudioManager::sharedManager();
+    audio->pushEffectWithAudioData(audioData(delay, audio->getFilenameWithMappingNo(number), false, duration));
 }
 
 void BattleSystem::soundEffectPlayWithDelayAndFilepath(float delay, const std::string& path) {
-    BattleShell::current().pushEffect(delay, path, false, 0.0f);
+    AudioManager::sharedManager()->pushEffectWithAudioData(audioData(delay, path, false, 0.0f));
 }
 
 void BattleSystem::soundBgmPlayWithDelayAndMappingNo(float delay, int number) {
-    BattleShell& shell = BattleShell::current();
-    shell.pushBgm(delay, shell.getFilenameWithMappingNo(number), true, 0.0f);
+    AudioManager* audio = AudioManager::sharedManager();
+    audio->pushBgmWithAudioData(audioData(delay, audio->getFilenameWithMappingNo(number), true, 0.0f));
 }
 
 void BattleSystem::soundBgmPlayWithDelayAndFilepath(float delay, const std::string& path) {
-    BattleShell::current().pushBgm(delay, path, true, 0.0f);
+    AudioManager::sharedManager()->pushBgmWithAudioData(audioData(delay, path, true, 0.0f));
 }
 
-void BattleSystem::soundEffectStopLoop() { BattleShell::current().stopLoopEffect(); }
+void BattleSystem::soundEffectStopLoop() { AudioManager::sharedManager()->stopLoopEffect(); }
 
-void BattleSystem::stopEffectSound() { BattleShell::current().stopEffect(); }
+void BattleSystem::stopEffectSound() { AudioManager::sharedManager()->stopEffect(); }
 
-void BattleSystem::stopBgmSound() { BattleShell::current().stopBgm(); }
+void BattleSystem::stopBgmSound() { AudioManager::sharedManager()->stopBgm(); }
 
 void BattleSystem::stopSound() {
     stopEffectSound();
@@ -930,7 +944,7 @@ void BattleSystem::gotoWeb() {
     engine::FontCache::shared().purge();
     engine::FrameCache::shared().removeUnusedFrames();
     engine::TextureCache::shared().removeUnusedTextures();
-    BattleShell::current().showLoading();
+    Loading::show();
     SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
 }
 

@@ -7,7 +7,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleStageData.h"
-#include "battle/BattleTimeCounter.h"
+#include "app/TimeCounter.h"
 #include "battle/BattleUnit.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
@@ -90,7 +90,7 @@ TEST_F(BattleEndMonitorTest, TimeLimitsStartAtTheSavedTimeWithinTheLimit) {
     BattleSystem::Destroy();
     monitor()->startMonitorOfTimer(0.0f, 30.0f);
     EXPECT_FALSE(monitor()->isLimitTimeEnable()) << "a limit of 0 starts no counter";
-    EXPECT_FLOAT_EQ(monitor()->getRemainingTimeInSeconds(), BattleTimeCounter::TIME_INVALID);
+    EXPECT_FLOAT_EQ(monitor()->getRemainingTimeInSeconds(), TimeCounter::TIME_INVALID);
 }
 
 TEST_F(BattleEndMonitorTest, TimeCountsOnlyWhileEnabledAndEndsWithPhase47) {
@@ -104,7 +104,7 @@ TEST_F(BattleEndMonitorTest, TimeCountsOnlyWhileEnabledAndEndsWithPhase47) {
     EXPECT_FALSE(monitor()->isFinishedTime());
     monitor()->update(0.6f);
     EXPECT_TRUE(monitor()->isFinishedTime());
-    EXPECT_FLOAT_EQ(timeNow(), BattleTimeCounter::TIME_FINISH);
+    EXPECT_FLOAT_EQ(timeNow(), TimeCounter::TIME_FINISH);
     EXPECT_FLOAT_EQ(monitor()->getElapsedTimeTotal(), 1.2f);
     EXPECT_TRUE(monitor()->endBattleToForce());
     EXPECT_EQ(system()->getRequestedPhase(), S::PHASE_BATTLE_END_BY_TIME);

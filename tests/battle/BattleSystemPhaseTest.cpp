@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "BattleSystemTestSupport.h"
+#include "app/AudioManager.h"
 #include "app/DebugSwitches.h"
 #include "app/SceneManager.h"
 #include "battle/ATManager.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleLayerManager.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Files.h"
 #include "engine/sched/Scheduler.h"
+#include "engine/testing/Fixtures.h"
+#include "engine/testing/Journal.h"
 
 namespace {
 
@@ -159,33 +163,48 @@ TEST_F(BattlePhaseRequestTest, DestroyIsIdempotentAndTheSceneExitDestroysOnlyIts
 }
 
 TEST_F(BattlePhaseRequestTest, SoundRequestsGoToTheQueueWithTheirLoopsAndDurations) {
+    env.writeWritable("AppData/sounds/mapping.plist",
+                      engine::Fixtures::plistDict({{"12", "sounds/app/se/hit.mp3"}, {"1101", "sounds/app/bgm/b.mp3"}}));
+    AudioManager::sharedManager()->init();
     system()->soundEffectPlayWithDelayAndMappingNo(0.5f, 12);
-    system()->soundEffectPlayWithDelayAndMappingNo(0.25f, 13, 3.0f);
-    system()->soundBgmPlayWithDelayAndMappingNo(0.0f, 1101);
-    system()->soundBgmPlayWithDelayAndFilepath(1.0f, "sounds/app/bgm/battle1.mp3");
-    system()->stopSound();
+    system()->soundEffectPlayWithDelayAndMappingNo(0.25f, 12, 3.0f);
+    system()->soundBgmPlayWithDelayAndMappingNo(0.75f, 1101);
+    system()->soundEffectPlayWithDelayAndFilepath(1.0f, "sounds/app/se/x.mp3");
+    const std::vector<AUDIO_DATA_PRIVATE>& queue = AudioManager::sharedManager()->queue();
+    ASSERT_EQ(queue.size(), 4u);
+    EXPECT_EQ(queue[0].file, "sounds/app/se/hit.mp3");
+    EXPECT_FLOAT_EQ(queue[0].delay, 0.5f);
+    EXPECT_EQ(queue[0].kind, AudioManager::KIND_EFFECT);
+    EXPECT_FLOAT_EQ(queue[1].duration, 3.0f);
+    EXPECT_TRUE(queue[1].loop) << "a positive duration loops";
+    EXPECT_EQ(queue[2].file, "sounds/app/bgm/b.mp3");
+    EXPECT_EQ(queue[2].kind, AudioManager::KIND_BGM);
+    EXPECT_TRUE(queue[2].loop);
+    EXPECT_FALSE(queue[3].loop);
+
+    engine::Journal::shared().clear();
     enter(S::PHASE_CONTINUE_INIT);
-    std::vector<std::string> expected = {"effect 0.50 map/12 0 0.00",
-                                         "effect 0.25 map/13 0 3.00",
-                                         "bgm 0.00 map/1101 1 0.00",
-                                         "bgm 1.00 sounds/app/bgm/battle1.mp3 1 0.00",
-                                         "stopEffect",
-                                         "stopBgm",
-                                         "effect 0.00 sounds/app/se/continue.mp3 0 0.00"};
-    EXPECT_EQ(shell.calls, expected);
+    // The frame step advances the queue after the handler, so the continue sound starts at once.
+    std::vector<engine::JournalEntry> played = engine::Journal::shared().find("audio", "playEffect");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].field("path").find("continue.mp3") != std::string::npos, true) << played[0].field("path");
 }
 
 TEST_F(BattlePhaseRequestTest, LeavingForTheWebHubHappensOnceHoweverLongThePhaseStays) {
     enter(S::PHASE_GOTO_WEB);
     system()->updateSystem(kFrame);
     EXPECT_EQ(std::count(views.calls.begin(), views.calls.end(), "removeLayers"), 1);
-    EXPECT_EQ(std::count(shell.calls.begin(), shell.calls.end(), "showLoading"), 1);
+    EXPECT_FALSE(engine::TouchDispatcher::shared().isDispatchEnabled()) << "the progress indicator is up";
     EXPECT_EQ(SceneManager::sharedManager()->lastRequestedSceneId(), 3);
 }
 
 TEST_F(BattlePhaseRequestTest, TheTitlePhaseStopsTheSoundAndOpensTheTitle) {
+    system()->soundBgmPlayWithDelayAndFilepath(0.0f, "sounds/app/bgm/battle1.mp3");
+    system()->updateSystem(kFrame);
+    engine::Journal::shared().clear();
     enter(S::PHASE_GOTO_TITLE);
-    EXPECT_EQ(shell.calls, (std::vector<std::string>{"stopEffect", "stopBgm"}));
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty());
     EXPECT_EQ(SceneManager::sharedManager()->lastRequestedSceneId(), 2);
 }
 

@@ -43,18 +43,6 @@ std::string battleJSON(const Keys& overrides) {
     return text + "}";
 }
 
-void RecordingShell::pushEffect(float delay, const std::string& path, bool loop, float duration) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "effect %.2f %s %d %.2f", delay, path.c_str(), loop ? 1 : 0, duration);
-    calls.push_back(buffer);
-}
-
-void RecordingShell::pushBgm(float delay, const std::string& path, bool loop, float duration) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "bgm %.2f %s %d %.2f", delay, path.c_str(), loop ? 1 : 0, duration);
-    calls.push_back(buffer);
-}
-
 bool SteppingDirector::executeAction() {
     BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
     BattleActionData* action = data->getActionQueue()->dequeue();

@@ -9,7 +9,6 @@
 #include "battle/BattleLayerViews.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
-#include "battle/BattleShell.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleActionDirector.h"
 #include "support/EngineTest.h"
@@ -20,23 +19,6 @@ using Keys = std::vector<std::pair<std::string, std::optional<std::string>>>;
 std::string character(const std::string& name, int hp);
 // One unit against one enemy in one wave, with the overrides applied in order.
 std::string battleJSON(const Keys& overrides = {});
-
-// The shell's sound queue and progress indicator as calls written down.
-class RecordingShell : public BattleShell {
-public:
-    RecordingShell() { install(this); }
-    ~RecordingShell() override { install(nullptr); }
-
-    std::vector<std::string> calls;
-
-    void pushEffect(float delay, const std::string& path, bool loop, float duration) override;
-    void pushBgm(float delay, const std::string& path, bool loop, float duration) override;
-    std::string getFilenameWithMappingNo(int number) override { return "map/" + std::to_string(number); }
-    void stopLoopEffect() override { calls.push_back("stopLoopEffect"); }
-    void stopEffect() override { calls.push_back("stopEffect"); }
-    void stopBgm() override { calls.push_back("stopBgm"); }
-    void showLoading() override { calls.push_back("showLoading"); }
-};
 
 // Plays an action the way the views would, in two frames, without results of its own: the
 // action is taken from the queue, its executor is sent back to charging with a new wait,
@@ -129,7 +111,6 @@ protected:
 
     static constexpr float kFrame = 0.04f;
 
-    RecordingShell shell;
     SteppingFactory factory;
     ScriptedViews views;
     // The continue screen's answer in phase 56: true grants it, false gives up.

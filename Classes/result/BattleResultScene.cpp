@@ -7,6 +7,7 @@
 #include "app/VQAudioEngine.h"
 #include "app/VQHttpConnectionExt.h"
 #include "app/VQJSON.h"
+#include "app/VQLayer.h"
 #include "result/BattleResultData.h"
 
 BattleResultScene* BattleResultScene::create() { return engine::createWith<BattleResultScene>(); }
@@ -58,6 +59,22 @@ void BattleResultScene::endResult() {
     BattleHousekeeping::shared().deleteAll();
     Loading::show();
     returnToWebHub(resultUrl);
+}
+
+VQLayer* BattleResultScene::changeToContentsLayer() {
+    switch (getRunningLayerId()) {
+        case 1:
+        case 3:
+            changeRunningLayerId(getRunningLayerId() + 1);
+            break;
+        case 2:
+        case 4:
+            if (VQLayer* current = getCurrentContentsLayer()) current->setRunning(true);
+            break;
+        default:
+            break;
+    }
+    return nullptr;
 }
 
 void BattleResultScene::onExit() {

@@ -43,6 +43,9 @@ public:
     void endResult();
 
     void onHttpRequestCompletedFromBattleResult(engine::HttpClient* client, engine::HttpResponse* response);
+    // Id 1 asks for 2 and id 3 for 4; ids 2 and 4 let the current contents layer run. The
+    // scene asks for no id itself, so only a caller that does reaches this.
+    VQLayer* changeToContentsLayer() override;
     // Deletes the stored battle data and empties the texture cache; the record stays.
     void onExit() override;
 

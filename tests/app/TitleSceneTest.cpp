@@ -94,6 +94,18 @@ TEST_F(TitleSceneTest, TitleLayerRunsFromItsSceneFileWithTheTitleMusic) {
     EXPECT_FALSE(engine::LoaderRegistry::shared().isRegistered(TitleLayer::kClassName));
 }
 
+TEST_F(TitleSceneTest, ATapOnTheStartButtonSendsTheVersionCheck) {
+    answer("ver/cf", R"({"error_cd":0})");
+    TitleLayer* layer = startTitle();
+    ASSERT_NE(layer, nullptr);
+    engine::Node* start = layer->getChildByTag(1);
+    ASSERT_NE(start, nullptr);
+    engine::TouchDispatcher::shared().tap(start->getParent()->convertToWorldSpace(start->getPosition()));
+    frame(2);
+    EXPECT_EQ(sendsTo("ver/cf"), 1);
+    EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
+}
+
 TEST_F(TitleSceneTest, SocialButtonsFollowTheStoredToken) {
     TitleLayer* layer = startTitle();
     ASSERT_NE(layer, nullptr);

@@ -130,6 +130,20 @@ TEST_F(BattleResultSceneTest, FailuresFollowTheFeatureFrameAndKeepTheBattleData)
     EXPECT_EQ(lastSceneRequest(), scene_def::BATTLE_RESULT_SCENE);
 }
 
+TEST_F(BattleResultSceneTest, LayerHookOnlyStepsItsIdsAndNeverFetchesAgain) {
+    answer("quest/result/10", "{}");
+    BattleResultScene* s = open();
+    frame(2);
+    s->scheduleUpdate();
+    for (int id : {1, 3}) {
+        s->changeRunningLayerId(id);
+        frame(2);  // the id, then the one it asks for
+        EXPECT_EQ(s->getRunningLayerId(), id + 1);
+    }
+    frame(2);
+    EXPECT_EQ(sendsTo("quest/result/10"), 1);
+}
+
 TEST_F(BattleResultSceneTest, LaunchRegistersTheTitleAndTheResultScene) {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->unregisterScene(scene_def::BATTLE_RESULT_SCENE);

@@ -10,6 +10,7 @@
 #include "app/SceneManager.h"
 #include "app/VQAudioEngine.h"
 #include "app/VQFileUtils.h"
+#include "battle/BattleSystemHousekeeping.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/net/CurlTransport.h"
@@ -61,6 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (files.exists(kCaBundle)) curl->setCaFile(files.resolve(kCaBundle));
     }
 
+    BattleSystemHousekeeping::installShared();
     GameScenes::registerAll();
     SceneManager::sharedManager()->setFirst(scene_def::ATTENTION_SCENE);
     return true;

@@ -1,5 +1,7 @@
 #include "battle/BattleSystemHousekeeping.h"
 
+#include <typeinfo>
+
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
 
@@ -9,7 +11,8 @@ BattleDataManager* store() { return BattleSystem::sharedSystem()->getDataManager
 
 void BattleSystemHousekeeping::installShared() {
     static BattleSystemHousekeeping housekeeping;
-    install(&housekeeping);
+    // Only over the shell's default: an implementation put in place before (a test's) stays.
+    if (typeid(BattleHousekeeping::shared()) == typeid(BattleHousekeeping)) install(&housekeeping);
 }
 
 bool BattleSystemHousekeeping::isSaveData() { return store()->isSaveData(); }

@@ -9,7 +9,8 @@
 // quick save on entering the background, deleting the saves and tearing the system down.
 class BattleSystemHousekeeping : public BattleHousekeeping {
 public:
-    // Puts the battle's housekeeping in place for the life of the process (start-up).
+    // Puts the battle's housekeeping in place for the life of the process (start-up), unless
+    // another implementation is already installed.
     static void installShared();
 
     bool isSaveData() override;

@@ -145,6 +145,7 @@ void VQAlertLayer::setButtonStringWithMenuItemImage(const std::string& text, eng
 
 void VQAlertLayer::disableTouch() {
     engine::RetainGuard keep(this);
+    answered_ = true;
     setTouchEnabled(false);
     removeFromParent(true);
 }
@@ -152,6 +153,7 @@ void VQAlertLayer::disableTouch() {
 // --- Button handlers
 
 void VQAlertLayer::menuAlertOK(engine::RefObject* sender) {
+    if (answered_) return;
     engine::RetainGuard keep(this);
     menuAlertClose(sender);
     VQNodeCallback ok = ok_;
@@ -159,6 +161,8 @@ void VQAlertLayer::menuAlertOK(engine::RefObject* sender) {
 }
 
 void VQAlertLayer::menuAlertClose(engine::RefObject* sender) {
+    if (answered_) return;
+    answered_ = true;
     engine::RetainGuard keep(this);
     setTouchEnabled(false);
     auto* item = dynamic_cast<engine::Node*>(sender);

@@ -19,8 +19,9 @@ class TextLabel;
 //
 // OK removes the alert first and then calls the OK callback; the second button calls the
 // close callback first and then removes the alert. Both are called with the alert, which
-// stays valid for the length of the touch. In the tutorial battle (last requested scene
-// 8) a touch outside the buttons removes the alert without any callback.
+// stays valid for the length of the touch. An alert answers once: after a button or
+// disableTouch(), further presses do nothing. In the tutorial battle (last requested
+// scene 8) a touch outside the buttons removes the alert without any callback.
 class VQAlertLayer : public engine::ColorLayer {
 public:
     static constexpr int TOUCH_PRIORITY = -148;
@@ -55,6 +56,13 @@ public:
     void setMessageFontSize(int size) { messageFontSize_ = size; }
     // Stores the callbacks and lays out the message and the buttons.
     void setStyle(const std::string& message, VQNodeCallback ok, VQNodeCallback close);
+    template <class T, class C>
+    void setStyle(const std::string& message, T* target, void (C::*ok)(engine::Node*),
+                  void (C::*close)(engine::Node*) = nullptr) {
+        setStyle(message, VQNodeCallback(target, ok), close ? VQNodeCallback(target, close) : nullptr);
+    }
+    // True once a button was pressed or disableTouch() ran.
+    bool isAnswered() const { return answered_; }
     void setButtonStringToYes(const std::string& text);
     void setButtonStringToNo(const std::string& text);
     // Replaces the text of the item's caption, adding the caption the first time.
@@ -75,5 +83,6 @@ private:
     VQNodeCallback ok_;
     VQNodeCallback close_;
     int messageFontSize_ = 24;
+    bool answered_ = false;
     engine::TextLabel* message_ = nullptr;  // a child; null before setStyle
 };

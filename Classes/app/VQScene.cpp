@@ -148,7 +148,11 @@ void VQScene::displayModalLayer(ModalLayer* modal) {
         return;
     }
     engine::RetainGuard keep(modal);
-    dismissModalLayer();
+    // A closed callback may display a modal of its own; the one asked for here still wins,
+    // and each one it would replace is dismissed, callback and all.
+    while (modal_ && modal_ != modal) dismissModalLayer();
+    if (modal_ == modal) return;
+    if (modal->isDismissed() || modal->getParent()) return;  // a callback closed or placed it
     engine::assignRetained(modal_, modal);
     modal->setDisplayingScene(this);
     addChild(modal);

@@ -71,7 +71,8 @@ public:
     void addToHeaderLayer(engine::Node* layer);
     void addToFooterLayer(engine::Node* layer);
     // Adds the modal as the scene's last child and retains it. A modal still displayed is
-    // dismissed first, so its closed callback runs and it is released.
+    // dismissed first, so its closed callback runs and it is released; so is any modal that
+    // callback displays, so that only the one asked for here is shown.
     void displayModalLayer(ModalLayer* modal);
     // The displayed modal's dismissAndFinalize(), then the scene forgets it.
     void dismissModalLayer();

@@ -152,6 +152,28 @@ TEST_F(ModalLayerTest, ClosedCallbackMayDisplayTheNextModal) {
     EXPECT_EQ(listener->closed.size(), 1u);
 }
 
+TEST_F(ModalLayerTest, ReplacingAModalWhoseCallbackShowsAnotherStillShowsOnlyTheNewOne) {
+    ModalLayer* first = makeModal();
+    RefPtr<ModalLayer> fromCallback(makeModal());
+    RefPtr<ModalLayer> second(makeModal());
+    listener->onClosed = [this, first, &fromCallback](ModalLayer* closed) {
+        if (closed == first) scene->displayModalLayer(fromCallback.get());
+    };
+    scene->displayModalLayer(first);
+    scene->displayModalLayer(second.get());
+
+    EXPECT_EQ(scene->getDisplayedModalLayer(), second.get());
+    EXPECT_EQ(listener->closed, (std::vector<Node*>{first, fromCallback.get()}));
+    EXPECT_EQ(fromCallback->getParent(), nullptr);
+    EXPECT_EQ(fromCallback->getDisplayingScene(), nullptr);
+    int modalsOnScene = 0;
+    for (Node* child : scene->getChildren()) modalsOnScene += dynamic_cast<ModalLayer*>(child) != nullptr;
+    EXPECT_EQ(modalsOnScene, 1);
+
+    scene->dismissModalLayer();
+    EXPECT_EQ(listener->closed.size(), 3u);
+}
+
 TEST_F(ModalLayerTest, NullOrDismissedModalIsNotDisplayed) {
     scene->displayModalLayer(nullptr);
     EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);

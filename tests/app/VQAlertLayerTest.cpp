@@ -184,6 +184,26 @@ TEST_F(VQAlertLayerTest, CallbackMayOpenTheNextAlertFromInsideTheTouch) {
     EXPECT_EQ(owner->events, (Events{"ok gone", "ok gone"}));
 }
 
+TEST_F(VQAlertLayerTest, AnAlertAnswersOnceHoweverItsButtonsAreReachedAgain) {
+    RefPtr<VQAlertLayer> alert(VQAlertLayer::create());
+    alert->setStyle("m", owner.get(), &AlertOwner::onOk, &AlertOwner::onClose);
+    show(alert.get());
+    ASSERT_NE(alert->getCloseItem(), nullptr);
+    tapItem(alert->getOkItem());
+    // A second press reaching a button the alert kept (a stale touch, a direct call).
+    alert->getOkItem()->activate();
+    alert->menuAlertClose(alert->getCloseItem());
+    alert->menuAlertOK(alert->getOkItem());
+    EXPECT_EQ(owner->events, (Events{"ok gone"}));
+    EXPECT_TRUE(alert->isAnswered());
+
+    RefPtr<VQAlertLayer> silenced(show(VQAlertLayer::create("m", owner.get(), &AlertOwner::onOk)));
+    silenced->disableTouch();
+    silenced->menuAlertOK(silenced->getOkItem());
+    EXPECT_EQ(owner->events.size(), 1u);
+    EXPECT_EQ(silenced->getParent(), nullptr);
+}
+
 TEST_F(VQAlertLayerTest, AlertWithoutTargetStillCloses) {
     VQAlertLayer* alert = show(VQAlertLayer::create("m", static_cast<AlertOwner*>(nullptr), &AlertOwner::onOk));
     RefPtr<VQAlertLayer> keep(alert);

@@ -4,7 +4,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <locale.h>
 
 namespace {
 
@@ -32,6 +36,30 @@ double outOfRange(const char* first, const char* last) {
         magnitude += exponent > 100000 ? 100000 : exponent < -100000 ? -100000 : exponent;
     }
     return magnitude > 0 ? DBL_MAX : 0.0;
+}
+
+// One conversion of a double: flags, width and precision given as digits, then f, e, g or a.
+bool isOneRealConversion(const char* format) {
+    int conversions = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        if (*++p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        while (isDigit(*p)) ++p;
+        if (*p == '.') {
+            ++p;
+            while (isDigit(*p)) ++p;
+        }
+        if (*p == 'l') ++p;  // "%lf" is "%f"
+        if (!*p || !std::strchr("fFeEgGaA", *p)) return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
 }
 
 }  // namespace
@@ -113,6 +141,21 @@ std::string NumberText::formatNumber(double value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
         return formatInteger(static_cast<int64_t>(value));
     return formatReal(value);
+}
+
+std::string NumberText::formatPrintf(const char* format, double value) {
+    if (!format || !isOneRealConversion(format) || !cLocale()) return std::string();
+    // This thread only, for the length of the call: the process locale stays as it is.
+    const locale_t previous = uselocale(cLocale());
+    std::string out(64, '\0');
+    int n = std::snprintf(&out[0], out.size(), format, value);
+    if (n >= 0 && static_cast<size_t>(n) >= out.size()) {
+        out.assign(static_cast<size_t>(n) + 1, '\0');
+        n = std::snprintf(&out[0], out.size(), format, value);
+    }
+    uselocale(previous);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
 }
 
 int NumberText::saturateToInt(int64_t value) {

@@ -22,6 +22,9 @@ public:
     static std::string formatReal(double value);
     // An integral value prints without a fraction, anything else as formatReal.
     static std::string formatNumber(double value);
+    // A caller's printf format for one real ("%.1f", "%08.3f") printed in the C locale. A
+    // format that is not exactly one f, e, g or a conversion (with "%%" allowed) prints "".
+    static std::string formatPrintf(const char* format, double value);
 
     static const char* formatBool(bool value) { return value ? "true" : "false"; }
 

@@ -1,8 +1,7 @@
 #include "app/PostData.h"
 
-#include <cstdio>
-
 #include "app/Base64.h"
+#include "app/NumberText.h"
 #include "app/SecretKeys.h"
 #include "app/VQFileUtils.h"
 #include "engine/core/RefDict.h"
@@ -16,17 +15,6 @@ using engine::StringValue;
 namespace {
 
 const char* kFileName = "post.plist";
-
-std::string formatted(const char* format, double value) {
-    char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, format, value);
-    if (n < 0) return std::string();
-    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(&big[0], big.size(), format, value);
-    big.resize(static_cast<size_t>(n));
-    return big;
-}
 
 // The body as a fresh dictionary of strings only; other kinds of value in a file are dropped.
 RefDict* stringsOf(const RefDict* dict) {
@@ -74,7 +62,7 @@ void PostData::addEncodingValueWithKey(int value, const std::string& key) {
 }
 
 void PostData::addEncodingValueWithKey(float value, const std::string& key, const char* format) {
-    addEncodingValueWithKey(formatted(format ? format : "%f", static_cast<double>(value)), key);
+    addEncodingValueWithKey(NumberText::formatPrintf(format ? format : "%f", static_cast<double>(value)), key);
 }
 
 void PostData::addEncodingValueWithKey(float value, const std::string& key) {
@@ -82,7 +70,7 @@ void PostData::addEncodingValueWithKey(float value, const std::string& key) {
 }
 
 void PostData::addEncodingValueWithKey(double value, const std::string& key) {
-    addEncodingValueWithKey(formatted("%f", value), key);
+    addEncodingValueWithKey(NumberText::formatReal(value), key);
 }
 
 std::string PostData::render(bool masked) const {

@@ -35,6 +35,8 @@ public:
     // The value's bytes in Base64.
     void addEncodingValueWithKey(const std::string& value, const std::string& key);
     void addEncodingValueWithKey(int value, const std::string& key);
+    // Numbers are written in the C locale, whatever the device's: the server reads "1.5".
+    // The format holds one real conversion ("%.1f"); any other gives the empty text.
     void addEncodingValueWithKey(float value, const std::string& key, const char* format);
     void addEncodingValueWithKey(float value, const std::string& key);  // "%f"
     void addEncodingValueWithKey(double value, const std::string& key);  // "%f"

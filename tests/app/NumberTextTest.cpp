@@ -94,6 +94,36 @@ TEST(NumberText, GermanDecimalCommaChangesNothing) {
     EXPECT_EQ(NumberText::formatReal(1.5), "1.500000");
     EXPECT_EQ(NumberText::leadingReal("1.5"), 1.5);
     EXPECT_EQ(NumberText::leadingReal("1,5"), 1.0);
+    EXPECT_EQ(NumberText::formatPrintf("%.1f", 1.5), "1.5");
+    char after[16];
+    std::snprintf(after, sizeof after, "%.1f", 1.5);
+    EXPECT_STREQ(after, "1,5") << "the process locale is left as it was";
+}
+
+TEST(NumberText, CallersFormatPrintsOneRealOrNothing) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%f", 1.5, "1.500000"},
+        {"%.1f", 0.25, "0.2"},
+        {"%08.3f", -2.5, "-002.500"},
+        {"%lf%%", 50.0, "50.000000%"},
+        {"%g", 1e20, "1e+20"},
+        {"x=%.0f", 3.0, "x=3"},
+        {"%d", 1.0, ""},       // not a real: would read an int that is not there
+        {"%s", 1.0, ""},
+        {"%f %f", 1.0, ""},    // two values asked for, one given
+        {"%Lf", 1.0, ""},
+        {"plain", 1.0, ""},
+        {"%", 1.0, ""},
+        {nullptr, 1.0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberText::formatPrintf(c.format, c.value), c.expected) << (c.format ? c.format : "(null)");
+    EXPECT_EQ(NumberText::formatPrintf("%.400f", 1.0).size(), 402u);  // longer than the first buffer
 }
 
 }  // namespace

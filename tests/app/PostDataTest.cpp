@@ -3,6 +3,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "GermanLocale.h"
+#include "app/Base64.h"
 #include "app/PostData.h"
 #include "app/VQFileUtils.h"
 #include "engine/core/RefDict.h"
@@ -41,6 +43,22 @@ TEST_F(PostDataTest, EncodedValuesAreBase64OfTheirText) {
     body->addEncodingValueWithKey(0.25, "d");
     body->addEncodingValueWithKey(std::string("\xff\xfe"), "p");  // "+", "/" and "=" go in as they are
     EXPECT_EQ(body->description(), "s=YWJj&i=MTI=&f=MS41MDAwMDA=&g=MS41&d=MC4yNTAwMDA=&p=//4=");
+}
+
+TEST_F(PostDataTest, EncodedNumbersUseADecimalPointUnderAGermanLocale) {
+    GermanLocale german;
+    if (!german.available()) GTEST_SKIP() << "no German locale on this machine";
+    auto body = fresh();
+    body->addEncodingValueWithKey(1.5f, "f");
+    body->addEncodingValueWithKey(1.5f, "g", "%.1f");
+    body->addEncodingValueWithKey(0.25, "d");
+    std::string f, g, d;
+    ASSERT_TRUE(base64DecodeText(body->getPostDatas()->getAs<engine::StringValue>("f")->value(), f));
+    ASSERT_TRUE(base64DecodeText(body->getPostDatas()->getAs<engine::StringValue>("g")->value(), g));
+    ASSERT_TRUE(base64DecodeText(body->getPostDatas()->getAs<engine::StringValue>("d")->value(), d));
+    EXPECT_EQ(f, "1.500000");
+    EXPECT_EQ(g, "1.5");
+    EXPECT_EQ(d, "0.250000");
 }
 
 TEST_F(PostDataTest, DumpMasksSecretsButTheBodyCarriesThem) {

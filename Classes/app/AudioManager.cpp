@@ -1,8 +1,8 @@
 #include "app/AudioManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "app/NumberText.h"
 #include "app/VQAudioEngine.h"
 #include "app/VQFileUtils.h"
 #include "engine/core/RefDict.h"
@@ -67,7 +67,7 @@ std::string AudioManager::getFilenameWithMappingNo(int number) const {
 
 std::string AudioManager::getFilenameWithUri(const std::string& uri) const {
     if (!uris_ || !uris_->has(uri)) return std::string();
-    return getFilenameWithMappingNo(std::atoi(textOf(uris_, uri).c_str()));
+    return getFilenameWithMappingNo(NumberText::leadingInt(textOf(uris_, uri)));
 }
 
 AUDIO_DATA AudioManager::makeAudioDataWithMapping(const AUDIO_MAPPING_DATA& mapping) const {

@@ -51,6 +51,7 @@ const AccessorCase kAccessors[] = {
     {"exp", "1000", 1000, 1000.0f, true},
     {"ERROR_CD", "100000", 100000, 100000.0f, true},
     {"dup", "1", 1, 1.0f, true},
+    {"DUP", "1", 1, 1.0f, true},  // two keys differing in case: the first in the document wins
 };
 
 class VQJSONTest : public EngineTest {};

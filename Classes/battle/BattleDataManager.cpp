@@ -700,6 +700,40 @@ bool saveMasterList(const std::string& text, const std::string& path, SaveDataMa
 
 }  // namespace
 
+BattleDataManager::TestBattlePaths BattleDataManager::defaultTestBattlePaths() const {
+    return {"save/sv_battle_stage_test.plist", getSaveDirPath() + "command_master.plist",
+            "save/sv_battle_units_test.plist", "save/sv_battle_battles_test.plist"};
+}
+
+RefDict* BattleDataManager::loadTestBattle() { return loadTestBattle(defaultTestBattlePaths()); }
+
+RefDict* BattleDataManager::loadTestBattle(const TestBattlePaths& paths) {
+    RefDict* data = RefDict::create();
+    if (RefDict* stage = saveDataManager_->loadPlistFromAppDirectory(paths.stage)) {
+        if (RefDict* typed = restoreLoadDataOfStage(stage)) data->set(JSON_KEY, typed);
+    }
+    if (RefDict* commands = saveDataManager_->loadPlistFromAppDirectory(paths.commands)) {
+        RefArray* saved = F::arrayOf(commands, "commands");
+        if (paths.commands.find("command_master.plist") != std::string::npos) {
+            // A master file keys its records by id, in the file's order.
+            saved = RefArray::create();
+            for (const auto& entry : *commands) {
+                if (dynamic_cast<RefDict*>(entry.second)) saved->append(entry.second);
+            }
+        }
+        data->set("commands", restoreLoadDataOfCommandsMaster(saved));
+    }
+    if (RefDict* units = saveDataManager_->loadPlistFromAppDirectory(paths.units)) {
+        data->set("mys", restoreLoadDataOfUnits(F::arrayOf(units, "mys")));
+    }
+    if (RefDict* battles = saveDataManager_->loadPlistFromAppDirectory(paths.battles)) {
+        data->set("battles", restoreLoadDataOfBattles(F::arrayOf(battles, "battles")));
+    }
+    return data;
+}
+
+void BattleDataManager::initTestBattleData(const TestBattlePaths& paths) { setupAllData(loadTestBattle(paths)); }
+
 bool BattleDataManager::saveCharacterMasterDataWithString(const std::string& text) {
     return saveMasterList(text, getSaveDirPath() + "character_master.plist", saveDataManager_.get(),
                           {"name", "sboss_type", "description", "size", "id", "rare", "attribute", "move",

@@ -156,7 +156,22 @@ public:
     // A finished battle's result still waits for the server's confirmation.
     bool isSaveDataOfNoClearConnect();
 
-    // ===== Test data
+    // ===== Test data (development tools)
+    // The four files of a test battle.
+    struct TestBattlePaths {
+        std::string stage;     // a stage save, through the search paths
+        std::string commands;  // a command master file, or a save with a "commands" list
+        std::string units;     // a save with a "mys" list, through the search paths
+        std::string battles;   // a save with a "battles" list, through the search paths
+    };
+    // The packaged test battle with the save directory's "command_master.plist".
+    TestBattlePaths defaultTestBattlePaths() const;
+    // A setup dictionary built from the files as the full saves are; a file that does not
+    // load leaves its entry out.
+    engine::RefDict* loadTestBattle();
+    engine::RefDict* loadTestBattle(const TestBattlePaths& paths);
+    // The normal set-up of a test battle.
+    void initTestBattleData(const TestBattlePaths& paths);
     // "character_master.plist" / "command_master.plist" in the save directory.
     bool saveCharacterMasterDataWithString(const std::string& text);
     bool saveCommandMasterDataWithString(const std::string& text);

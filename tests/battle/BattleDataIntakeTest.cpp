@@ -257,3 +257,38 @@ TEST_F(BattleDataIntakeTest, QuickSavesHaveNoCommandFileAndOnlyQuickSavesAreDele
 }
 
 }  // namespace
+
+namespace {
+
+class BattleTestDataTest : public BattleSystemTest {};
+
+TEST_F(BattleTestDataTest, ATestBattleIsBuiltFromPackagedSavesAndTheCommandMaster) {
+    startBattle(fixture("battle_normal.json"));
+    const char* names[][2] = {{"sv_battle_stage.plist", "save/sv_battle_stage_test.plist"},
+                              {"sv_battle_units.plist", "save/sv_battle_units_test.plist"},
+                              {"sv_battle_battles.plist", "save/sv_battle_battles_test.plist"}};
+    for (const auto& n : names) {
+        env.writeAsset(n[1], engine::Fixtures::readFile(data()->getSaveDirPath() + n[0]));
+    }
+    ASSERT_TRUE(data()->saveCommandMasterDataWithString(
+        "[{\"id\":1001,\"name\":\"Slash\",\"type\":1,\"wait\":120},{\"id\":1002,\"name\":\"Cross\",\"type\":1}]"));
+    EXPECT_FALSE(data()->saveCommandMasterDataWithString("{\"error\":9}"));
+    EXPECT_TRUE(data()->deleteAll());
+    BattleSystem::Destroy();
+
+    RefDict* test = data()->loadTestBattle();
+    EXPECT_EQ(test->keys(), (std::vector<std::string>{"stage_data_dic", "commands", "mys", "battles"}));
+    data()->initTestBattleData(data()->defaultTestBattlePaths());
+    EXPECT_EQ(data()->getUnits()->count(), 6u);
+    EXPECT_EQ(data()->getBattles()->count(), 3u);
+    ASSERT_EQ(data()->getCommandsMaster()->count(), 2u);
+    EXPECT_EQ(data()->getCommandMasterDataByID(1002)->getName(), "Cross");
+    EXPECT_EQ(data()->getStageData()->getEncryptionKey(), "7f3a9c21e4b0d5a8");
+    EXPECT_FALSE(data()->isSaveJsonData()) << "a test battle touches none of the player's files";
+
+    BattleDataManager::TestBattlePaths missing = data()->defaultTestBattlePaths();
+    missing.units = "save/none.plist";
+    EXPECT_FALSE(data()->loadTestBattle(missing)->has("mys"));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The headless host: plays the Java activity around the game library. See README.md.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "HostOptions.h"
+#include "RoadPlayer.h"
+
+int main(int argc, char** argv) {
+    host::HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, &error)) {
+        std::fprintf(stderr, "host: %s\n%s", error.c_str(), host::HostOptions::usage().c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(host::HostOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.assetsDir.empty()) options.assetsDir = VQ_HOST_DEFAULT_ASSETS;
+    if (options.configFile.empty() && std::filesystem::exists(VQ_HOST_DEFAULT_CONFIG))
+        options.configFile = VQ_HOST_DEFAULT_CONFIG;
+    host::RoadPlayer player(options);
+    return player.run();
+}

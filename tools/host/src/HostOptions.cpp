@@ -1,0 +1,125 @@
+#include "HostOptions.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+bool parseNumber(const std::string& text, unsigned long long& out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    out = std::strtoull(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+}  // namespace
+
+bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        auto take = [&]() {
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        auto needs = [&]() { return fail(arg + " needs a value"); };
+        if (arg == "--help" || arg == "-h") {
+            showHelp = true;
+        } else if (arg == "--fast") {
+            fast = true;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg == "--server") {
+            if (!take()) return needs();
+            server = value;
+        } else if (arg == "--data") {
+            if (!take()) return needs();
+            dataDir = value;
+        } else if (arg == "--assets") {
+            if (!take()) return needs();
+            assetsDir = value;
+        } else if (arg == "--config") {
+            if (!take()) return needs();
+            configFile = value;
+        } else if (arg == "--token") {
+            if (!take()) return needs();
+            token = value;
+        } else if (arg == "--max-frames") {
+            if (!take()) return needs();
+            if (!parseNumber(value, maxFrames) || maxFrames == 0) return fail("--max-frames is a whole number above 0");
+        } else if (arg == "--surface") {
+            if (!take()) return needs();
+            unsigned long long w = 0, h = 0;
+            size_t x = value.find('x');
+            if (x == std::string::npos || !parseNumber(value.substr(0, x), w) || !parseNumber(value.substr(x + 1), h) ||
+                w == 0 || h == 0 || w > 10000 || h > 10000)
+                return fail("--surface is WIDTHxHEIGHT in pixels");
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        } else if (arg == "--expect-scenes") {
+            if (!take()) return needs();
+            expectScenes.clear();
+            for (const std::string& item : commaList(value)) {
+                unsigned long long id = 0;
+                if (!parseNumber(item, id) || id > 1000) return fail("--expect-scenes is a list of scene ids");
+                expectScenes.push_back(static_cast<int>(id));
+            }
+        } else if (arg == "--expect-requests") {
+            if (!take()) return needs();
+            expectRequests = commaList(value);
+        } else if (arg == "--expect-end-page") {
+            if (!take()) return needs();
+            expectEndPage = value;
+        } else if (arg == "--expect-end-alert") {
+            if (!take()) return needs();
+            if (value != "store" && value != "retry" && value != "code" && value != "contact" && value != "other")
+                return fail("--expect-end-alert is store, retry, code, contact or other");
+            expectEndAlert = value;
+        } else {
+            return fail("unknown option " + arg);
+        }
+    }
+    if (!expectEndPage.empty() && !expectEndAlert.empty())
+        return fail("a road ends on a page or on an alert, not both");
+    return true;
+}
+
+std::string HostOptions::usage() {
+    return "usage: host [options]\n"
+           "Plays the Java activity headless: loads the game, starts it and runs its frame loop.\n"
+           "  --server URL        the game server's base URL (plain http only for a loopback host)\n"
+           "  --data DIR          the writable path (default: a temporary directory, removed at exit)\n"
+           "  --assets DIR        the packaged assets (default: the repository's assets/)\n"
+           "  --config FILE       the platform's answers (default: tools/host/host.conf)\n"
+           "  --token TOKEN       seeds the account token before start-up; never printed\n"
+           "  --surface WxH       the drawing surface in pixels (default 640x960)\n"
+           "  --max-frames N      ends the road after N frames (default 9000)\n"
+           "  --fast              runs frames without waiting; game time moves 1/30 s a frame\n"
+           "  --autoplay          presses the title's start and follows the pages' autoplay links\n"
+           "  --verbose           prints every game log line and every missing platform method\n"
+           "The road's script (exit 0 only when the road ends as it says):\n"
+           "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
+           "  --expect-requests LIST   the game-server paths requested, in order\n"
+           "  --expect-end-page PATH   the road ends on this page (no autoplay link)\n"
+           "  --expect-end-alert KIND  the road ends on this alert: store, retry, code, contact, other\n";
+}
+
+}  // namespace host

@@ -1,0 +1,363 @@
+#include "RoadPlayer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "HostActivity.h"
+#include "TracingTransport.h"
+#include "app/Base64.h"
+#include "app/GameSettings.h"
+#include "app/LaunchEntryPoints.h"
+#include "app/ServerBaseUrl.h"
+#include "engine/bridge/JavaBridge.h"
+#include "engine/bridge/WebView.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/node/Scene.h"
+#include "engine/node/TypeName.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/sched/Clock.h"
+#include "engine/testing/Journal.h"
+
+namespace host {
+
+namespace {
+
+// What the load hook is handed for the VM: only its being there matters to the bridge.
+int g_vmStandIn = 0;
+
+std::string joined(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+// The hand-over code moves an account; it stays out of the trace as it does out of the server's log.
+std::string maskedPath(const std::string& path) {
+    for (const char* prefix : {"xxx/hand/", "xxx/hand2/"}) {
+        const std::string p = prefix;
+        if (path.compare(0, p.size(), p) == 0 && path.size() > p.size()) return p + "<masked>";
+    }
+    return path;
+}
+
+std::string commandOf(const std::string& url) {
+    std::string command = url.substr(std::string("native://").size());
+    if (command.compare(0, 9, "handover/") == 0) return "handover/<masked>";
+    return command;
+}
+
+bool isNative(const std::string& url) { return url.compare(0, 9, "native://") == 0; }
+
+std::string firstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    return line.size() > 80 ? line.substr(0, 77) + "..." : line;
+}
+
+std::string pagePath(std::string path) {
+    size_t cut = path.find_first_of("?#");
+    if (cut != std::string::npos) path.erase(cut);
+    while (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return path;
+}
+
+// "error_cd 0", or why the reply could not be read.
+std::string replySummary(const TransferRecord& record) {
+    if (!record.finished) return "transfer failed (" + record.error + ")";
+    std::string summary = record.status == 200 ? std::string() : "http " + std::to_string(record.status) + ", ";
+    std::string decoded;
+    if (!base64DecodeText(record.replyBody, decoded)) return summary + "reply is not Base64";
+    engine::PoolScope pool;
+    engine::JsonDocument* document = engine::JsonDocument::create(decoded);
+    if (!document || !document->root().isObject()) return summary + "reply is not a JSON object";
+    engine::JsonNode code = document->root().member("error_cd");
+    if (!code.valid()) return summary + "no error_cd";
+    return summary + "error_cd " + (code.isNumber() ? std::to_string(code.asInt64()) : code.string());
+}
+
+}  // namespace
+
+RoadPlayer::RoadPlayer(HostOptions options, std::FILE* trace)
+    : options_(std::move(options)), out_(trace), startButton_(kStartFile, kStartSelector) {}
+
+RoadPlayer::~RoadPlayer() {
+    engine::HttpClient::shared().setTransport(nullptr);
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+void RoadPlayer::trace(const std::string& line) {
+    std::fprintf(out_, "%6llu  %s\n", frames_, line.c_str());
+    std::fflush(out_);
+    lastActivity_ = frames_;
+}
+
+std::string RoadPlayer::shortUrl(const std::string& url) const {
+    const std::string& base = ServerBaseUrl::get();
+    return url.compare(0, base.size(), base) == 0 ? url.substr(base.size()) : url;
+}
+
+bool RoadPlayer::setUp(std::string* error) {
+    // A run may last long; nothing reads the journal here.
+    engine::Journal::shared().setEnabled(false);
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "host-data-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            *error = "cannot make a temporary data directory";
+            return false;
+        }
+        dataDir_ = pattern;
+        ownsDataDir_ = true;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(dataDir_, made);
+    if (!std::filesystem::is_directory(dataDir_)) {
+        *error = "cannot use " + dataDir_ + " as the data directory";
+        return false;
+    }
+    if (!options_.assetsDir.empty() && !std::filesystem::is_directory(options_.assetsDir)) {
+        *error = "no assets directory " + options_.assetsDir;
+        return false;
+    }
+    engine::Files::shared().setWritablePath(std::filesystem::absolute(dataDir_).string());
+    if (!options_.assetsDir.empty())
+        engine::Files::shared().setAssetRoot(std::filesystem::absolute(options_.assetsDir).string());
+
+    if (options_.fast) {
+        // Game time moves by whole frames, so every timed rule plays the same on any machine.
+        engine::Clock::useManual(true);
+        engine::Clock::set(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+        engine::Director::shared().setAdvancesClock(true);
+    }
+
+    HostConfig config;
+    if (!options_.configFile.empty() && !config.load(options_.configFile, error)) return false;
+    activity_ = std::make_shared<HostActivity>(config);
+    activity_->setNotice([this](const std::string& line) { trace("activity " + line); });
+    engine::JavaBridge::shared().setBackend(activity_);
+
+    if (!options_.server.empty() && !ServerBaseUrl::set(options_.server)) {
+        *error = "server " + options_.server + " refused: https, or plain http to a loopback host only";
+        return false;
+    }
+    if (!options_.token.empty()) {
+        GameSettings::setString(GameSettings::PRE_REQUEST_DATA, options_.token);
+        if (!GameSettings::flush()) {
+            *error = "cannot write the settings store in " + dataDir_;
+            return false;
+        }
+    }
+
+    webView_.install();
+    webView_.setServerBase(ServerBaseUrl::get());
+    webView_.setNotice([this](const std::string& line) { trace(line); });
+    return true;
+}
+
+int RoadPlayer::run() {
+    std::string error;
+    if (!setUp(&error)) {
+        std::fprintf(stderr, "host: %s\n", error.c_str());
+        return 2;
+    }
+    trace("start surface " + std::to_string(options_.width) + "x" + std::to_string(options_.height) + ", server " +
+          ServerBaseUrl::get() + (options_.token.empty() ? ", no account token" : ", account token seeded") +
+          (options_.fast ? ", fast" : "") + (options_.autoplay ? ", autoplay" : ""));
+
+    JNI_OnLoad(&g_vmStandIn, nullptr);
+    Java_com_halvex_grenmoorTales_PommelinRenderer_nativeInit(nullptr, nullptr, options_.width, options_.height);
+
+    // The launch step has set the transport up (its CA bundle included); watch it from here.
+    engine::HttpClient& http = engine::HttpClient::shared();
+    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(http.transport()))
+        webView_.setCaFile(curl->caFile());
+    transport_ = std::make_shared<TracingTransport>(http.transport());
+    http.setTransport(transport_);
+    scenes_.watchUnbuiltScenes();
+    observe();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next = Clock::now();
+    while (end_ == End::NONE) {
+        step();
+        if (!options_.fast) {
+            next += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(engine::Director::shared().animationInterval()));
+            const Clock::time_point now = Clock::now();
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else
+                next = now;  // a slow frame is not made up for
+        }
+    }
+    return verdict();
+}
+
+void RoadPlayer::step() {
+    if (options_.fast) {
+        // Every answer lands on the next frame, however long it took.
+        engine::HttpClient::shared().waitIdle();
+        webView_.settle();
+    }
+    webView_.pump();
+    engine::Director::shared().step();
+    ++frames_;
+    observe();
+    if (options_.autoplay) autoplay();
+    checkEnd();
+}
+
+void RoadPlayer::observe() {
+    observeTransfers();
+    for (const SceneChange& change : scenes_.poll()) {
+        if (change.built) {
+            trace("scene " + std::to_string(change.id) + " " + change.name);
+        } else {
+            engine::Scene* running = scenes_.runningScene();
+            trace("scene " + std::to_string(change.id) + " requested, not built; stays on " +
+                  (running ? engine::typeNameOf(running) : std::string("nothing")));
+        }
+    }
+    for (const AlertSeen& alert : alerts_.poll(scenes_.runningScene())) {
+        lastAlertKind_ = alert.kind;
+        trace("alert " + alert.kind + ": " + firstLine(alert.message));
+    }
+    observeLog();
+}
+
+void RoadPlayer::observeTransfers() {
+    if (!transport_) return;
+    for (const TransferRecord& record : transport_->takeRecords()) {
+        const std::string path = maskedPath(shortUrl(record.url));
+        requests_.push_back(path);
+        trace("request " + record.method + " " + path + " -> " + replySummary(record));
+    }
+}
+
+void RoadPlayer::observeLog() {
+    std::vector<engine::LogLine> lines = engine::Log::lines();
+    engine::Log::clear();
+    for (const engine::LogLine& line : lines) {
+        const bool error = line.priority >= engine::LogPriority::ERROR;
+        if (!options_.verbose && !error) continue;
+        std::string text = line.tag + ": " + line.text;
+        if (!options_.verbose && !loggedOnce_.insert(text).second) continue;
+        std::fprintf(stderr, "log %d %s\n", static_cast<int>(line.priority), text.c_str());
+    }
+}
+
+bool RoadPlayer::isBusy() const {
+    const engine::Director& director = engine::Director::shared();
+    return engine::HttpClient::shared().pendingCount() > 0 || webView_.isBusy() || director.hasPendingChange() ||
+           director.isInTransition() || activity_->isProgressShown() ||
+           !engine::TouchDispatcher::shared().isDispatchEnabled();
+}
+
+void RoadPlayer::autoplay() {
+    if (isBusy() || alerts_.anyShown() || frames_ - lastActivity_ < static_cast<unsigned long long>(kTapDelayFrames))
+        return;
+
+    // A page's autoplay link, once per page.
+    const HostWebView::Page* page = webView_.currentPage();
+    if (page && page->serial != followedPage_ && page->view && page->view->isVisible()) {
+        if (const PageLink* link = page->links.autoplayLink()) {
+            followedPage_ = page->serial;
+            const std::string href = link->href;
+            trace(isNative(href) ? "native " + commandOf(href) : "tap " + shortUrl(href));
+            webView_.follow(href);
+            return;
+        }
+    }
+
+    // The title's start button.
+    engine::Node* button = startButton_.find(scenes_.runningScene());
+    if (!button) {
+        startProblem_ = startButton_.problem();
+        return;
+    }
+    startProblem_.clear();
+    const double now = engine::Clock::monotonic();
+    if (!BoundControlFinder::isPressable(button) || (lastPress_ >= 0 && now - lastPress_ < kRepressSeconds)) return;
+    lastPress_ = now;
+    const engine::Vec2 at = BoundControlFinder::centreOf(button);
+    std::ostringstream line;
+    line << "press start at (" << at.x << ", " << at.y << ")";
+    trace(line.str());
+    engine::TouchDispatcher::shared().tap(at);
+}
+
+void RoadPlayer::checkEnd() {
+    if (engine::Director::shared().ended()) {
+        end_ = End::APP_ENDED;
+        return;
+    }
+    if (frames_ >= options_.maxFrames) {
+        end_ = End::FRAME_LIMIT;
+        return;
+    }
+    if (isBusy() || frames_ - lastActivity_ < static_cast<unsigned long long>(kSettleFrames)) return;
+    if (alerts_.anyShown()) {
+        end_ = End::ALERT;
+        return;
+    }
+    const HostWebView::Page* page = webView_.currentPage();
+    if (page && page->view && page->view->isVisible() && !page->links.autoplayLink()) {
+        end_ = End::PAGE;
+        endPage_ = pagePath(shortUrl(page->url));
+    }
+}
+
+int RoadPlayer::verdict() {
+    std::string how;
+    switch (end_) {
+        case End::PAGE: how = "on page " + endPage_ + " (no autoplay link)"; break;
+        case End::ALERT: how = "on alert " + lastAlertKind_; break;
+        case End::APP_ENDED: how = "by the application's end"; break;
+        case End::FRAME_LIMIT: how = "at the frame limit"; break;
+        case End::NONE: how = "?"; break;
+    }
+    trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
+
+    std::vector<std::string> faults;
+    if (!options_.expectEndPage.empty() && (end_ != End::PAGE || endPage_ != pagePath(options_.expectEndPage)))
+        faults.push_back("expected to end on page " + pagePath(options_.expectEndPage));
+    if (!options_.expectEndAlert.empty() && (end_ != End::ALERT || lastAlertKind_ != options_.expectEndAlert))
+        faults.push_back("expected to end on alert " + options_.expectEndAlert);
+    if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT &&
+        options_.autoplay)
+        faults.push_back("the road did not end within " + std::to_string(options_.maxFrames) + " frames");
+    if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)
+        faults.push_back("expected scenes " + joined(options_.expectScenes));
+    if (!options_.expectRequests.empty() && requests_ != options_.expectRequests)
+        faults.push_back("expected requests " + joined(options_.expectRequests) + ", sent " + joined(requests_));
+    if (end_ == End::FRAME_LIMIT && !startProblem_.empty()) faults.push_back("start button: " + startProblem_);
+    if (options_.verbose)
+        for (const std::string& missing : activity_->missingMethods()) trace("no platform method " + missing);
+
+    if (faults.empty()) {
+        trace("road as expected");
+        return 0;
+    }
+    for (const std::string& fault : faults) trace("road failed: " + fault);
+    return 1;
+}
+
+}  // namespace host

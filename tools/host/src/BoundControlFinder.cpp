@@ -25,8 +25,15 @@ const engine::SceneNodeEntry* findEntry(const engine::SceneNodeEntry& entry, con
     return nullptr;
 }
 
+// The class name without its namespaces, as a scene file names it.
+std::string plainTypeName(const engine::Node* node) {
+    std::string name = engine::typeNameOf(node);
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 engine::Node* findByClass(engine::Node* node, const std::string& className) {
-    if (engine::typeNameOf(node) == className) return node;
+    if (plainTypeName(node) == className) return node;
     for (engine::Node* child : node->getChildren())
         if (engine::Node* found = findByClass(child, className)) return found;
     return nullptr;
@@ -90,7 +97,7 @@ engine::Node* BoundControlFinder::find(engine::Node* scene) {
     for (const auto& [button, depth] : buttons) {
         if (button->getPosition() != position) continue;
         if (entry_->props.tag && button->getTag() != *entry_->props.tag) continue;
-        if (!entry_->className.empty() && engine::typeNameOf(button) != entry_->className) continue;
+        if (!entry_->className.empty() && plainTypeName(button) != entry_->className) continue;
         if (depth == entryDepth_) {
             match = button;
             break;

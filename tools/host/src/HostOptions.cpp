@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace host {
@@ -62,6 +63,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
         } else if (arg == "--token") {
             if (!take()) return needs();
             token = value;
+        } else if (arg == "--token-file") {
+            if (!take()) return needs();
+            // Keeps the token out of the process list.
+            std::ifstream in(value, std::ios::binary);
+            if (!in) return fail("cannot read the token file " + value);
+            std::stringstream text;
+            text << in.rdbuf();
+            token = text.str();
+            while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) token.pop_back();
+            if (token.empty()) return fail("the token file " + value + " is empty");
         } else if (arg == "--max-frames") {
             if (!take()) return needs();
             if (!parseNumber(value, maxFrames) || maxFrames == 0) return fail("--max-frames is a whole number above 0");
@@ -110,6 +121,7 @@ std::string HostOptions::usage() {
            "  --assets DIR        the packaged assets (default: the repository's assets/)\n"
            "  --config FILE       the platform's answers (default: tools/host/host.conf)\n"
            "  --token TOKEN       seeds the account token before start-up; never printed\n"
+           "  --token-file FILE   the same, read from a file (keeps it out of the process list)\n"
            "  --surface WxH       the drawing surface in pixels (default 640x960)\n"
            "  --max-frames N      ends the road after N frames (default 9000)\n"
            "  --fast              runs frames without waiting; game time moves 1/30 s a frame\n"

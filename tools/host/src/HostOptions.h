@@ -11,7 +11,7 @@ struct HostOptions {
     std::string dataDir;     // --data: the writable path; empty makes a temporary one
     std::string assetsDir;   // --assets: the packaged assets
     std::string configFile;  // --config: the platform answers
-    std::string token;       // --token: the account token seeded before start-up (never printed)
+    std::string token;       // --token, or --token-file: the account token seeded before start-up (never printed)
     int width = 640;         // --surface WxH
     int height = 960;
     unsigned long long maxFrames = 9000;  // --max-frames: 5 minutes at 30 frames a second

@@ -61,7 +61,6 @@ void HostWebView::cancelLoadsOf(engine::WebView* view) {
 bool HostWebView::follow(const std::string& url) {
     if (!page_ || !page_->view) return false;
     engine::RefPtr<engine::WebView> view(page_->view);
-    notice("tap " + shortUrl(url));
     if (!view->simulateNavigation(url, "GET", "")) return false;
     // The delegate let it through and has heard the load start: fetch it as that load.
     const std::string scheme = lowerScheme(url);

@@ -55,15 +55,23 @@ std::map<std::string, std::string> attributesOf(const std::string& html, size_t 
     return attributes;
 }
 
+// Position of the text (ASCII case ignored) from pos, or npos.
+size_t findCaseless(const std::string& html, const std::string& needle, size_t pos) {
+    for (; pos + needle.size() <= html.size(); ++pos) {
+        size_t k = 0;
+        while (k < needle.size() && lower(html[pos + k]) == needle[k]) ++k;
+        if (k == needle.size()) return pos;
+    }
+    return std::string::npos;
+}
+
 // Visible text between start and the closing tag: tags dropped, spaces collapsed.
 std::string textUntil(const std::string& html, size_t start, const std::string& closing, size_t* end) {
-    size_t close = html.find(closing, start);
-    if (close == std::string::npos) {
-        // Closing tags may be written in upper case.
-        std::string upper;
-        for (char c : closing) upper += ('a' <= c && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        close = html.find(upper, start);
-    }
+    size_t close = findCaseless(html, closing, start);
+    // "</a" must not take "</abbr>".
+    while (close != std::string::npos && close + closing.size() < html.size() &&
+           !isSpace(html[close + closing.size()]) && html[close + closing.size()] != '>')
+        close = findCaseless(html, closing, close + 1);
     if (close == std::string::npos) close = html.size();
     *end = close;
     std::string text;

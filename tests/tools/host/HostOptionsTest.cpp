@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "HostOptions.h"
+
+using host::HostOptions;
+
+namespace {
+
+bool parse(std::vector<const char*> args, HostOptions& options, std::string* error = nullptr) {
+    args.insert(args.begin(), "host");
+    return options.parse(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(HostOptions, RoadScriptAndRunOptionsAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--server", "http://127.0.0.1:9/", "--data", "/tmp/d", "--fast", "--autoplay", "--max-frames",
+                       "120", "--surface", "320x480", "--expect-scenes", "1,2,3,18,3", "--expect-requests",
+                       "ver/cf,result/quest/1", "--expect-end-page", "mypage/index"},
+                      options, &error))
+        << error;
+    EXPECT_EQ(options.server, "http://127.0.0.1:9/");
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_TRUE(options.fast);
+    EXPECT_TRUE(options.autoplay);
+    EXPECT_EQ(options.maxFrames, 120u);
+    EXPECT_EQ(options.width, 320);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(options.expectScenes, (std::vector<int>{1, 2, 3, 18, 3}));
+    EXPECT_EQ(options.expectRequests, (std::vector<std::string>{"ver/cf", "result/quest/1"}));
+    EXPECT_EQ(options.expectEndPage, "mypage/index");
+}
+
+TEST(HostOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--bogus"},
+        {"--server"},
+        {"--max-frames", "0"},
+        {"--max-frames", "-5"},
+        {"--max-frames", "ten"},
+        {"--surface", "640"},
+        {"--surface", "0x960"},
+        {"--expect-scenes", "1,two"},
+        {"--expect-end-alert", "maintenance"},
+        {"--expect-end-page", "mypage/index", "--expect-end-alert", "store"},
+        {"--token-file", "/nonexistent/token"},
+    };
+    for (const auto& args : cases) {
+        HostOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {
+    const std::string path = testing::TempDir() + "host-token";
+    std::ofstream(path) << "QUJD+/==\n";
+    HostOptions options;
+    ASSERT_TRUE(parse({"--token-file", path.c_str()}, options));
+    EXPECT_EQ(options.token, "QUJD+/==");
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -74,6 +74,7 @@ void VQSpriteGaugeOfSceneEditor::update(float dt) {
     updateGauge();
     if (now_ >= MAX_PER_VALUE) {
         if (delegate_) delegate_->onGaugeMax(this);
+        if (!animating_) return;  // the delegate paused or finished it: its ratio stands
         if (autoLoop_)
             now_ = 0;
         else

@@ -318,6 +318,23 @@ TEST_F(Widgets, FinishingEarlyJumpsToTheEndOnceAndLeavingTheStagePauses) {
     EXPECT_FLOAT_EQ(gauge->elapsed(), elapsed + 0.125f);
 }
 
+TEST_F(Widgets, GaugeFinishedByItsDelegateAtAMaximumStaysAtTheEndRatio) {
+    struct FinishAtMax : GaugeWatcher {
+        void onGaugeMax(VQSpriteGaugeOfSceneEditor* gauge) override {
+            GaugeWatcher::onGaugeMax(gauge);
+            gauge->finishAnimation();  // a tap that skips the rest, at the level-up
+        }
+    } watcher;
+    VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, 0.75f, 1.5f);
+    gauge->runAnimation();
+    for (watcher.frame = 1; watcher.frame <= 20; ++watcher.frame) frame(0.125f);
+    EXPECT_EQ(watcher.maxFrames, std::vector<int>{2});
+    EXPECT_EQ(watcher.endFrames, std::vector<int>{2});
+    EXPECT_EQ(gauge->getGaugePerNow(), 0.25f);
+    EXPECT_EQ(gauge->getContentSize().width, 50.0f);
+    EXPECT_FALSE(gauge->isAnimating());
+}
+
 // --- Scene files
 
 TEST_F(Widgets, SceneFilesBuildBothWidgetsThroughTheirLoaders) {

@@ -12,6 +12,8 @@
 #include "app/ResourcesManager.h"
 #include "app/SceneDef.h"
 #include "app/SceneManager.h"
+#include "app/SecretKeys.h"
+#include "app/VQFileUtils.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleData.h"
@@ -27,6 +29,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/gfx/FrameCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/platform/Plist.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/text/FontCache.h"
@@ -933,7 +936,13 @@ void BattleSystem::makePostData(int result) {
     post->addEncodingValueWithKey(integerText(units.damageTaken), "vs_damage");
     post->addEncodingValueWithKey(units.alives, "my_alives");
     post->addEncodingValueWithKey(enemies.alives, "vs_alives");
-    post->savePostDatas();
+    if (debugMode_) {
+        // A test battle posts nothing: its body stays beside its saves.
+        engine::Plist::dictToFile(post->getPostDatas(), VQFileUtils::writablePathForAppDebug() + "post.plist",
+                                  SecretKeys::kPrivateFileMode);
+    } else {
+        post->savePostDatas();
+    }
     delete post;
 }
 

@@ -182,4 +182,12 @@ TEST_F(RoadTest, RoadThatEndsOtherwiseThanItsScriptFails) {
     EXPECT_TRUE(hasLine(run, "road failed: expected scenes 1,2,3,18,3"));
 }
 
+TEST_F(RoadTest, PlainHttpServerOffLoopbackIsRefusedBeforeStartUp) {
+    startServer();
+    const HostRun run = runHost({"--server", "http://game.example.com/"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("refused"), std::string::npos) << run.errors;
+    EXPECT_TRUE(server_->log().records().empty());
+}
+
 }  // namespace

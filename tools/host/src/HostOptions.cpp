@@ -126,7 +126,7 @@ std::string HostOptions::usage() {
            "  --max-frames N      ends the road after N frames (default 9000)\n"
            "  --fast              runs frames without waiting; game time moves 1/30 s a frame\n"
            "  --autoplay          presses the title's start and follows the pages' autoplay links\n"
-           "  --verbose           prints every game log line and every missing platform method\n"
+           "  --verbose           prints every game log line, page link and missing platform method\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

@@ -17,7 +17,7 @@ struct HostOptions {
     unsigned long long maxFrames = 9000;  // --max-frames: 5 minutes at 30 frames a second
     bool fast = false;       // --fast: no waiting between frames; game time moves by frames
     bool autoplay = false;   // --autoplay
-    bool verbose = false;    // --verbose: every game log line and missing platform method
+    bool verbose = false;    // --verbose: every game log line, page link and missing platform method
 
     // The road's script; the host exits 0 only when the road ends as these say.
     std::vector<int> expectScenes;          // --expect-scenes 1,2,3

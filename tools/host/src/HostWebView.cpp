@@ -155,6 +155,9 @@ void HostWebView::deliver(Load load, PageResponse response) {
     line += ", " + std::to_string(page.links.nativeLinkCount()) + " native links";
     if (const PageLink* autoplay = page.links.autoplayLink()) line += ", autoplay " + shortUrl(autoplay->href);
     notice(line);
+    if (listsLinks_)
+        for (const PageLink& link : page.links.links())
+            notice("  link " + shortUrl(link.href) + (link.autoplay ? " (autoplay)" : "") + " \"" + link.text + "\"");
     page_ = std::move(page);
     view->simulatePageFinished(response.url);
 }

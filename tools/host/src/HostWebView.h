@@ -56,6 +56,8 @@ public:
     void setCaFile(const std::string& path) { fetcher_->setCaFile(path); }
     // Shortens server URLs in the notices ("mypage/index" instead of the whole URL).
     void setServerBase(const std::string& base) { serverBase_ = base; }
+    // One notice per link of every page that finishes.
+    void setListsLinks(bool on) { listsLinks_ = on; }
     // Taps a link of the current page. Answers true when the view went on to load it as a
     // page; false when the delegate kept it (a command) or refused it.
     bool follow(const std::string& url);
@@ -94,6 +96,7 @@ private:
     unsigned long long loadsStarted_ = 0;
     size_t cookieDeletionsSeen_ = 0;
     bool installed_ = false;
+    bool listsLinks_ = false;
     std::string serverBase_;
     Notice notice_;
 };

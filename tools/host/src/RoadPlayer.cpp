@@ -168,6 +168,7 @@ bool RoadPlayer::setUp(std::string* error) {
 
     webView_.install();
     webView_.setServerBase(ServerBaseUrl::get());
+    webView_.setListsLinks(options_.verbose);
     webView_.setNotice([this](const std::string& line) { trace(line); });
     return true;
 }

@@ -174,6 +174,14 @@ int TouchDispatcher::priorityOf(const TouchTarget* handler) const {
 
 size_t TouchDispatcher::handlerCount() const { return handlers_.size(); }
 
+bool TouchDispatcher::isClaiming(const TouchTarget* handler) const {
+    for (const auto& entry : open_) {
+        const auto& c = entry.second.claimers;
+        if (std::find(c.begin(), c.end(), handler) != c.end()) return true;
+    }
+    return false;
+}
+
 // --- Switches
 
 void TouchDispatcher::setDispatchEnabled(bool enabled) {

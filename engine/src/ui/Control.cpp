@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/node/TypeName.h"
 #include "engine/testing/Journal.h"
 
@@ -98,7 +99,15 @@ void Control::send(ControlEvent event) {
     for (const auto& action : actions) action(this, event);
 }
 
+bool Control::pressWasDropped(bool tracking) const {
+    return tracking && !TouchDispatcher::shared().isClaiming(this);
+}
+
 bool Control::onTouchBegan(Touch* touch) {
+    if (pressWasDropped(pushed_)) {
+        pushed_ = false;
+        setHighlighted(false);
+    }
     if (pushed_ || !acceptsTouch(touch)) return false;
     RetainGuard self(this);
     pushed_ = true;

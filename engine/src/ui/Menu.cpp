@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 
@@ -59,6 +60,12 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
+    // A selection whose touch no longer comes here (the claim was dropped without a
+    // cancel) must not block the menu for good.
+    if (selected_ && !TouchDispatcher::shared().isClaiming(this)) {
+        RefPtr<MenuItem> stale = std::move(selected_);
+        stale->unselected();
+    }
     if (!enabled_ || selected_ || !visibleWithAncestors(this)) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 namespace engine {
@@ -102,6 +103,8 @@ void ScrollView::addChild(Node* child, int z, int tag) {
 bool ScrollView::onTouchBegan(Touch* touch) {
     for (const Node* n = this; n; n = n->getParent())
         if (!n->isVisible()) return false;
+    // A drag whose touch no longer comes here ended without a cancel.
+    if (dragging_ && !TouchDispatcher::shared().isClaiming(this)) dragging_ = false;
     if (dragging_) return false;
     if (!Rect(Vec2(), viewSize_).containsPoint(convertTouchToNodeSpace(touch))) return false;
     dragging_ = true;

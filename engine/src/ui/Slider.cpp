@@ -84,6 +84,10 @@ void Slider::needsLayout() {
 }
 
 bool Slider::onTouchBegan(Touch* touch) {
+    if (pressWasDropped(tracking_)) {
+        tracking_ = false;
+        setHighlighted(false);
+    }
     if (tracking_ || !acceptsTouch(touch)) return false;
     RetainGuard self(this);
     tracking_ = true;

@@ -54,6 +54,10 @@ void Switch::layOut() {
 }
 
 bool Switch::onTouchBegan(Touch* touch) {
+    if (pressWasDropped(tracking_)) {
+        tracking_ = false;
+        setHighlighted(false);
+    }
     if (tracking_ || !acceptsTouch(touch)) return false;
     tracking_ = true;
     moved_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Switch.h"
 #include "engine/ui/TextMenuItem.h"
@@ -242,4 +245,77 @@ TEST_F(Widgets, EditBoxesCutToTheirLengthAndEndBeforeTheyReturn) {
     EXPECT_EQ(delegate.heard, expected);
     box->setText("123456");
     EXPECT_EQ(box->getText(), "1234");
+}
+
+// A press whose claim the dispatcher drops without a cancel must not leave the widget
+// refusing every later touch.
+TEST_F(Widgets, APressWhoseClaimWasDroppedDoesNotBlockTheNextOne) {
+    struct Kind {
+        const char* name;
+        std::function<Layer*()> make;  // covers (300, 300)
+    };
+    const Kind kinds[] = {
+        {"button",
+         [] {
+             Button* b = Button::create("OK", "Arial", 20);
+             b->setPreferredSize(Size(100, 100));
+             return b;
+         }},
+        {"slider", [] { return Slider::create("images/track.png", "images/track.png", "images/thumb.png"); }},
+        {"switch",
+         [] {
+             auto pic = [](const char* f) { return Sprite::create(f); };
+             return Switch::create(pic("images/track.png"), pic("images/btn_on.png"), pic("images/btn_off.png"),
+                                   pic("images/thumb.png"));
+         }},
+        {"menu",
+         [] {
+             MenuItem* item = MenuItem::create([](RefObject*) {});
+             item->setContentSize(Size(100, 100));
+             item->setPosition(300, 300);
+             Menu* menu = Menu::createWithItems({item});
+             menu->setPosition(0, 0);
+             return menu;
+         }},
+        {"scroll view",
+         [] {
+             ScrollView* view = ScrollView::create(Size(200, 200));
+             view->setPosition(200, 200);
+             return view;
+         }},
+    };
+    struct Drop {
+        const char* name;
+        std::function<void(Layer*)> drop;
+        int nextId;  // of the touch that follows
+    };
+    const Drop drops[] = {
+        {"taken off the stage and put back",
+         [this](Layer* w) {
+             RetainGuard hold(w);
+             w->removeFromParent(false);
+             scene->addChild(w);
+         },
+         2},
+        {"re-registered at another priority", [](Layer* w) { w->setTouchPriority(w->getTouchPriority() - 1); }, 2},
+        {"a new began with the same id", [](Layer*) {}, 1},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& drop : drops) {
+            const std::string what = std::string(kind.name) + ", " + drop.name;
+            Layer* widget = kind.make();
+            ASSERT_NE(widget, nullptr) << what;
+            if (dynamic_cast<Control*>(widget)) widget->setPosition(300, 300);
+            scene->addChild(widget);
+            touch(TouchPhase::Began, 300, 300);
+            ASSERT_TRUE(TouchDispatcher::shared().isClaiming(widget)) << what;
+            drop.drop(widget);
+            const size_t claims = Journal::shared().find("touch", "claim").size();
+            TouchDispatcher::shared().inject(TouchPhase::Began, drop.nextId, Vec2(300, 300));
+            EXPECT_EQ(Journal::shared().find("touch", "claim").size(), claims + 1) << what;
+            EXPECT_TRUE(TouchDispatcher::shared().isClaiming(widget)) << what;
+            for (int id : {1, 2}) TouchDispatcher::shared().inject(TouchPhase::Ended, id, Vec2(300, 300));
+            widget->removeFromParent();
+        }
+    }
 }

@@ -35,6 +35,10 @@ public:
     bool isRegistered(const TouchTarget* handler) const;  // including deferred changes
     int priorityOf(const TouchTarget* handler) const;     // 0 when not registered
     size_t handlerCount() const;
+    // True while an open touch still goes to the handler. A claim can end without a
+    // cancel (removal, re-registration, a new began with the same id), so widgets that
+    // track a press ask this before refusing a new one.
+    bool isClaiming(const TouchTarget* handler) const;
 
     // While off every touch event is dropped and claims stay as they were.
     void setDispatchEnabled(bool enabled);

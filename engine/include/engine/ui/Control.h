@@ -15,7 +15,8 @@ namespace engine {
 // It registers as a swallowing targeted handler on enter and takes a touch only when it
 // and all its ancestors are visible, it is enabled, and the touch is inside its box. The
 // base tracks a press: touch-down, drag-enter/exit/inside/outside while it moves, then
-// touch-up-inside or touch-up-outside, or cancel. Several actions on one event fire in
+// touch-up-inside or touch-up-outside, or cancel; a press whose claim the dispatcher
+// dropped without a cancel is forgotten at the next touch. Several actions on one event fire in
 // the order they were added; each is called with (sender, event) while guards hold the
 // control and the action's target.
 class Control : public Layer {
@@ -61,6 +62,9 @@ protected:
     // Called whenever enabled, selected or highlighted changes, for subclasses to redraw.
     virtual void needsLayout() {}
     bool isPushed() const { return pushed_; }
+    // A tracked press whose touch the dispatcher no longer routes here (its claim was
+    // dropped by a removal or re-registration, with no cancel): the press is over.
+    bool pressWasDropped(bool tracking) const;
 
 private:
     struct Binding {

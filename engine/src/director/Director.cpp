@@ -8,6 +8,7 @@
 #include "engine/director/View.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/node/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/MainThreadQueue.h"
@@ -79,6 +80,7 @@ void Director::purgeCachedData() {
     Journal::shared().record("director", "purgeCachedData");
     auto hooks = purgeHooks_;
     for (auto& h : hooks) h.second();
+    Files::shared().purgeCache();
 }
 
 void Director::addPurgeHook(const std::string& name, std::function<void()> hook) {

@@ -366,6 +366,7 @@ TEST_F(SceneStack, SettingsReadBackAsSet) {
     d.purgeCachedData();
     EXPECT_EQ(purged, 1);
     EXPECT_EQ(Journal::shared().find("director", "purgeCachedData").size(), 1u);
+    EXPECT_EQ(Journal::shared().find("files", "purge").size(), 1u) << "the full-path cache goes too";
 }
 
 namespace {

@@ -44,7 +44,8 @@ public:
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return animating_; }
-    // Recorded; runs the caches' purge hooks (fonts, textures, frames, resolved paths).
+    // Recorded; runs the caches' purge hooks (fonts, textures, frames), then forgets the
+    // resolved full paths.
     void purgeCachedData();
     void addPurgeHook(const std::string& name, std::function<void()> hook);
 

@@ -9,6 +9,13 @@ namespace engine {
 
 float Vec2::length() const { return std::sqrt(x * x + y * y); }
 
+float angleBetween(const Vec2& a, const Vec2& b) {
+    const float la = a.length(), lb = b.length();
+    if (la == 0 || lb == 0) return 0;
+    const float cosine = (a.x * b.x + a.y * b.y) / (la * lb);
+    return std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine)));
+}
+
 bool Rect::containsPoint(const Vec2& p) const {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
 }

@@ -47,6 +47,9 @@ struct Rect {
     bool operator!=(const Rect& o) const { return !(*this == o); }
 };
 
+// The angle in radians, 0 to pi, between a and b taken as vectors; 0 when either is zero.
+float angleBetween(const Vec2& a, const Vec2& b);
+
 // "{x,y}", "{w,h}" and "{{x,y},{w,h}}" as plists and scene files write them; bad text gives zeros.
 Vec2 parseVec2(const std::string& text);
 Size parseSize(const std::string& text);

@@ -1,0 +1,67 @@
+// A whole simulated battle (six units against three waves) with its frames per second, and
+// the rules' evaluation of one action (commands, targets, damage, drops).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BattleSimulator.h"
+#include "battle/BattleActionData.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleSystem.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Guard.h"
+
+namespace {
+
+std::string threeWaves() {
+    std::ifstream in(std::string(BATTLESIM_EXAMPLES_DIR) + "/three_waves.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
+    const std::string json = threeWaves();
+    long frames = 0;
+    long seed = 1;
+    for (auto _ : state) {
+        BattleSimulator::Options options;
+        options.seed = seed++;
+        BattleSimulator sim(options);
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        BattleSimulator::Outcome outcome = sim.run();
+        frames += outcome.frames;
+        benchmark::DoNotOptimize(outcome.actions);
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_battle"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond);
+
+void BM_RulesOfOneAction(benchmark::State& state) {
+    BattleSimulator sim(BattleSimulator::Options{});
+    if (!sim.load(threeWaves())) {
+        state.SkipWithError("battle refused");
+        return;
+    }
+    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+    }
+    BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
+    for (auto _ : state) {
+        engine::PoolScope pool;
+        engine::RefPtr<BattleActionData> action = BattleActionData::create();
+        action->setActionCharaNumber(static_cast<unsigned>(state.iterations() % 5) + 1);
+        data->resultingInAction(action.get());
+        benchmark::DoNotOptimize(action->getResults(0));
+        data->clearDropItem();
+    }
+}
+BENCHMARK(BM_RulesOfOneAction);
+
+}  // namespace

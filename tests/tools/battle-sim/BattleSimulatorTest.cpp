@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BattleSimulator.h"
+#include "app/Base64.h"
+#include "app/GameSettings.h"
+#include "battle/ATManager.h"
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleEndMonitor.h"
+#include "battle/BattleLogics.h"
+#include "battle/BattleStageData.h"
+#include "battle/BattleSystem.h"
+#include "engine/testing/Fixtures.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+std::string example(const std::string& name) {
+    return engine::Fixtures::readFile(std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name);
+}
+
+std::map<std::string, std::string> bodyOf(const BattleSimulator::Outcome& o) {
+    std::map<std::string, std::string> body;
+    for (const auto& entry : o.post) body[entry.first] = entry.second;
+    return body;
+}
+
+std::string b64(const std::string& text) { return base64EncodeText(text); }
+
+class SimulatedBattles : public EngineTest {
+protected:
+    BattleSimulator::Options options(long seed = 7) {
+        BattleSimulator::Options o;
+        o.seed = seed;
+        return o;
+    }
+    static BattleDataManager* data() { return BattleSystem::sharedSystem()->getDataManager(); }
+    static BattleLogics* rules() { return BattleSystem::sharedSystem()->getLogics(); }
+};
+
+TEST_F(SimulatedBattles, OneWaveClearPostsTheWholeResultBody) {
+    BattleSimulator sim(options());
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    BattleSimulator::Outcome o = sim.run();
+    EXPECT_EQ(o.outcome, "clear");
+    EXPECT_EQ(o.endReason, "enemies defeated");
+    EXPECT_EQ(o.wavesCleared, 1);
+    EXPECT_GT(o.actions, 0);
+
+    std::vector<std::string> keys;
+    for (const auto& entry : o.post) keys.push_back(entry.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"key", "total_wait", "total_time", "result", "comb", "damage_comb",
+                                              "continue_num", "damage", "rest_hp", "my_hp_rest", "vs_hp_rest",
+                                              "my_damage", "vs_damage", "my_alives", "vs_alives"}));
+    std::map<std::string, std::string> body = bodyOf(o);
+    BattleSystem* system = BattleSystem::sharedSystem();
+    engine::RefArray* party = data()->getUnits();
+    engine::RefArray* foes = data()->getEnemiesOfStage();
+    char wait[32];
+    std::snprintf(wait, sizeof wait, "%.0f", system->getATManager()->getTotalProgressWait());
+    char time[32];
+    std::snprintf(time, sizeof time, "%.0f", system->getEndMonitor()->getElapsedTimeTotal());
+    EXPECT_EQ(body["key"], "one-wave-key");
+    EXPECT_EQ(body["total_wait"], wait);
+    EXPECT_EQ(body["total_time"], time);
+    EXPECT_EQ(body["result"], "1");
+    EXPECT_EQ(body["comb"], std::to_string(data()->getStageData()->getHitCountMax()));
+    EXPECT_NE(body["comb"], "0");
+    EXPECT_EQ(body["damage_comb"], "0");
+    EXPECT_EQ(body["continue_num"], "0");
+    EXPECT_EQ(body["damage"], b64("0"));   // no special boss
+    EXPECT_EQ(body["rest_hp"], b64("0"));
+    EXPECT_EQ(body["my_hp_rest"], b64(std::to_string(rules()->calculateRemainingHPOfCharacters(party))));
+    EXPECT_EQ(body["vs_hp_rest"], b64("0"));
+    EXPECT_EQ(body["my_damage"], b64(std::to_string(rules()->calculateTotalDamageOfCharacters(foes))));
+    EXPECT_EQ(body["vs_damage"], b64(std::to_string(rules()->calculateTotalDamageOfCharacters(party))));
+    EXPECT_EQ(body["my_alives"], b64(rules()->convertToStringOfCharactersViableStatus(party)));
+    EXPECT_EQ(body["vs_alives"], b64("#000"));
+    EXPECT_EQ(o.toJSON().find("one-wave-key"), std::string::npos);  // the battle key is never shown
+}
+
+TEST_F(SimulatedBattles, DefeatContinuesOnceThenGivesUp) {
+    BattleSimulator::Options o = options();
+    o.continues = BattleSimulator::Continue::Always;
+    o.maxContinues = 1;
+    BattleSimulator sim(o);
+    ASSERT_TRUE(sim.load(example("weak_party.json")));
+    BattleSimulator::Outcome out = sim.run();
+    EXPECT_EQ(out.continues, 1);
+    EXPECT_EQ(out.outcome, "gameover");
+    EXPECT_EQ(out.endReason, "gave up");
+    std::map<std::string, std::string> body = bodyOf(out);
+    EXPECT_EQ(body["result"], "9");
+    EXPECT_EQ(body["continue_num"], "1");
+    EXPECT_EQ(body["my_hp_rest"], b64("0"));
+    EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 1);
+    EXPECT_EQ(data()->getStageData()->getAmount(), 200);  // 100 crystals for the continue
+    EXPECT_TRUE(data()->getGiveUpFlag());
+}
+
+TEST_F(SimulatedBattles, SuspendInBattleRunResumesTheSameState) {
+    BattleSimulator sim(options(11));
+    ASSERT_TRUE(sim.load(example("three_waves.json")));
+    BattleSimulator::Outcome before;
+    while (sim.step()) {
+        before = sim.outcome();
+        if (sim.phase() == BattleSystem::PHASE_BATTLE_RUN && before.actions >= 6) break;
+    }
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_BATTLE_RUN);
+    std::string snapshot = sim.stateSnapshot();
+    sim.suspend();
+    sim.resume();
+    // The battle start, before the gauges move again.
+    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_START_INIT) {
+    }
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_BATTLE_START_INIT);
+    EXPECT_EQ(sim.stateSnapshot(), snapshot);
+    BattleSimulator::Outcome after = sim.run();
+    EXPECT_NE(after.outcome, "unfinished");
+}
+
+TEST_F(SimulatedBattles, WaitLimitPlaysTheBossBattleEndCommandFirst) {
+    BattleSimulator::Options o = options();
+    o.trace = true;
+    BattleSimulator sim(o);
+    std::vector<std::string> lines;
+    sim.traceSink = [&lines](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(sim.load(example("wait_limit.json")));
+    BattleSimulator::Outcome out = sim.run();
+    EXPECT_EQ(out.endReason, "wait limit");
+    EXPECT_EQ(out.outcome, "draw");  // the wave's battle-end result 2
+    EXPECT_EQ(bodyOf(out)["result"], "2");
+    size_t limit = 0;
+    while (limit < lines.size() && lines[limit].find("-> 46 ") == std::string::npos) ++limit;
+    ASSERT_LT(limit, lines.size());
+    std::vector<std::string> after(lines.begin() + static_cast<long>(limit), lines.end());
+    auto at = [&after](const std::string& text) {
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (after[i].find(text) != std::string::npos) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    EXPECT_GE(at("action executor=7 command=3001"), 0);
+    EXPECT_LT(at("-> 25 "), at("-> 49 "));  // the forced boss action ends before the judgement
+    EXPECT_LT(at("action executor=7 command=3001"), at("-> 49 "));
+}
+
+TEST_F(SimulatedBattles, PlayerVersusPlayerIsJudgedAtItsTimeLimit) {
+    BattleSimulator sim(options());
+    ASSERT_TRUE(sim.load(example("pvp.json")));
+    BattleSimulator::Outcome out = sim.run();
+    EXPECT_EQ(out.endReason, "time limit");
+    int judged = rules()->judgeResultOfPVP();
+    EXPECT_EQ(bodyOf(out)["result"], std::to_string(judged));
+    EXPECT_EQ(out.outcome, judged == 1 ? "clear" : "gameover");
+    EXPECT_TRUE(BattleSystem::sharedSystem()->isPVP());
+}
+
+TEST_F(SimulatedBattles, SameSeedGivesTheSameBattle) {
+    std::string first;
+    std::string dir;
+    {
+        BattleSimulator sim(options(5));
+        dir = sim.dataDirectory();
+        ASSERT_TRUE(sim.load(example("three_waves.json")));
+        first = sim.run().toJSON();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));  // its data directory goes with it
+    BattleSimulator again(options(5));
+    ASSERT_TRUE(again.load(example("three_waves.json")));
+    EXPECT_EQ(again.run().toJSON(), first);
+}
+
+TEST_F(SimulatedBattles, RefusedBattleJSONGivesItsReason) {
+    BattleSimulator sim(options());
+    std::string reason;
+    EXPECT_FALSE(sim.load("{\"error\":9}", &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(sim.load("not json", &reason));
+    EXPECT_EQ(reason, "the text is not JSON");
+}
+
+// The command itself: output byte for byte, exit status 2 for a refused file.
+std::string runCommand(const std::string& arguments, int& status) {
+    std::string command = std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
+    std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json";
+    int status = -1;
+    std::string a = runCommand(file + " --seed 9 --speed fast", status);
+    EXPECT_EQ(status, 0);
+    std::string b = runCommand(file + " --seed 9 --speed fast", status);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
+    std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";
+    FILE* f = std::fopen(bad.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"error\":9}", f);
+    std::fclose(f);
+    runCommand(bad, status);
+    EXPECT_EQ(status, 2);
+    std::remove(bad.c_str());
+    runCommand(file + " --speed warp", status);
+    EXPECT_EQ(status, 1);
+}
+
+}  // namespace

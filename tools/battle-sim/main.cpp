@@ -1,0 +1,106 @@
+// battle-sim: computes one battle from a battle JSON file without drawing and prints the
+// outcome as one JSON object. Exit status: 0 when the battle ran (finished or not), 2 when
+// the data store refuses the battle JSON, 1 for a usage or file error.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BattleSimulator.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: battle-sim BATTLE.json [--seed N] [--dt SECONDS] [--speed normal|fast|slow] [--max-frames N]\n"
+    "                  [--continue never|always] [--command-policy highest|attack] [--trace]\n";
+
+bool parseLong(const char* text, long& out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || end == text) return false;
+    out = value;
+    return true;
+}
+
+int usage(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "battle-sim: %s\n", problem.c_str());
+    std::fputs(kUsage, stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BattleSimulator::Options options;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--seed") {
+            if (!value(v) || !parseLong(v, options.seed)) return usage("--seed needs a whole number");
+        } else if (arg == "--max-frames") {
+            if (!value(v) || !parseLong(v, options.maxFrames) || options.maxFrames < 1) {
+                return usage("--max-frames needs a positive whole number");
+            }
+        } else if (arg == "--dt") {
+            char* end = nullptr;
+            if (!value(v)) return usage("--dt needs seconds");
+            float dt = std::strtof(v, &end);
+            if (!end || *end != '\0' || !(dt > 0.0f) || dt > 10.0f) return usage("--dt needs seconds above 0, at most 10");
+            options.dt = dt;
+        } else if (arg == "--speed") {
+            if (!value(v)) return usage("--speed needs normal, fast or slow");
+            std::string s = v;
+            if (s == "normal") options.speed = BattleSimulator::Speed::Normal;
+            else if (s == "fast") options.speed = BattleSimulator::Speed::Fast;
+            else if (s == "slow") options.speed = BattleSimulator::Speed::Slow;
+            else return usage("--speed needs normal, fast or slow");
+        } else if (arg == "--continue") {
+            if (!value(v)) return usage("--continue needs never or always");
+            std::string s = v;
+            if (s == "never") options.continues = BattleSimulator::Continue::Never;
+            else if (s == "always") options.continues = BattleSimulator::Continue::Always;
+            else return usage("--continue needs never or always");
+        } else if (arg == "--command-policy") {
+            if (!value(v) || !HeadlessBattleViews::policyByName(v, options.commandPolicy)) {
+                return usage("--command-policy needs highest or attack");
+            }
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage("unknown option " + arg);
+        } else if (path.empty()) {
+            path = arg;
+        } else {
+            return usage("one battle file only");
+        }
+    }
+    if (path.empty()) return usage("no battle file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "battle-sim: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    BattleSimulator simulator(options);
+    std::string refusal;
+    if (!simulator.load(text.str(), &refusal)) {
+        std::fprintf(stderr, "battle-sim: battle refused: %s\n", refusal.c_str());
+        return 2;
+    }
+    BattleSimulator::Outcome outcome = simulator.run();
+    std::printf("%s\n", outcome.toJSON().c_str());
+    return 0;
+}

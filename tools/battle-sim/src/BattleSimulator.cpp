@@ -1,0 +1,355 @@
+#include "BattleSimulator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "HeadlessActionDirector.h"
+#include "app/GameSettings.h"
+#include "app/PostData.h"
+#include "app/SecretKeys.h"
+#include "app/VQJSON.h"
+#include "battle/ATManager.h"
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleLayerManager.h"
+#include "battle/BattleLogics.h"
+#include "battle/BattleManagerFactory.h"
+#include "battle/BattlePartyStatus.h"
+#include "battle/BattleRandom.h"
+#include "battle/BattleStageData.h"
+#include "battle/BattleSystem.h"
+#include "battle/Character.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/platform/Files.h"
+#include "engine/sched/Clock.h"
+#include "engine/sched/Scheduler.h"
+#include "engine/testing/Journal.h"
+
+using Phase = BattleSystem::Phase;
+
+namespace {
+
+// The wall clock the battle reads starts here and moves by the frame delta.
+constexpr double kEpoch = 1700000000.0;
+// The system generator's values are scripted from the seed, this many per frame.
+constexpr int kSystemDrawsPerFrame = 8;
+
+BattleSystem* battle() { return BattleSystem::sharedSystem(); }
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+// The managers of the battle with the headless action director in place of the drawing one.
+class BattleSimulator::Factory : public BattleManagerFactory {
+public:
+    BattleActionDirector* createActionDirector() override { return HeadlessActionDirector::create(); }
+};
+
+std::string BattleSimulator::Outcome::toJSON() const {
+    std::string out = "{\"outcome\":" + jsonText(outcome) + ",\"end_reason\":" + jsonText(endReason) +
+                      ",\"frames\":" + std::to_string(frames) + ",\"waves_cleared\":" + std::to_string(wavesCleared) +
+                      ",\"actions\":" + std::to_string(actions) + ",\"continues\":" + std::to_string(continues) +
+                      ",\"post\":{";
+    for (size_t i = 0; i < post.size(); ++i) {
+        if (i) out += ",";
+        out += jsonText(post[i].first) + ":" + jsonText(SecretKeys::shown(post[i].first, post[i].second));
+    }
+    return out + "}}";
+}
+
+BattleSimulator::BattleSimulator(const Options& options)
+    : options_(options), factory_(new Factory()), views_(new HeadlessBattleViews(options.commandPolicy)) {
+    char pattern[] = "/tmp/battle-sim-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    dataDir_ = made ? std::string(made) + "/" : std::string();
+    engine::Files& files = engine::Files::shared();
+    savedWritablePath_ = files.writablePath();
+    if (!dataDir_.empty()) files.setWritablePath(dataDir_);
+    engine::Journal::shared().setEnabled(false);
+    engine::Clock::useManual(true);
+    engine::Clock::set(kEpoch);
+    engine::Scheduler::shared().setTimeScale(1.0f);
+    BattleRandom::shared().seed(options_.seed);
+    systemStream_.seed(options_.seed ^ 0x5eed);
+    traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    BattleManagerFactory::install(factory_.get());
+    startSystem();
+}
+
+BattleSimulator::~BattleSimulator() {
+    {
+        engine::PoolScope pool;
+        battle()->getLayerManager()->setViews(nullptr);
+        BattleSystem::Destroy();
+    }
+    BattleManagerFactory::install(nullptr);
+    engine::Scheduler::shared().setTimeScale(1.0f);
+    engine::Files::shared().setWritablePath(savedWritablePath_);
+    if (!dataDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+void BattleSimulator::startSystem() {
+    engine::PoolScope pool;
+    BattleSystem::Destroy();
+    BattleSystem* s = battle();
+    s->changeManagerToNormal();
+    s->initSystem();
+    s->getLayerManager()->setViews(views_.get());
+    auto* director = dynamic_cast<HeadlessActionDirector*>(s->getActionDirector());
+    if (!director) return;
+    director->onActionCompleted = [this](unsigned) { ++actions_; };
+    director->onCommandPlayed = [this](const HeadlessActionDirector::PlayedCommand& played) {
+        if (!options_.trace) return;
+        std::string targets;
+        for (unsigned t : played.targets) targets += (targets.empty() ? "" : ",") + std::to_string(t);
+        trace("action executor=" + std::to_string(played.executor) + " command=" + std::to_string(played.commandId) +
+              " targets=" + (targets.empty() ? "-" : targets) + " damage=" + std::to_string(played.damage));
+    };
+}
+
+bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) {
+    engine::PoolScope pool;
+    BattleDataManager* data = battle()->getDataManager();
+    if (!data->saveBattleDataWithString(battleJSON)) {
+        if (refusal) {
+            VQJSON* json = VQJSON::createWithJSONString(battleJSON);
+            std::string reason = json ? BattleDataManager::refusalOfBattleJSON(*json) : "the text is not JSON";
+            *refusal = reason.empty() ? "the battle data could not be stored" : reason;
+        }
+        return false;
+    }
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+    GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
+    GameSettings::flush();
+    BattleSystem* s = battle();
+    switch (options_.speed) {
+        case Speed::Normal: s->playOnNormal(); break;
+        case Speed::Fast: s->playOnFast(); break;
+        case Speed::Slow: s->playOnSlow(); break;
+        case Speed::Unset: break;
+    }
+    s->changePhase(Phase::PHASE_BATTLE_INIT);
+    return true;
+}
+
+void BattleSimulator::trace(const std::string& line) const {
+    if (options_.trace && traceSink) traceSink(line);
+}
+
+void BattleSimulator::scriptSystemDraws() {
+    engine::SystemRandom& system = engine::SystemRandom::shared();
+    system.resetForTests();  // drops what the last frame left unused
+    for (int i = 0; i < kSystemDrawsPerFrame; ++i) {
+        system.script(static_cast<uint32_t>(systemStream_.nextRaw31()) ^ static_cast<uint32_t>(systemStream_.nextRaw31()) << 1);
+    }
+}
+
+bool BattleSimulator::step() {
+    if (finished_) return false;
+    if (frames_ >= options_.maxFrames) {
+        finished_ = true;
+        return false;
+    }
+    engine::PoolScope pool;
+    scriptSystemDraws();
+    BattleSystem* s = battle();
+    float scale = engine::Scheduler::shared().timeScale();
+    engine::Clock::advance(options_.dt);
+    int phase = s->updateSystem(options_.dt * scale);
+    ++frames_;
+    if (phase != lastPhase_) {
+        trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
+              BattleSystem::getPhaseString(phase));
+        BattleDataManager* data = s->getDataManager();
+        switch (phase) {
+            case Phase::PHASE_BATTLE_END_BY_TURN: endReason_ = "turn limit"; break;
+            case Phase::PHASE_BATTLE_END_BY_WAIT: endReason_ = "wait limit"; break;
+            case Phase::PHASE_BATTLE_END_BY_TIME: endReason_ = "time limit"; break;
+            case Phase::PHASE_STAGE_WIN_INIT: ++wavesCleared_; break;
+            case Phase::PHASE_CLEAR_INIT:
+                outcome_ = "clear";
+                if (endReason_ == "none") {
+                    endReason_ = "enemies defeated";
+                    ++wavesCleared_;
+                }
+                break;
+            case Phase::PHASE_GAME_OVER_INIT:
+                outcome_ = "gameover";
+                if (endReason_ == "none") endReason_ = data->getGiveUpFlag() ? "gave up" : "party defeated";
+                break;
+            case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
+            default: break;
+        }
+        lastPhase_ = phase;
+    }
+    answerAsViews(phase);
+    if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || phase == Phase::PHASE_GOTO_WEB) finished_ = true;
+    return !finished_;
+}
+
+void BattleSimulator::answerAsViews(int phase) {
+    BattleSystem* s = battle();
+    BattleDataManager* data = s->getDataManager();
+    BattleStageData* stage = data->getStageData();
+    switch (phase) {
+        case Phase::PHASE_BATTLE_INIT_START: s->changePhase(Phase::PHASE_BATTLE_INIT_RUN); break;
+        case Phase::PHASE_BATTLE_INIT_RUN:
+            if (data->getDataSettingPhase() == 3) s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
+            break;
+        case Phase::PHASE_BATTLE_INIT_FINISH: s->changePhase(Phase::PHASE_SETUP_STAGE); break;
+        case Phase::PHASE_FIRST_CHANGE_UNIT_RUN: s->changePhase(Phase::PHASE_PARTY_STATUS_INIT); break;
+        case Phase::PHASE_PARTY_STATUS_INIT: {
+            BattlePartyStatus* status = stage->getPartyStatus();
+            s->changePhase(status && status->isEnabledData() ? Phase::PHASE_PARTY_STATUS_RUN
+                                                             : Phase::PHASE_STAGE_INFO_INIT);
+            break;
+        }
+        case Phase::PHASE_STAGE_INFO_RUN: s->changePhase(Phase::PHASE_STAGE_INFO_FINISH); break;
+        case Phase::PHASE_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
+        case Phase::PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT:
+            // The stage view flies the healed items away: the ledger and each collector's list empty.
+            data->clearDropItem();
+            for (engine::RefObject* o : engine::each(data->getAllCharactersOfStage())) {
+                static_cast<BattleCharacter*>(o)->clearAppliedDropItems();
+            }
+            break;
+        case Phase::PHASE_END_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_DEAD_INIT); break;
+        case Phase::PHASE_BATTLE_DEAD_RUN: s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT); break;
+        case Phase::PHASE_BATTLE_DROP_COLLECT_INIT: collectWaveRewards(); break;
+        case Phase::PHASE_BATTLE_CHANGE_UNIT_RUN:
+            s->getATManager()->finishAction();
+            s->changePhase(Phase::PHASE_BATTLE_RUN);
+            break;
+        case Phase::PHASE_STAGE_WIN_RUN: s->changePhase(Phase::PHASE_NEXT_STAGE); break;
+        case Phase::PHASE_CLEAR:
+            s->changePhase(stage->isSetBattleAfterEffect() ? Phase::PHASE_BATTLE_AFTER_EFFECT_INIT
+                                                           : Phase::PHASE_GOTO_WEB);
+            break;
+        case Phase::PHASE_CONTINUE:
+            if (options_.continues == Continue::Always &&
+                (options_.maxContinues < 0 || continues_ < options_.maxContinues)) {
+                stage->setAmount(stage->getAmount() - 100);
+                GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT,
+                                         GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT) + 1);
+                GameSettings::flush();
+                ++continues_;
+                s->changePhase(Phase::PHASE_RESURRECTION_INIT);
+            } else {
+                data->setGiveUpFlag(true);
+                s->changePhase(Phase::PHASE_GAME_OVER_INIT);
+            }
+            break;
+        case Phase::PHASE_GAME_OVER:
+        case Phase::PHASE_BATTLE_AFTER_EFFECT_RUN: s->changePhase(Phase::PHASE_GOTO_WEB); break;
+        case Phase::PHASE_RESURRECTION: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
+        default: break;
+    }
+}
+
+// The stage layer's count of what the fallen enemies leave: silver coins, mana and boxes.
+void BattleSimulator::collectWaveRewards() {
+    BattleDataManager* data = battle()->getDataManager();
+    BattleStageData* stage = data->getStageData();
+    int wave = data->getRunningBattleDataIndex();
+    for (engine::RefObject* o : engine::each(data->getEnemiesOfStage())) {
+        auto* enemy = static_cast<BattleCharacter*>(o);
+        unsigned key = static_cast<unsigned>(wave) * 100u + enemy->getCharacterNumber();
+        if (enemy->isAlive() || std::find(rewardedEnemies_.begin(), rewardedEnemies_.end(), key) != rewardedEnemies_.end()) {
+            continue;
+        }
+        rewardedEnemies_.push_back(key);
+        Character* record = enemy->getCharacterData();
+        stage->setSilverCoinNum(stage->getSilverCoinNum() + record->getPoint());
+        stage->setManaNum(stage->getManaNum() + record->getMana());
+        if (record->getDropItemType() == 5) {
+            stage->countupGetTresureBox(1, record->getDropItemRare());
+            stage->setTresureNum(stage->getTresureNum() + 1);
+        }
+    }
+}
+
+BattleSimulator::Outcome BattleSimulator::run() {
+    while (step()) {
+    }
+    return outcome();
+}
+
+BattleSimulator::Outcome BattleSimulator::outcome() const {
+    Outcome o;
+    o.outcome = outcome_;
+    o.endReason = outcome_ == "unfinished" ? "none" : endReason_;
+    o.frames = frames_;
+    o.wavesCleared = wavesCleared_;
+    o.actions = actions_;
+    o.continues = continues_;
+    if (outcome_ != "unfinished") {
+        engine::PoolScope pool;
+        PostData* post = PostData::create();
+        post->loadData();
+        for (const auto& entry : *post->getPostDatas()) {
+            auto* text = dynamic_cast<engine::StringValue*>(entry.second);
+            o.post.emplace_back(entry.first, text ? text->value() : std::string());
+        }
+        delete post;
+    }
+    return o;
+}
+
+void BattleSimulator::suspend() {
+    engine::PoolScope pool;
+    battle()->saveForSuspend();
+}
+
+void BattleSimulator::resume() {
+    startSystem();
+    engine::PoolScope pool;
+    battle()->changePhase(Phase::PHASE_BATTLE_INIT);
+    lastPhase_ = 0;
+    finished_ = false;
+}
+
+int BattleSimulator::phase() const { return battle()->getPhase(); }
+
+std::string BattleSimulator::stateSnapshot() const {
+    engine::PoolScope pool;
+    BattleDataManager* data = battle()->getDataManager();
+    std::string text = "wave " + std::to_string(data->getRunningBattleDataIndex()) + "\n";
+    for (engine::RefObject* o : engine::each(data->getAllCharactersOfStage())) {
+        auto* c = static_cast<BattleCharacter*>(o);
+        char line[160];
+        std::snprintf(line, sizeof line, "%u hp %d/%d mp %.3f wait %.3f turn %d buffs %zu ailments %zu\n",
+                      c->getCharacterNumber(), c->getHP(), c->getHPMax(), c->getMP(), c->getWait(), c->getElapsedTurn(),
+                      c->getBuffEffects()->count(), c->getAbnormalEffects()->count());
+        text += line;
+    }
+    return text;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HeadlessBattleViews.h"
+#include "engine/platform/Random48.h"
+
+class HeadlessActionDirector;
+
+// Computes one battle from a battle JSON without drawing: the real battle system, data
+// store, clock, rules and end monitor run frame by frame at a fixed delta, with a headless
+// presentation that answers every phase the views own at once. Every draw and every clock
+// read of the battle goes through the seeded generator and a manual clock, so the same seed,
+// file and options give the same battle. The battle writes only into a temporary data
+// directory of its own, removed when the simulator goes. One simulator at a time.
+class BattleSimulator {
+public:
+    enum class Speed { Unset, Normal, Fast, Slow };
+    enum class Continue { Never, Always };
+
+    struct Options {
+        long seed = 1;
+        float dt = 1.0f / 30.0f;  // seconds per frame, before the play speed
+        Speed speed = Speed::Unset;
+        long maxFrames = 200000;
+        Continue continues = Continue::Never;
+        // With Continue::Always, the continues granted before the player gives up; -1 for no end.
+        int maxContinues = -1;
+        HeadlessBattleViews::CommandPolicy commandPolicy = HeadlessBattleViews::COMMAND_POLICY_HIGHEST;
+        bool trace = false;
+    };
+
+    struct Outcome {
+        std::string outcome = "unfinished";  // "clear", "gameover", "draw" or "unfinished"
+        std::string endReason = "none";
+        long frames = 0;
+        int wavesCleared = 0;
+        int actions = 0;
+        int continues = 0;
+        std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
+        // The battle "key" and other secrets of the body are shown masked.
+        std::string toJSON() const;
+    };
+
+    explicit BattleSimulator(const Options& options);
+    ~BattleSimulator();
+    BattleSimulator(const BattleSimulator&) = delete;
+    BattleSimulator& operator=(const BattleSimulator&) = delete;
+
+    // Stores the battle JSON as the web hub does and requests the first phase; false (with
+    // the data store's reason) when the store refuses it.
+    bool load(const std::string& battleJSON, std::string* refusal = nullptr);
+    // One frame: the model step, then the views' answers. False once the battle has handed
+    // back to the web hub or the frame limit is reached.
+    bool step();
+    // Frames until the end; the outcome.
+    Outcome run();
+    Outcome outcome() const;
+
+    // The application going to the background (the quick save), and a fresh battle system
+    // resuming from the saves as the title's resume does.
+    void suspend();
+    void resume();
+
+    int phase() const;
+    bool finished() const { return finished_; }
+    const std::string& dataDirectory() const { return dataDir_; }
+    // HP, MP, wait, turn and effect counts of every character of the stage, one line each.
+    std::string stateSnapshot() const;
+    // Trace lines go here (standard error by default).
+    std::function<void(const std::string&)> traceSink;
+
+private:
+    class Factory;
+    void startSystem();
+    void answerAsViews(int phase);
+    void collectWaveRewards();
+    void scriptSystemDraws();
+    void trace(const std::string& line) const;
+
+    Options options_;
+    std::string dataDir_;
+    std::unique_ptr<Factory> factory_;
+    std::unique_ptr<HeadlessBattleViews> views_;
+    long frames_ = 0;
+    int lastPhase_ = 0;
+    bool finished_ = false;
+    int actions_ = 0;
+    int wavesCleared_ = 0;
+    int continues_ = 0;
+    std::string endReason_ = "none";
+    std::string outcome_ = "unfinished";
+    std::vector<unsigned> rewardedEnemies_;
+    std::string savedWritablePath_;
+    engine::Random48 systemStream_;
+};

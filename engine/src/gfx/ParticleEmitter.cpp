@@ -90,7 +90,6 @@ bool ParticleEmitter::initWithFile(const std::string& plist) {
     Journal::shared().record("particle", "create",
                              {{"file", plist}, {"duration", text(duration_)}, {"life", text(life_)},
                               {"lifeVar", text(lifeVar_)}});
-    scheduleUpdate(1);
     return true;
 }
 
@@ -172,6 +171,17 @@ void ParticleEmitter::finish() {
     unscheduleUpdate();
     removeFromParent(true);
     Journal::shared().record("particle", "remove", {{"file", file_}});
+}
+
+// Scheduled only on stage, so an emitter that is made and dropped is freed.
+void ParticleEmitter::onEnter() {
+    Node::onEnter();
+    scheduleUpdate(1);
+}
+
+void ParticleEmitter::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
 }
 
 void ParticleEmitter::draw(DrawRecorder* recorder, const AffineTransform& toWorld) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/gfx/ParticleEmitter.h"
 #include "engine/node/Scene.h"
@@ -128,6 +129,19 @@ TEST_F(ParticleEmitterTest, StoppedBeforeEmittingItWaitsToBePlayed) {
     e->resetSystem();
     EXPECT_FALSE(e->isFinished());
     EXPECT_NEAR(stepsUntilGone(e, 5), 0.7f, 0.01f);
+}
+
+TEST_F(ParticleEmitterTest, AnEmitterNobodyKeepsIsFreed) {
+    writeEmitter("particles/spark.plist", "-1", "1");
+    AutoreleasePool::drainMain();
+    const long before = RefObject::liveObjects();
+    ParticleEmitter* kept = ParticleEmitter::create("particles/spark.plist");
+    RetainGuard hold(kept);
+    scene->addChild(kept);
+    kept->removeFromParent(false);  // off stage, not cleaned up
+    ASSERT_NE(ParticleEmitter::create("particles/spark.plist"), nullptr);  // made and dropped
+    AutoreleasePool::drainMain();
+    EXPECT_EQ(RefObject::liveObjects(), before + 1) << "only the emitter held here is left";
 }
 
 TEST_F(ParticleEmitterTest, EmittersAreFoundAmongChildrenAndChangesAreRecorded) {

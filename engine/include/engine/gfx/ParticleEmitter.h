@@ -65,6 +65,8 @@ public:
     void stopSystem();
 
     void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
     void draw(DrawRecorder* recorder, const AffineTransform& toWorld) override;
 
 private:

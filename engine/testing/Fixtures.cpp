@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -173,6 +174,59 @@ std::string Fixtures::plistDict(const std::vector<std::pair<std::string, std::st
         else out += keyString(kv.first, kv.second);
     }
     out += "</dict>\n</plist>\n";
+    return out;
+}
+
+namespace {
+// The C locale's text, whatever the process locale.
+std::string decimal(float value) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+}  // namespace
+
+std::string Fixtures::skeletonJson(const std::vector<SkeletonAnimation>& animations) {
+    std::string out = "{\n  \"skeleton\": {\"spine\": \"3.8\"},\n  \"bones\": [{\"name\": \"root\"}],\n  \"animations\": {";
+    for (size_t i = 0; i < animations.size(); ++i) {
+        const auto& a = animations[i];
+        out += i ? ",\n    " : "\n    ";
+        out += jsonString(a.name) + ": {\"bones\": {\"root\": {\"rotate\": [{\"time\": 0}";
+        if (a.duration > 0) out += ", {\"time\": " + decimal(a.duration) + "}";
+        out += "]}}}";
+    }
+    out += "\n  }\n}\n";
+    return out;
+}
+
+std::string Fixtures::skeletonAtlas(const std::vector<AtlasPage>& pages) {
+    std::string out;
+    for (const auto& page : pages) {
+        out += "\n" + page.file + "\nsize: " + std::to_string(page.width) + "," + std::to_string(page.height) +
+               "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+        int x = 0;
+        for (const auto& region : page.regions) {
+            out += region + "\n  rotate: false\n  xy: " + std::to_string(x) + ", 0\n  size: 1, 1\n";
+            ++x;
+        }
+    }
+    return out;
+}
+
+std::string Fixtures::sceneDescription(const std::string& rootJson, const std::string& timelinesJson,
+                                       const std::string& autoplay) {
+    std::string out = "{\"format\": \"vq-scene\", \"version\": 1,";
+    if (!autoplay.empty()) out += " \"autoplay\": " + jsonString(autoplay) + ",";
+    out += "\n \"root\": " + rootJson + ",\n \"timelines\": " + timelinesJson + "}\n";
     return out;
 }
 

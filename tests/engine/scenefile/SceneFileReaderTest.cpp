@@ -13,6 +13,8 @@
 #include "engine/scenefile/NodeLoadedListener.h"
 #include "engine/scenefile/SceneFileReader.h"
 #include "engine/scenefile/SelectorResolver.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "engine/testing/Fixtures.h"
 #include "engine/testing/Journal.h"
 #include "support/EngineTest.h"
 
@@ -181,6 +183,15 @@ TEST_F(SceneFileReading, DescriptionsAreFoundThroughTheSearchPaths) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), 42);
     EXPECT_EQ(Journal::shared().find("scenefile", "read").back().field("ok"), "1");
+}
+
+TEST_F(SceneFileReading, TheFixtureWriterGivesAReadableDescription) {
+    env.writeAsset("ccbi/w.ccbi", Fixtures::sceneDescription(R"({"base":"Layer","children":[{"base":"Node","tag":3}]})",
+                                                             R"([{"name":"start","duration":0.5}])", "start"));
+    Node* root = SceneFileReader::create()->read("ccbi/w.ccbi");
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->getChildByTag(3), nullptr);
+    EXPECT_EQ(TimelinePlayer::of(root)->runningTimelineName(), "start");
 }
 
 TEST_F(SceneFileReading, RegisteringAndRemovingLoadersIsRecorded) {

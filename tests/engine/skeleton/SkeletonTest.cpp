@@ -66,6 +66,23 @@ protected:
     Scene* scene = nullptr;
 };
 
+TEST_F(Skeletons, TheFixtureWritersGiveReadableFiles) {
+    env.writeAsset("spine/2/unit.json", Fixtures::skeletonJson({{"wait", 1.5f}, {"attack", 0.25f}, {"pose", 0}}));
+    env.writeAsset("spine/2/unit.atlas", Fixtures::skeletonAtlas({{"unit.png", 16, 16, {"head", "arm"}}}));
+    env.writeAsset("spine/2/unit.png", Fixtures::pngHeader(16, 16));
+    SkeletonAtlas* atlas = SkeletonAtlas::load("spine/2/unit.atlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->regionNames(), (std::vector<std::string>{"head", "arm"}));
+    ASSERT_EQ(atlas->pageCount(), 1u);
+    EXPECT_NE(atlas->pageTexture(0), nullptr);
+    SkeletonData* data = SkeletonData::load("spine/2/unit.json", atlas);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->animationNames(), (std::vector<std::string>{"wait", "attack", "pose"}));
+    EXPECT_FLOAT_EQ(data->duration("wait"), 1.5f);
+    EXPECT_FLOAT_EQ(data->duration("attack"), 0.25f);
+    EXPECT_FLOAT_EQ(data->duration("pose"), 0.0f);
+}
+
 TEST_F(Skeletons, DataKeepsAnimationNamesInDocumentOrderWithTheirDurations) {
     SkeletonData* data = SkeletonData::load("spine/1/attack.json", nullptr, 0.5f);
     ASSERT_NE(data, nullptr);

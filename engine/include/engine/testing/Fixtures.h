@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Writers of the small asset files that tests feed the graphics and text modules:
-// picture headers, bitmap-font descriptions, sprite-sheet and particle plists.
+// Writers of the small asset files that tests feed the engine: picture headers,
+// bitmap-font descriptions, sprite-sheet and particle plists, skeleton files and scene
+// descriptions.
 class Fixtures {
 public:
     // A PNG signature and IHDR chunk (no pixel data): enough for a texture's size.
@@ -45,6 +46,25 @@ public:
 
     // An XML plist dictionary, in order; numeric values are written as <real>.
     static std::string plistDict(const std::vector<std::pair<std::string, std::string>>& keys);
+
+    struct SkeletonAnimation {
+        std::string name;
+        float duration;  // seconds: the time of its last keyframe
+    };
+    // A skeleton JSON file with one bone and the animations in order.
+    static std::string skeletonJson(const std::vector<SkeletonAnimation>& animations);
+    struct AtlasPage {
+        std::string file;  // the picture, beside the atlas
+        int width, height;
+        std::vector<std::string> regions;
+    };
+    // A texture atlas in the text format skeleton tools export.
+    static std::string skeletonAtlas(const std::vector<AtlasPage>& pages);
+
+    // A scene description (engine/scenefile/SCHEMA.md) around a root node and the
+    // timelines, both given as JSON text.
+    static std::string sceneDescription(const std::string& rootJson, const std::string& timelinesJson = "[]",
+                                        const std::string& autoplay = "");
 };
 
 }  // namespace engine

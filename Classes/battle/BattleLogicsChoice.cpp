@@ -228,8 +228,8 @@ int BattleLogics::chooseSkillPriorOffense(BattleCharacter* character, RefArray* 
     engine::SystemRandom& arc4 = engine::SystemRandom::shared();
     if (arc4.next() % 100 <= 50) {
         uint32_t n = commands ? static_cast<uint32_t>(commands->count()) : 0;
-        // With nothing to choose from, index 0 stands and the random pick is kept.
-        return n == 0 ? -1 : static_cast<int>(arc4.next() % n);
+        // With nothing to choose from: index 0, which then has no entry, so the random pick stays.
+        return n == 0 ? 0 : static_cast<int>(arc4.next() % n);
     }
     int index = finishingBlow(this, character, commands, opponents);
     if (index >= 0) return index;

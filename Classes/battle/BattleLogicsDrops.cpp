@@ -60,6 +60,15 @@ int splitOverTargets(int count, CharacterCommand* command, BattleActionResultDat
 
 int number(BattleCharacter* c) { return static_cast<int>(c->getCharacterNumber()); }
 
+BattleResultDropItemData* dropRecord(int type, BattleCharacter* struck, const std::map<int, int>& counts) {
+    BattleResultDropItemData* record = BattleResultDropItemData::create();
+    if (!record) return nullptr;
+    record->setReceivers(counts);
+    record->setType(type);
+    record->setDropperNumber(struck->getCharacterNumber());
+    return record;
+}
+
 long long intAt(RefArray* array, size_t i) {
     auto* v = array ? array->atAs<engine::IntValue>(i) : nullptr;
     return v ? v->value() : 0;
@@ -97,13 +106,8 @@ BattleResultDropItemData* BattleLogics::calculateDropForHp(CharacterCommand* com
     }
     count = splitOverTargets(count, command, result);
     if (!store()->isDropItemFromCharacter(struck, BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_HP)) count = 0;
-
-    BattleResultDropItemData* record = BattleResultDropItemData::create();
-    if (!record) return nullptr;
-    record->setReceivers(setupDropTargetAndCountForHp(count, attacker));
-    record->setType(BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_HP);
-    record->setDropperNumber(struck->getCharacterNumber());
-    return record;
+    return dropRecord(BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_HP, struck,
+                      setupDropTargetAndCountForHp(count, attacker));
 }
 
 BattleResultDropItemData* BattleLogics::calculateDropForMp(CharacterCommand* command, BattleCharacter* attacker,
@@ -114,13 +118,8 @@ BattleResultDropItemData* BattleLogics::calculateDropForMp(CharacterCommand* com
     int count = command->getExeCount() / 10 + hits / 20 + 5 + static_cast<int>((2.0f * uniform() - 1.0f) * 2.0f);
     count = splitOverTargets(count, command, result);
     if (!store()->isDropItemFromCharacter(struck, BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_MP)) count = 0;
-
-    BattleResultDropItemData* record = BattleResultDropItemData::create();
-    if (!record) return nullptr;
-    record->setReceivers(setupDropTargetAndCountForMp(count, attacker));
-    record->setType(BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_MP);
-    record->setDropperNumber(struck->getCharacterNumber());
-    return record;
+    return dropRecord(BattleResultDropItemData::ACTION_DROP_ITEM_TYPE_MP, struck,
+                      setupDropTargetAndCountForMp(count, attacker));
 }
 
 std::map<int, int> BattleLogics::setupDropTargetAndCountForHp(int count, BattleCharacter* attacker) {

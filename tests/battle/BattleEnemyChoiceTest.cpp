@@ -166,9 +166,11 @@ TEST_F(EnemyChoice, PlayerVersusPlayerPickSpendsMPOrKeepsTheRandomPick) {
     draws({0.0f, 0.0f});  // budget 1, random pick index 0
     EXPECT_EQ(ids(rules()->choiceCommandForEnemy(enemy(7))), std::vector<int>{3});
     EXPECT_EQ(enemy(7)->getMP(), 100.0f);  // 400 - 300
-    // With no command to draw from, the offence choice names nothing.
+    // With no command to draw from, the offence choice names index 0 without a second draw.
     arc4.script(0);
-    EXPECT_EQ(rules()->chooseSkillPriorOffense(enemy(7), nullptr), -1);
+    arc4.script(77);
+    EXPECT_EQ(rules()->chooseSkillPriorOffense(enemy(7), nullptr), 0);
+    EXPECT_EQ(engine::SystemRandom::shared().next(), 77u);  // no second draw was taken
 }
 
 TEST_F(EnemyChoice, UselessSupportBecomesTheNormalAttack) {

@@ -36,8 +36,10 @@ size_t MainThreadQueue::pending() const {
 }
 
 void MainThreadQueue::resetForTests() {
+    // Dropped outside the lock: a task's captures may post again as they go.
+    std::deque<std::function<void()>> dropped;
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_tasks.clear();
+    dropped.swap(g_tasks);
 }
 
 }  // namespace engine

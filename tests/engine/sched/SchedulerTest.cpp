@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,4 +234,16 @@ TEST_F(SchedulerPass, NodeMethodTimersAreKeyedByTheMethod) {
     n->unschedule(&Ticker::tock);
     EXPECT_FALSE(n->isScheduled(&Ticker::tock));
     EXPECT_TRUE(n->isScheduled(&Ticker::tick));
+}
+
+TEST_F(SchedulerPass, DroppedQueueTasksMayPostAgainAsTheyGo) {
+    struct PostsWhenGone {
+        ~PostsWhenGone() { postToMainThread([] {}); }
+    };
+    auto capture = std::make_shared<PostsWhenGone>();
+    postToMainThread([capture] {});
+    capture.reset();
+    MainThreadQueue::shared().resetForTests();  // must not hold the queue's lock meanwhile
+    EXPECT_EQ(MainThreadQueue::shared().pending(), 1u);
+    MainThreadQueue::shared().resetForTests();
 }

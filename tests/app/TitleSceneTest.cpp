@@ -162,6 +162,8 @@ const StartCase kStarts[] = {
     {"999998: maintenance", R"({"error_cd":999998,"message":"soon"})", nullptr, false, false, false, 5, "", false},
     {"other code: code alert", R"({"error_cd":42})", nullptr, false, false, false, 2,
      "ConnectionError_Retry_Confirm\n \nerror:42", false},
+    {"100000 is no answer of the check: code alert", R"({"error_cd":100000})", nullptr, false, false, false, 2,
+     "ConnectionError_Retry_Confirm\n \nerror:100000", false},
     {"missing code: contact alert", R"({"user":"x"})", nullptr, false, false, false, 2,
      "ConnectionError_Retry_Contact", false},
     {"failed transfer: retry alert", nullptr, nullptr, false, false, false, 2, "ConnectionError_Retry_Confirm", false},
@@ -420,6 +422,7 @@ TEST_F(TitleMenuTest, RedownloadRepliesLeadWhereTheCodeSays) {
         {"other code", R"({"error_cd":9})", 2, "ConnectionError_Retry\n \nerror:9"},
         {"failed transfer", nullptr, 2, "ConnectionError_Retry"},
         {"missing code", R"({"x":1})", 2, "ConnectionError_Retry_Contact"},
+        {"100000 is no answer of the check", R"({"error_cd":100000})", 2, "ConnectionError_Retry\n \nerror:100000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,17 +447,26 @@ TEST_F(TitleMenuTest, RedownloadRepliesLeadWhereTheCodeSays) {
 }
 
 TEST_F(TitleMenuTest, UnusableRedownloadReplyLeadsToANewTitle) {
-    answerRaw("ver/cf", "");
-    menu()->redownload();
-    frame(2);
-    TitleMenuLayer* old = menu();
-    VQAlertLayer* contact = alertsIn(old).at(0);
-    pressOk(contact);
-    EXPECT_EQ(old->getCcbAnimationManager()->delegate(), nullptr);
-    frame(4);
-    EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
-    ASSERT_NE(title(), nullptr);
-    EXPECT_EQ(menu(), nullptr);
+    for (const std::string& body : {std::string(), std::string("%%%not base64%%%"), std::string("e2JhZA=="),
+                                    encoded("{}")}) {
+        SCOPED_TRACE(body);
+        TearDown();
+        SetUp();
+        answerRaw("ver/cf", body);
+        menu()->redownload();
+        frame(2);
+        TitleMenuLayer* old = menu();
+        ASSERT_NE(old, nullptr);
+        ASSERT_EQ(alertsIn(old).size(), 1u);
+        VQAlertLayer* contact = alertsIn(old).at(0);
+        EXPECT_EQ(messageOf(contact), "ConnectionError_Retry_Contact");
+        pressOk(contact);
+        EXPECT_EQ(old->getCcbAnimationManager()->delegate(), nullptr);
+        frame(4);
+        EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
+        ASSERT_NE(title(), nullptr);
+        EXPECT_EQ(menu(), nullptr);
+    }
 }
 
 TEST_F(TitleMenuTest, HandOverIsGuardedAndOpensTheHandOverHub) {

@@ -15,6 +15,7 @@
 #include "app/ServerBaseUrl.h"
 #include "app/ServerReply.h"
 #include "app/StringTranslator.h"
+#include "app/TitleMenuLayer.h"
 #include "app/TwitterHandlers.h"
 #include "app/TwitterSupport.h"
 #include "app/VQAlertLayer.h"
@@ -25,10 +26,6 @@
 #include "app/WebPageRules.h"
 #include "engine/bridge/WebView.h"
 #include "engine/bridge/WebViewKit.h"
-
-#ifndef VQ_SUPPORT_MAIL_ADDRESS
-#define VQ_SUPPORT_MAIL_ADDRESS "support@grenmoor.example"
-#endif
 
 using brisel::plugin::PlatformSupport;
 
@@ -334,7 +331,9 @@ void GRWebLayer::nativeInit(const VQUriParser& command) {
 void GRWebLayer::nativeMail(const VQUriParser& command) {
     if (command.controller() != "inquiry") return;
     const int count = GameSettings::getInteger(GameSettings::MAILER_OPEN_COUNT);
-    PlatformSupport::openMailer(VQ_SUPPORT_MAIL_ADDRESS, count, GameSettings::getString(GameSettings::USER_ID),
+    // The build's one support address, the title menu's too.
+    PlatformSupport::openMailer(TitleMenuLayer::supportMailAddress(), count,
+                                GameSettings::getString(GameSettings::USER_ID),
                                 GameSettings::getString(GameSettings::DATA_VERSION));
     GameSettings::setInteger(GameSettings::MAILER_OPEN_COUNT, count + 1);
     GameSettings::flush();

@@ -6,6 +6,7 @@
 #include "WebHubTestSupport.h"
 #include "app/AudioManager.h"
 #include "app/StringTranslator.h"
+#include "app/TitleMenuLayer.h"
 #include "app/VQAudioEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "feature/BeginnerMissionScene.h"
@@ -277,7 +278,7 @@ TEST_F(WebHubCommandsTest, SupportMailOnlyForInquiries) {
     follow("native://mail/inquiry");
     auto calls = java->callsTo("openMailer");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_FALSE(calls[0].args.at(0).asString().empty());
+    EXPECT_EQ(calls[0].args.at(0).asString(), TitleMenuLayer::supportMailAddress()) << "one address per build";
     EXPECT_EQ(calls[0].args.at(1).asInt(), 3);  // the platform is handed the count + 1
     EXPECT_EQ(calls[0].args.at(2).asString(), "u77");
     EXPECT_EQ(calls[0].args.at(3).asString(), "0.0.0");

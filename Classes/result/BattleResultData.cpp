@@ -21,6 +21,12 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+int saturated(long long value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 // Entry i of a split list as an integer; 0 past its end.
 int entryAt(const std::vector<std::string>& list, size_t i) { return i < list.size() ? leadingInt(list[i]) : 0; }
 
@@ -74,7 +80,8 @@ void BattleResultData::setupLevelups(VQJSON* json) {
     // Entry 0 of each list is the starting level's and is not used.
     for (int i = 1; i <= levelupCount_; ++i) {
         const size_t at = static_cast<size_t>(i);
-        levelups_.push_back({level_ + i, entryAt(act, at), entryAt(cost, at), entryAt(friendNum, at)});
+        levelups_.push_back({saturated(static_cast<long long>(level_) + i), entryAt(act, at), entryAt(cost, at),
+                             entryAt(friendNum, at)});
     }
 }
 
@@ -213,29 +220,32 @@ BattleResultData::expData BattleResultData::getExpData(int index) const {
     return expBands_[static_cast<size_t>(index)];
 }
 
-int BattleResultData::getExpRest(int index) const {
+int BattleResultData::getExpRest(int index) const { return saturated(bandWidth(index)); }
+
+long long BattleResultData::bandWidth(int index) const {
     const expData band = getExpData(index);
-    return band.next - band.start;
+    return static_cast<long long>(band.next) - band.start;
 }
 
-float BattleResultData::bandFraction(int amount, int band, bool fullWhenEmpty) const {
-    const int width = getExpRest(band);
+float BattleResultData::bandFraction(long long amount, int band, bool fullWhenEmpty) const {
+    const long long width = bandWidth(band);
     if (width == 0) return fullWhenEmpty ? 1.0f : 0.0f;
     return static_cast<float>(amount) / static_cast<float>(width);
 }
 
 float BattleResultData::calcStartPer() const {
-    return bandFraction(expBefore_ - getExpData(0).start, 0, true);
+    return bandFraction(static_cast<long long>(expBefore_) - getExpData(0).start, 0, true);
 }
 
 float BattleResultData::calcAddPer() const {
     const int n = levelupCount_;
-    if (n <= 0) return bandFraction(expGet_ + getExpData(0).start - expFirst_, 0, false);
+    const long long get = expGet_;
+    if (n <= 0) return bandFraction(get + getExpData(0).start - expFirst_, 0, false);
     // The rest of the starting band, the n - 1 bands crossed whole, and the part of band n
     // reached: EXP_GET + EXP_BEFORE is where the experience ends.
     const float rest = 1.0f - calcStartPer();
     const float whole = static_cast<float>(n - 1);
-    return rest + whole + bandFraction(expGet_ + expBefore_ - getExpData(n).start, n, false);
+    return rest + whole + bandFraction(get + expBefore_ - getExpData(n).start, n, false);
 }
 
 BattleResultData::levelupData BattleResultData::getLevelUpData(int index) const {

@@ -112,7 +112,7 @@ public:
     // Band 0 is the band of the starting level; past the bands the server sent: (0, 0).
     expData getExpData(int index) const;
     int getExpBandCount() const { return static_cast<int>(expBands_.size()); }
-    // The width of a band: next minus start.
+    // The width of a band: next minus start, saturated at the int range.
     int getExpRest(int index) const;
     // The gauge, in bands (1.0 = one full band): where it starts and how far it moves. A band
     // of width 0 counts as full at the start and adds nothing, so it never adds a level-up.
@@ -160,8 +160,10 @@ private:
     void setupFirstClear(VQJSON* json);
     void setupRewards(VQJSON* json);
     void setupFriend(VQJSON* json);
+    // Computed wide, so no reply can overflow it.
+    long long bandWidth(int index) const;
     // The band's fraction; fullWhenEmpty answers a band of width 0 as 1.0, else as 0.
-    float bandFraction(int amount, int band, bool fullWhenEmpty) const;
+    float bandFraction(long long amount, int band, bool fullWhenEmpty) const;
 
     std::string mapName_;
     std::string stageName_;

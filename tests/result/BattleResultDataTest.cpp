@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/VQJSON.h"
@@ -295,6 +296,20 @@ TEST_F(BattleResultDataTest, ExperienceGaugeMovesFromTheExperienceBeforeToTheExp
         EXPECT_FLOAT_EQ(r->calcStartPer(), c.start) << c.name;
         EXPECT_FLOAT_EQ(r->calcAddPer(), c.add) << c.name;
     }
+}
+
+TEST_F(BattleResultDataTest, NumbersAtTheEndsOfTheIntRangeNeitherWrapNorOverflow) {
+    engine::RefPtr<Record> r = recordFrom(R"({
+      "LEVEL": 2147483647, "LEVEL_UP_NUM": 1, "EXP": "2147483647,-2147483648",
+      "EXP_FIRST": -2147483648, "EXP_BEFORE": 2147483647, "EXP_GET": 2147483647})");
+    ASSERT_EQ(r->getLevelUpDataCount(), 1);
+    EXPECT_EQ(r->getLevelUpData(0).level, 2147483647) << "no wrap to a negative level";
+    EXPECT_EQ(r->getExpRest(0), 2147483647) << "the width saturates";
+    EXPECT_EQ(r->getExpRest(1), -2147483647 - 1);
+    // The gauge is computed wide: finite, and no arithmetic overflows on the way.
+    EXPECT_TRUE(std::isfinite(r->calcStartPer()));
+    EXPECT_TRUE(std::isfinite(r->calcAddPer()));
+    EXPECT_FLOAT_EQ(r->calcStartPer(), 1.0f);
 }
 
 TEST_F(BattleResultDataTest, SplitAlwaysKeepsThePieceAfterTheLastSeparator) {

@@ -217,8 +217,9 @@ SaveData* BattleData::saveData() {
 SaveData* BattleData::saveDataFast() {
     if (!isSavable()) return nullptr;
     RefDict* d = RefDict::create();
-    // The end monitor's values describe the running wave's limits only.
-    if (BattleSystemServices::current().getRunningBattleData() == this) {
+    // The end monitor's values describe the running wave's limits only, and only once the
+    // wave has started: the save made as the next wave is chosen leaves that wave's full limits.
+    if (BattleSystemServices::current().isEndMonitorOfWave(this)) {
         F::putInt(d, "battle_end_wait_save", createSaveValueOfBattleEndWait());
         F::putFloat(d, "battle_end_time_save", createSaveValueOfBattleEndTime());
     }

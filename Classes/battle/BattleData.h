@@ -65,7 +65,7 @@ public:
     void setupBattleEndTime(engine::RefDict* data);
 
     // Null for a wave without enemies. The quick save carries the end monitor's wait and
-    // time only for the running wave.
+    // time only for the running wave, once the monitor has been set up for it.
     SaveData* saveData() override;
     SaveData* saveDataFast() override;
     engine::RefDict* restoredLoadData(engine::RefDict* saved) override;

@@ -29,6 +29,7 @@ void BattleEndMonitor::setupStageStart() {
     BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
     BattleData* wave = data->getRunningBattleData();
     if (!wave) return;
+    monitoredWaveIndex_ = data->getRunningBattleDataIndex();
     BattleCharacter* boss = data->getSpecialBossByStageIndex(data->getRunningBattleDataIndex());
     // A wave without a special boss has no turn limit: the previous wave's boss is gone.
     if (boss) {

@@ -27,6 +27,9 @@ public:
 
     // --- Set-up when a wave starts
     void setupStageStart();
+    // The index of the wave whose limits the monitor holds; -1 before the first wave starts.
+    // Between a won wave and the next wave's start it still names the won wave.
+    int getMonitoredWaveIndex() const { return monitoredWaveIndex_; }
     void setupForPvP();
     // A null character leaves the turn monitor as it is.
     void startMonitorOfTurn(BattleCharacter* character, int limit);
@@ -88,4 +91,5 @@ private:
     engine::RefPtr<TimeCounter> timeCounter_;
     bool updateEnabled_ = false;
     float elapsedTimeTotal_ = 0.0f;
+    int monitoredWaveIndex_ = -1;
 };

@@ -203,6 +203,10 @@ public:
     float getRemainingTimeInSeconds() override {
         return monitor() ? monitor()->getRemainingTimeInSeconds() : 0.0f;
     }
+    bool isEndMonitorOfWave(const BattleData* wave) override {
+        return monitor() && BattleSystemServices::isEndMonitorOfWave(wave) &&
+               monitor()->getMonitoredWaveIndex() == getRunningBattleDataIndex();
+    }
     void setupCharacterIDList(int waveIndex) override {
         if (SkeletonCache* cache = ResourcesManager::sharedManager()->getMotionResources()) {
             cache->setupCharacterIDList(waveIndex);

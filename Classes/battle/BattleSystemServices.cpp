@@ -65,6 +65,10 @@ float BattleSystemServices::getCurrentWait() { return 0.0f; }
 
 float BattleSystemServices::getRemainingTimeInSeconds() { return 0.0f; }
 
+bool BattleSystemServices::isEndMonitorOfWave(const BattleData* wave) {
+    return wave && wave == getRunningBattleData();
+}
+
 void BattleSystemServices::setupCharacterIDList(int) {}
 
 BattleBossConfig* BattleSystemServices::createBossConfig(int bossId) {

@@ -55,6 +55,10 @@ public:
     virtual void setElapsedTimeTotal(float seconds);
     virtual float getCurrentWait();
     virtual float getRemainingTimeInSeconds();
+    // Whether the current wait and remaining time above describe this wave's own limits: it
+    // is the running wave and the monitor has been set up for it (not yet, right after the
+    // next wave was chosen). By default: it is the running wave.
+    virtual bool isEndMonitorOfWave(const BattleData* wave);
 
     // Skeleton cache (MotionResources): rebuild the character-number map for a wave.
     virtual void setupCharacterIDList(int waveIndex);

@@ -7,6 +7,7 @@
 #include "app/SaveDataManager.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
+#include "battle/BattleData.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleLayerManager.h"
@@ -172,6 +173,43 @@ TEST_F(BattleSuspendSaveTest, SuspendWritesOnlyDuringANormalBattleWithAFullSave)
     system()->setInBattleFlag(true);
     system()->saveForSuspend();
     EXPECT_TRUE(engine::Files::shared().exists(stageFast));
+}
+
+TEST_F(BattleSuspendSaveTest, TheSaveMadeAsTheNextWaveIsChosenLeavesThatWaveItsFullLimits) {
+    auto wave = [](const char* limits, const char* enemy) {
+        return std::string("{\"vs_num\":1,") + limits + ",\"vss\":[" + character(enemy, 200) + "]}";
+    };
+    const std::string wave1 = wave("\"battle_end_wait\":3000,\"battle_end_time\":50", "e");
+    const std::string wave2 = wave("\"battle_end_wait\":5000,\"battle_end_time\":100", "f");
+    startBattle(battleJSON({{"battle_count", "2"}, {"battles", "[" + wave1 + "," + wave2 + "]"}}));
+    // The first wave's limits run down while its unit waits for its first action, which wins the wave.
+    director()->onAction = [this](unsigned, bool) { data()->killEnemyOfAll(); };
+    for (int i = 0; i < 5000 && director()->executors.empty(); ++i) step();
+    ASSERT_LT(system()->getEndMonitor()->getCurrentWait(), 3000.0f);
+    ASSERT_LT(system()->getEndMonitor()->getRemainingTimeInSeconds(), 50.0f);
+    // The quick save of the next-wave phase is the last one before the app dies.
+    ASSERT_TRUE(stepUntil(S::PHASE_NEXT_STAGE));
+    ASSERT_EQ(data()->getRunningBattleDataIndex(), 1);
+
+    killAndResume();
+    BattleData* second = data()->getRunningBattleData();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(data()->getRunningBattleDataIndex(), 1);
+    EXPECT_EQ(second->getBattleEndWaitSave(), -1) << "the first wave's wait left is not the second's";
+    EXPECT_EQ(second->getBattleEndTimeSave(), BattleData::TIME_INVALID);
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN)) << "stopped in " << system()->getPhase();
+    EXPECT_GT(system()->getEndMonitor()->getCurrentWait(), 4990.0f);
+    EXPECT_EQ(system()->getEndMonitor()->getRemainingTimeInSeconds(), 100.0f);
+
+    // Once the second wave runs, its quick save carries its own limits again.
+    for (int i = 0; i < 60; ++i) step();
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN)) << "stopped in " << system()->getPhase();
+    float waitLeft = system()->getEndMonitor()->getCurrentWait();
+    system()->saveForSuspend();
+    killAndResume();
+    EXPECT_EQ(data()->getRunningBattleData()->getBattleEndWaitSave(), static_cast<int>(waitLeft));
+    EXPECT_LT(data()->getRunningBattleData()->getBattleEndTimeSave(), 100.0f);
+    EXPECT_EQ(data()->getBattleDataByIndex(0)->getBattleEndWaitSave(), -1);
 }
 
 }  // namespace

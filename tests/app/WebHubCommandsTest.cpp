@@ -385,6 +385,36 @@ TEST_F(WebHubCommandsTest, LinksWithoutACommandLoadHereOrOpenOutside) {
     }
 }
 
+// The parser splits a query off only after the command's value segment: with one segment
+// the query stays in the value (native://push1/0?x=1 has the value "0?x=1").
+TEST_F(WebHubCommandsTest, CommandsReadTheQueryOnlyAfterTheirValueSegment) {
+    follow("native://bgm/40?from=settings");  // a number reads its leading digits
+    EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::BGM_VOLUME), 0.4f);
+    follow("native://vib/250?x=1");
+    ASSERT_EQ(java->callsTo("vibrate").size(), 1u);
+    EXPECT_EQ(java->callsTo("vibrate")[0].args.at(0).asString(), "250");
+
+    follow("native://push1/0?x=1");
+    EXPECT_TRUE(GameSettings::getBool(GameSettings::PUSH1));
+    follow("native://push1/0/off?x=1");
+    EXPECT_FALSE(GameSettings::getBool(GameSettings::PUSH1));
+
+    follow("native://mail/inquiry?from=help");
+    EXPECT_TRUE(java->callsTo("openMailer").empty());
+    follow("native://mail/inquiry/1?from=help");
+    EXPECT_EQ(java->callsTo("openMailer").size(), 1u);
+
+    follow("native://browser/https%3A%2F%2Fhelp.example%2Ffaq%3Fq%3D1/open?x=2");
+    EXPECT_EQ(launchedUrls(), std::vector<std::string>{"https://help.example/faq?q=1"});
+
+    // A scene's path carries a query only when the page encodes it into the segment.
+    follow("native://questresult/result%2Fquest%2F1/show?sid=2");
+    EXPECT_EQ(BattleResultScene::_accessUrl, "result/quest/1");
+    follow("native://gacha/gacha%2Fdraw%3Fid%3D10");
+    EXPECT_EQ(GachaScene::_accessUrl, "gacha/draw?id=10");
+    EXPECT_EQ(lastSceneRequest(), scene_def::GACHA_SCENE);
+}
+
 TEST_F(WebHubCommandsTest, CommandHostsCountOnlyUnderTheNativeScheme) {
     EXPECT_FALSE(follow("https://top/x"));
     EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DebugSwitches.h"
+#include "app/NumberText.h"
 #include "app/ResourcesManager.h"
 #include "app/SaveData.h"
 #include "battle/ATManager.h"
@@ -304,13 +305,15 @@ int BattleCharacter::applyBuffEffectForcingValue(int buffType, int value) const 
 int BattleCharacter::applyBuffEffect(int buffType, int value) const {
     const BattleBuffEffect* effect = getAddedBuffEffect(buffType);
     if (!effect) return value;
-    int b = effect->getEffectValue();
+    // The effect value comes from the server: negated and scaled in float, and the product
+    // saturated, so no value overflows before the stat's clamp.
+    float b = static_cast<float>(effect->getEffectValue());
     if (value < 0) {
-        if (b < 0 && characterData_->getDeBuffValueByType(buffType) != 0) b = 0;
+        if (b < 0.0f && characterData_->getDeBuffValueByType(buffType) != 0) b = 0.0f;
         b = -b;
     }
-    float scaled = static_cast<float>(value) * (1.0f + static_cast<float>(b) * 0.01f);
-    return static_cast<int>(scaled);
+    float scaled = static_cast<float>(value) * (1.0f + b * 0.01f);
+    return NumberText::saturateToInt(NumberText::truncateToInt64(scaled));
 }
 
 int BattleCharacter::getAttack() const {
@@ -906,7 +909,7 @@ BattleCharacter::FormationTable BattleCharacter::makeFormationsFromDictionary(Re
             if (!place || place->count() < 3) continue;
             formationData data;
             data.position = engine::Vec2(F::anyNumberOf(place->at(0)), F::anyNumberOf(place->at(1)));
-            data.targetRate = static_cast<int>(F::anyNumberOf(place->at(2)));
+            data.targetRate = NumberText::saturateToInt(NumberText::truncateToInt64(F::anyNumberOf(place->at(2))));
             side[static_cast<int>(i) + 1] = data;
         }
     }

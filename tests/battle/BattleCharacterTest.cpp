@@ -78,6 +78,29 @@ TEST_F(BattleCharacters, StatsApplyEachBuffKind) {
     }
 }
 
+TEST_F(BattleCharacters, ExtremeServerEffectValuesEndAtTheStatClamps) {
+    struct Case {
+        BuffEffectType type;
+        int buffValue;
+        float agility;
+        int expectedAttack;
+        float expectedAgility;
+    };
+    const Case cases[] = {
+        {BUFF_EFFECT_TYPE_ATTACK, INT_MAX, 50.0f, 9999, 50.0f},
+        {BUFF_EFFECT_TYPE_ATTACK, INT_MIN, 50.0f, 1, 50.0f},
+        // A negative agility turns the buff's sign: INT_MIN has no int negation.
+        {BUFF_EFFECT_TYPE_SPEED, INT_MIN, -100.0f, 120, -9999.0f},
+        {BUFF_EFFECT_TYPE_SPEED, INT_MAX, -100.0f, 120, 150.0f},
+    };
+    for (const Case& c : cases) {
+        BattleUnit* u = unit(withKeys({{"spd", R(c.agility)}}));
+        u->addBuffEffect(buff(c.type, c.buffValue));
+        EXPECT_EQ(u->getAttackWithApplyBuffEffect(), c.expectedAttack) << c.buffValue;
+        EXPECT_EQ(u->getAgilityWithApplyBuffEffect(), c.expectedAgility) << c.buffValue;
+    }
+}
+
 TEST_F(BattleCharacters, DebuffForcesTheRecordsDebuffValue) {
     BattleUnit* u = unit(withKeys({{"dv_atk", I(50)}}));
     u->addBuffEffect(buff(BUFF_EFFECT_TYPE_ATTACK, -30));

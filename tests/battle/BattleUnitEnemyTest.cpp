@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "BattleTestSupport.h"
@@ -88,6 +89,14 @@ TEST_F(UnitsAndEnemies, FormationDictionariesWithoutFormationsGiveNothing) {
     EXPECT_TRUE(BattleCharacter::makeFormationsFromDictionary(dict({{"Formations", array({})}})).empty());
     writeFormations("enemies.plist", dict({}));
     EXPECT_EQ(BattleEnemy::makeFormationsData().size(), 6u);  // empty file: built-in table
+}
+
+TEST_F(UnitsAndEnemies, FormationRatesBeyondTheIntRangeSaturate) {
+    RefDict* file = dict({{"Formations", dict({{"2", array({array({R(1), R(2), R(1e20f)}),
+                                                            array({R(3), R(4), R(-1e20f)})})}})}});
+    BattleCharacter::FormationTable table = BattleCharacter::makeFormationsFromDictionary(file);
+    EXPECT_EQ(table[2][1].targetRate, INT_MAX);
+    EXPECT_EQ(table[2][2].targetRate, INT_MIN);
 }
 
 class EnemyCommands : public UnitsAndEnemies {

@@ -7,6 +7,8 @@
 #include "battle/BattleActionResultData.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleCombo.h"
+#include "battle/BattleDropItem.h"
+#include "battle/BattleResultDropItemData.h"
 #include "battle/Character.h"
 
 using engine::RefArray;
@@ -303,6 +305,73 @@ TEST_F(DamageRules, SelfRegenerationLastsLongerOtherAilmentsDoNot) {
     draws({0.0f});
     rules()->executeStatusCommand(own, poison, unit(1), unit(1));
     EXPECT_EQ(own->getAddedAbnormals()[ABNORMAL_EFFECT_TYPE_POISON]->getEffectiveTurn(), 2);
+}
+
+// One hit draws, in this order: the critical roll, the spread, the HP drop's chance, its
+// count and each item's receiver, the MP drop's jitter and receiver, then the additional
+// ailment's roll. Each value below would give another result in any other position.
+TEST_F(DamageRules, AttackDrawsInTheOrderOfItsSteps) {
+    build({record({{"cri", I(50)}}), record()}, {record({{"def", I(80)}, {"attribute", I(3)}})});
+    setHP(2, 100);  // the neediest receiver
+    CharacterCommand* cmd = command({{"status", S("doku")}, {"per", R(60)}, {"turn", I(2)}, {"wait_back", R(7)}});
+    draws({0.0f,               // critical roll 1 against 50: critical
+           0.75f,              // spread +5 %
+           0.0f, 0.99f,        // HP items drop (roll 0 of 50), 2 of them
+           0.1f,               // first item: to the neediest
+           0.5f, 0.0f,         // second item: drawn among all, unit 1
+           0.5f,               // MP jitter 0: 5 items, 2 to the attacker, none to the emptiest
+           0.99f,              // the remaining 3 to a receiver below 400 MP: unit 2
+           0.59f});            // poison roll 59 against 60: lands
+    BattleActionResultData* result = rules()->resultingInCommand(cmd, unit(1), enemy(7), 1);
+    EXPECT_EQ(drawsLeft(), 0u);
+    EXPECT_TRUE(result->isCritical());
+    EXPECT_EQ(result->getTotalDamageOfTarget(), 189);  // 120 x 1.5 x 1.05
+    EXPECT_EQ(result->getTargetNumber(), 7u);
+    ASSERT_NE(result->getDropItemForHp(), nullptr);
+    EXPECT_EQ(result->getDropItemForHp()->dropCountTotalWithTargetNumber(1), 1);
+    EXPECT_EQ(result->getDropItemForHp()->dropCountTotalWithTargetNumber(2), 1);
+    ASSERT_NE(result->getDropItemForMp(), nullptr);
+    EXPECT_EQ(result->getDropItemForMp()->dropCountTotalWithTargetNumber(1), 2);
+    EXPECT_EQ(result->getDropItemForMp()->dropCountTotalWithTargetNumber(2), 3);
+    EXPECT_EQ(result->getAddedAbnormals().count(ABNORMAL_EFFECT_TYPE_POISON), 1u);
+    EXPECT_EQ(result->getWaitBack(), 7.0f);
+}
+
+// A multi-target attack picks its targets first, then resolves each hit in target order,
+// then re-spreads the hits' drops over the hits.
+TEST_F(DamageRules, MultiTargetAttackPicksResolvesThenRespreads) {
+    build({record()}, {record(), record()});
+    data()->setTargetingEnemy(8);
+    BattleActionData* action = queueActionOf(1);
+    RefArray* commands = RefArray::create();
+    commands->append(command({{"target", I(2)}, {"num", I(2)}, {"atk", I(50)}}));
+    std::vector<int> ids = action->setCommands(commands);
+    ASSERT_EQ(ids.size(), 1u);
+    draws({0.0f,                                        // the random second target: enemy 7
+           0.5f, 0.5f, 0.0f, 0.0f, 0.1f, 0.5f, 0.0f,    // hit on 8: 60, 1 HP item, 5 MP items
+           0.5f, 0.5f, 0.99f, 0.99f, 0.0f,              // hit on 7: 60, no HP item, 6 MP items
+           0.99f,                                       // ceil(1 / 2) HP item: to hit 1
+           0.0f, 0.0f, 0.0f, 0.0f, 0.99f, 0.99f});      // ceil(11 / 2) MP items: 4 and 2
+    rules()->setTargetsAndResultsToActionData(action, unit(1));
+    EXPECT_EQ(drawsLeft(), 0u);
+    RefArray* results = action->getResults(ids[0]);
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->count(), 2u);
+    auto* first = results->atAs<BattleActionResultData>(0);
+    auto* second = results->atAs<BattleActionResultData>(1);
+    EXPECT_EQ(first->getTargetNumber(), 8u);
+    EXPECT_EQ(second->getTargetNumber(), 7u);
+    EXPECT_EQ(first->getTargetCountInCommand(), 2);
+    EXPECT_EQ(first->getTotalDamageOfTarget(), 60);
+    EXPECT_EQ(second->getTotalDamageOfTarget(), 60);
+    // The HP item went to a hit whose record had no holder, so it is gone.
+    EXPECT_EQ(first->getDropItemForHp()->getAllDropCount(), 0);
+    EXPECT_EQ(second->getDropItemForHp()->getAllDropCount(), 0);
+    EXPECT_EQ(first->getDropItemForMp()->getAllDropCount(), 4);
+    EXPECT_EQ(second->getDropItemForMp()->getAllDropCount(), 2);
+    BattleDropItem* ledger = data()->getDropItem();
+    EXPECT_EQ(ledger->getTotalCountWithTypeAndCollectorNumber(1, 2), 6);
+    EXPECT_EQ(ledger->getTotalCountWithTypeAndCollectorNumber(1, 1), 0);
 }
 
 TEST_F(DamageRules, AbsorptionGivesTheExecutorWhatTheTargetLost) {

@@ -10,6 +10,8 @@ long long intAt(const engine::RefArray* array, size_t i) {
 }
 
 void copyInto(engine::RefArray* into, engine::RefArray* from) {
+    // Handing a record its own array back must not empty it.
+    if (into == from) return;
     into->removeAll();
     for (engine::RefObject* o : engine::each(from)) into->append(o);
 }

@@ -180,6 +180,10 @@ TEST_F(ActionRecords, DropRecordAnswersByReceiver) {
     EXPECT_EQ(drop->description(),
               "BattleResultDropItemData :: description {\n   Type:2\n   targetNumber[0]:1\n   targetNumber[1]:2\n"
               "   targetNumber[2]:3\n   dropCount[0]:0\n   dropCount[1]:5\n   dropCount[2]:2\n}\n");
+    drop->setDropCount(drop->getDropCount());  // its own arrays handed back keep their contents
+    drop->setTargetNumber(drop->getTargetNumber());
+    EXPECT_EQ(drop->getAllDropCount(), 7);
+    EXPECT_EQ(drop->dropCountTotalWithTargetNumber(3), 2);
 }
 
 TEST_F(ActionRecords, QueueIsFirstInFirstOutAndSurvivesItsOwnRelease) {

@@ -90,6 +90,9 @@ TEST_F(DamageRules, OddStatsMatchTheFloatComputation) {
 TEST_F(DamageRules, DamageIsNeverBelowOne) {
     duel(3, {{"atk", I(1)}}, {{"def", I(999)}});
     EXPECT_EQ(hit(command({}), false, 0.0f), 1);
+    // ATK 0 against DEF 1000: the base stops at 1.0, so a strong critical hit still makes 1 x 1.5 x 1.5.
+    duel(1, {{"atk", I(0)}}, {{"def", I(1000)}});
+    EXPECT_EQ(hit(command({}), true, 0.5f), 2);
     EXPECT_EQ(BattleLogics::getRateByAttributes(2, 0), 100.0f);
     EXPECT_EQ(BattleLogics::getRateByAttributes(2, 7), 0.0f);  // outside 0-6
     EXPECT_EQ(BattleLogics::getRateByAttributes(9, 1), 100.0f);

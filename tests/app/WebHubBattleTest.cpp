@@ -18,11 +18,6 @@ protected:
         startHub();
         showServerPage();
     }
-    int sendsTo(const std::string& path) const {
-        int n = 0;
-        for (const auto& r : transport->requests()) n += r.url == url(path);
-        return n;
-    }
     int surfaceShows() const { return static_cast<int>(java->callsTo("glSurfaceViewVisible").size()); }
 };
 

@@ -36,11 +36,6 @@ protected:
         else
             failTransfer(path);
     }
-    int sendsTo(const std::string& path) const {
-        int n = 0;
-        for (const auto& r : transport->requests()) n += r.url == url(path);
-        return n;
-    }
 };
 
 // --- Battle start: every code but the three refusals is a battle, an absent one included.

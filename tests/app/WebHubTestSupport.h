@@ -127,6 +127,12 @@ protected:
         for (const auto& call : java->callsTo("launchUrl")) urls.push_back(call.args.at(0).asString());
         return urls;
     }
+    // How many requests the server got on the path.
+    int sendsTo(const std::string& path) const {
+        int n = 0;
+        for (const auto& r : transport->requests()) n += r.url == url(path);
+        return n;
+    }
     int lastSceneRequest() const { return SceneManager::sharedManager()->lastRequestedSceneId(); }
     // The last page the web view was asked to load, as "GET url" or "POST url".
     std::string lastLoad() const { return view() ? view()->loadedMethod() + " " + view()->loadedUrl() : ""; }

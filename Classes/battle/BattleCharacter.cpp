@@ -190,8 +190,10 @@ void BattleCharacter::setupNextBattle() {
 }
 
 void BattleCharacter::setupTutoByAfterSetup() {
-    if (characterType_ == CHARACTER_TYPE_UNIT) chargeMP(mpMax_);
+    if (characterType_ == CHARACTER_TYPE_UNIT) setupTutoMP();
 }
+
+void BattleCharacter::setupTutoMP() { chargeMP(mpMax_); }
 
 float BattleCharacter::defaultStartWait() const {
     int n = static_cast<int>(characterNumber_);

@@ -65,7 +65,9 @@ public:
     virtual bool initWithCharacterNumber(unsigned number);
     virtual bool initDummyWithCharacterNumber(unsigned number);
     virtual void setupWithData(engine::RefDict* data);
+    // A unit's MP to full in the tutorial (setupTutoMP); enemies are left alone.
     virtual void setupTutoByAfterSetup();
+    void setupTutoMP();
     virtual void setupBattleStart();
     virtual void setupTutoBattleStart(int step);
     virtual void setupNextBattle();

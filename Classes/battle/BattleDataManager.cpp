@@ -17,6 +17,7 @@
 #include "battle/BattleData.h"
 #include "battle/BattleDropItem.h"
 #include "battle/BattleEnemy.h"
+#include "battle/BattleEnumNames.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleRecordFields.h"
@@ -678,27 +679,55 @@ bool BattleDataManager::isSaveDataOfNoClearConnect() {
 
 namespace {
 
-bool saveMasterList(const std::string& text, const std::string& path, SaveDataManager* saves,
-                    const std::vector<const char*>& keys, const char* defaultText,
-                    const char* emptyDefaultKey) {
-    engine::RefPtr<VQJSON> json = VQJSON::createWithJSONString(text);
-    if (!json || json->getIntegerByKey("error", 0) == 9) return false;
+const char* const kMasterDefaultText = "def";
+
+RefDict* masterListOfJSON(const VQJSON& json, const std::vector<const char*>& keys, const char* emptyDefaultKey) {
     RefDict* master = RefDict::create();
-    const engine::JsonNode& root = json->getJsonData();
+    const engine::JsonNode& root = json.getJsonData();
     for (size_t i = 0; i < root.count(); ++i) {
         engine::RefPtr<VQJSON> entry = VQJSON::createWithJSON(root.child(i));
         if (!entry || !entry->getJsonData().isObject()) continue;
         RefDict* record = RefDict::create();
         for (const char* key : keys) {
-            const char* def = emptyDefaultKey && std::string(key) == emptyDefaultKey ? "" : defaultText;
+            const char* def = emptyDefaultKey && std::string(key) == emptyDefaultKey ? "" : kMasterDefaultText;
             record->set(key, StringValue::create(entry->getStringByKey(key, def)));
         }
-        master->set(entry->getStringByKey("id", defaultText), record);
+        master->set(entry->getStringByKey("id", kMasterDefaultText), record);
     }
-    return saves->saveAsPlist(master, path);
+    return master;
+}
+
+bool saveMasterList(const std::string& text, const std::string& path, SaveDataManager* saves,
+                    RefDict* (*convert)(const VQJSON&)) {
+    engine::RefPtr<VQJSON> json = VQJSON::createWithJSONString(text);
+    if (!json || json->getIntegerByKey("error", 0) == 9) return false;
+    return saves->saveAsPlist(convert(*json), path);
 }
 
 }  // namespace
+
+RefDict* BattleDataManager::createCharacterMasterDataWithJSON(const VQJSON& json) {
+    return masterListOfJSON(json,
+                            {"name", "sboss_type", "description", "size", "id", "rare", "attribute", "move",
+                             "atk_type", "hp_default", "atk_default", "def_default", "re_default", "spd_default"},
+                            "sboss_type");
+}
+
+RefDict* BattleDataManager::createCommandMasterDataWithJSON(const VQJSON& json) {
+    return masterListOfJSON(json,
+                            {"name", "wait", "wait_back", "id", "effect_file_id", "kind", "type", "lv", "target",
+                             "num", "atk_sum", "atk", "buf", "del_flg", "message", "status", "turn", "attribute",
+                             "is_special", "cost", "idling", "per", "damage"},
+                            nullptr);
+}
+
+const char* BattleDataManager::getCommandTypeString(int type) { return BattleEnumNames::getCommandTypeString(type); }
+
+const char* BattleDataManager::getCommandTargetTypeString(int target) {
+    return BattleEnumNames::getCommandTargetTypeString(target);
+}
+
+const char* BattleDataManager::getCommandKindString(int kind) { return BattleEnumNames::getCommandKindString(kind); }
 
 BattleDataManager::TestBattlePaths BattleDataManager::defaultTestBattlePaths() const {
     return {"save/sv_battle_stage_test.plist", getSaveDirPath() + "command_master.plist",
@@ -736,17 +765,12 @@ void BattleDataManager::initTestBattleData(const TestBattlePaths& paths) { setup
 
 bool BattleDataManager::saveCharacterMasterDataWithString(const std::string& text) {
     return saveMasterList(text, getSaveDirPath() + "character_master.plist", saveDataManager_.get(),
-                          {"name", "sboss_type", "description", "size", "id", "rare", "attribute", "move",
-                           "atk_type", "hp_default", "atk_default", "def_default", "re_default", "spd_default"},
-                          "def", "sboss_type");
+                          createCharacterMasterDataWithJSON);
 }
 
 bool BattleDataManager::saveCommandMasterDataWithString(const std::string& text) {
     return saveMasterList(text, getSaveDirPath() + "command_master.plist", saveDataManager_.get(),
-                          {"name", "wait", "wait_back", "id", "effect_file_id", "kind", "type", "lv", "target",
-                           "num", "atk_sum", "atk", "buf", "del_flg", "message", "status", "turn", "attribute",
-                           "is_special", "cost", "idling", "per", "damage"},
-                          "def", nullptr);
+                          createCommandMasterDataWithJSON);
 }
 
 // ===== Characters and waves

@@ -93,6 +93,9 @@ public:
     // The texts of a JSON array, as they are; a non-text element gives "".
     static engine::RefArray* createArrayDataWithJSON(const VQJSON* texts);
     static engine::RefArray* createBattlesAndEnemiesDataWithJSON(const VQJSON* battles);
+    // Master lists of the test tools: each element's texts (default "def") under its "id" text.
+    static engine::RefDict* createCharacterMasterDataWithJSON(const VQJSON& json);
+    static engine::RefDict* createCommandMasterDataWithJSON(const VQJSON& json);
 
     // ===== Building the battle
     void setupAllData(engine::RefDict* data);
@@ -125,6 +128,15 @@ public:
     bool deleteAll();
     // The record of an id, autoreleased; null when there is nothing to save.
     SaveData* saveDataOfID(int id);
+    SaveData* saveDataOfStage() { return saveDataOfID(SAVE_DATA_ID_STAGE); }
+    SaveData* saveDataOfUnits() { return saveDataOfID(SAVE_DATA_ID_UNITS); }
+    SaveData* saveDataOfBattles() { return saveDataOfID(SAVE_DATA_ID_BATTLES); }
+    SaveData* saveDataOfCommandsMaster() { return saveDataOfID(SAVE_DATA_ID_COMMANDS_MASTER); }
+    SaveData* saveDataOfStageFast() { return saveDataOfID(SAVE_DATA_ID_STAGE_FAST); }
+    SaveData* saveDataOfUnitsFast() { return saveDataOfID(SAVE_DATA_ID_UNITS_FAST); }
+    SaveData* saveDataOfBattlesFast() { return saveDataOfID(SAVE_DATA_ID_BATTLES_FAST); }
+    // Always null: the command master has no quick save.
+    SaveData* saveDataOfCommandsMasterFast() { return nullptr; }
     // The user's writable directory; the test tools' store keeps its saves apart.
     virtual std::string getSaveDirPath() const;
     // "" for an id without a file.
@@ -155,6 +167,11 @@ public:
     bool isSaveData();
     // A finished battle's result still waits for the server's confirmation.
     bool isSaveDataOfNoClearConnect();
+
+    // ===== Names for debug dumps; "unknown" for a value without a name
+    static const char* getCommandTypeString(int type);
+    static const char* getCommandTargetTypeString(int target);
+    static const char* getCommandKindString(int kind);
 
     // ===== Test data (development tools)
     // The four files of a test battle.

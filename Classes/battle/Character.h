@@ -96,6 +96,16 @@ public:
     float getDebuffWaitSpeed() const { return debuffWaits_[3]; }
     // Command master id n of 1-10 ("m_command_id<n>"); 0 outside.
     int getCommandMasterID(int n) const;
+    int getCommandMasterID1() const { return commandMasterIds_[0]; }
+    int getCommandMasterID2() const { return commandMasterIds_[1]; }
+    int getCommandMasterID3() const { return commandMasterIds_[2]; }
+    int getCommandMasterID4() const { return commandMasterIds_[3]; }
+    int getCommandMasterID5() const { return commandMasterIds_[4]; }
+    int getCommandMasterID6() const { return commandMasterIds_[5]; }
+    int getCommandMasterID7() const { return commandMasterIds_[6]; }
+    int getCommandMasterID8() const { return commandMasterIds_[7]; }
+    int getCommandMasterID9() const { return commandMasterIds_[8]; }
+    int getCommandMasterID10() const { return commandMasterIds_[9]; }
     int getBossFlag() const { return bossFlag_; }
     int getAttackCost1() const { return attackCosts_[0]; }
     int getAttackCost2() const { return attackCosts_[1]; }

@@ -10,6 +10,7 @@
 #include "app/GameSettings.h"
 #include "app/PostData.h"
 #include "app/SaveDataManager.h"
+#include "app/VQJSON.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleData.h"
 #include "battle/BattleDataManager.h"
@@ -289,6 +290,24 @@ TEST_F(BattleTestDataTest, ATestBattleIsBuiltFromPackagedSavesAndTheCommandMaste
     BattleDataManager::TestBattlePaths missing = data()->defaultTestBattlePaths();
     missing.units = "save/none.plist";
     EXPECT_FALSE(data()->loadTestBattle(missing)->has("mys"));
+}
+
+TEST_F(BattleTestDataTest, MasterListsKeepEachElementsTextsUnderItsId) {
+    engine::RefPtr<VQJSON> json = VQJSON::createWithJSONString(
+        "[{\"id\":7,\"name\":\"Knight\",\"hp_default\":300,\"size\":1.5},3,{\"name\":\"no id\"}]");
+    ASSERT_TRUE(json);
+    RefDict* characters = BattleDataManager::createCharacterMasterDataWithJSON(*json);
+    EXPECT_EQ(characters->keys(), (std::vector<std::string>{"7", "def"}));
+    RefDict* knight = characters->getAs<RefDict>("7");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->getAs<engine::StringValue>("name")->value(), "Knight");
+    EXPECT_EQ(knight->getAs<engine::StringValue>("hp_default")->value(), "300");
+    EXPECT_EQ(knight->getAs<engine::StringValue>("size")->value(), "1.500000");  // a real as "%f" text
+    EXPECT_EQ(knight->getAs<engine::StringValue>("atk_default")->value(), "def");
+    EXPECT_EQ(knight->getAs<engine::StringValue>("sboss_type")->value(), "");
+    RefDict* commands = BattleDataManager::createCommandMasterDataWithJSON(*json);
+    EXPECT_EQ(commands->getAs<RefDict>("7")->getAs<engine::StringValue>("idling")->value(), "def");
+    EXPECT_EQ(commands->getAs<RefDict>("7")->count(), 23u);
 }
 
 }  // namespace

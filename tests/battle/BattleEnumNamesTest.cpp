@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleDataManager.h"
 #include "battle/BattleEnumNames.h"
 
 namespace {
@@ -28,6 +29,11 @@ const NameCase kNames[] = {
     {BattleEnumNames::getCommandKindString, 4, "COMMAND_KIND_COUNT"},
     {BattleEnumNames::getCommandKindString, 5, "unknown"},
     {BattleEnumNames::getCommandKindString, -2147483647 - 1, "unknown"},
+    // The data store answers the same names.
+    {BattleDataManager::getCommandTypeString, 7, "unknown"},
+    {BattleDataManager::getCommandTypeString, 1, "COMMAND_TYPE_ATTACK"},
+    {BattleDataManager::getCommandTargetTypeString, 0, "COMAND_TARGET_MINE"},
+    {BattleDataManager::getCommandKindString, 2, "COMMAND_KIND_ACTIVE_SKILL"},
 };
 
 TEST(BattleEnumNames, NamedValuesAnswerTheirNamesAndOthersUnknown) {

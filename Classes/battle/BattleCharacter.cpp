@@ -471,8 +471,13 @@ float BattleCharacter::updateWait(float dt) {
     float speed = getProgressSpeed();
     float steps = stopAT_ ? 0.0f : ATManager::calculateProgressWait(t, speed);
     elapsedAT_ = t - steps * speed;
+    waitBeforeLastStep_ = wait_;
     addWait(-steps);
     return steps;
+}
+
+bool BattleCharacter::compareMyDataPredicate(const BattleCharacter* a, const BattleCharacter* b) {
+    return a->waitBeforeLastStep_ < b->waitBeforeLastStep_;
 }
 
 // ---- HP and MP ----

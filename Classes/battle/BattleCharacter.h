@@ -175,6 +175,10 @@ public:
     void updateAT(float dt);
     // Advances the active time and answers the wait steps taken (0 while stopped).
     virtual float updateWait(float dt);
+    // The wait before the last step of updateWait: orders characters ready in one frame.
+    float getWaitBeforeLastStep() const { return waitBeforeLastStep_; }
+    // Strictly smaller wait before the last step first.
+    static bool compareMyDataPredicate(const BattleCharacter* a, const BattleCharacter* b);
 
     // HP and MP.
     int getHP() const { return hp_; }
@@ -308,6 +312,7 @@ private:
     int targetRate_ = 0;
     float waitBack_ = 0.0f;
     float stoppingWait_ = 0.0f;
+    float waitBeforeLastStep_ = 0.0f;
     float restartWait_ = -1.0f;
     std::vector<appliedDropItem> appliedDropItems_;
     bool enterFromBench_ = false;

@@ -363,8 +363,7 @@ RefArray* BattleLogics::sortByHPRate(RefArray* characters) {
 
 RefArray* BattleLogics::sortObjectsByWait(RefArray* characters) {
     std::vector<BattleCharacter*> list = charactersOf(characters);
-    std::stable_sort(list.begin(), list.end(),
-                     [](BattleCharacter* a, BattleCharacter* b) { return a->getWait() < b->getWait(); });
+    std::stable_sort(list.begin(), list.end(), BattleCharacter::compareMyDataPredicate);
     return arrayOf(list);
 }
 

@@ -62,8 +62,12 @@ protected:
 
 TEST_F(BattleDataRunTest, OfTwoCharactersReadyInOneFrameOnlyTheFirstByWaitIsQueued) {
     setUpBattle({{"mys", partyOf(3)}});
+    // The order is by the wait each had before its last step: record these as that.
     c(1)->setWait(100.0f);
     c(2)->setWait(95.0f);
+    c(1)->updateWait(0.0f);
+    c(2)->updateWait(0.0f);
+    c(2)->setWait(100.0f);  // now level with the other: the wait before the step decides
     system()->updateSystem(kFrame);
     EXPECT_EQ(system()->getRequestedPhase(), S::PHASE_BATTLE_IN_ACTION_INIT);
     EXPECT_EQ(c(2)->getATStatus(), BattleCharacter::AT_STATUS_QUEUED);

@@ -921,7 +921,7 @@ int BattleDataManager::getTotalDamageOfStageAtCharacter(unsigned number) const {
 }
 
 bool BattleDataManager::isLastStage() const {
-    return stageData_->getBattleCount() == getRunningBattleDataIndex() + 1;
+    return stageData_->getBattleCount() == static_cast<long long>(getRunningBattleDataIndex()) + 1;
 }
 
 void BattleDataManager::addRunningBattleDataIndexOfNextStage() {

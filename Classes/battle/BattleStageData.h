@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include <map>
 #include <string>
 
@@ -77,7 +79,10 @@ public:
 
     // The running wave, 0-based.
     int getStageIndex() const { return stageIndex_; }
-    void addNextStageIndex() { ++stageIndex_; }
+    // Stays at the largest index a save can hold.
+    void addNextStageIndex() {
+        if (stageIndex_ < INT_MAX) ++stageIndex_;
+    }
     // The best combo of the stage: keeps the larger value.
     int getHitCountMax() const { return hitCountMax_; }
     void setHitCountMax(int hits);

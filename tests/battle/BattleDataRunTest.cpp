@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "BattleSystemTestSupport.h"
@@ -17,6 +18,7 @@
 #include "battle/Character.h"
 #include "battle_view/BattleAttackTypeConfig.h"
 #include "engine/core/RefArray.h"
+#include "engine/core/Values.h"
 
 namespace {
 
@@ -288,6 +290,18 @@ TEST_F(BattleDataRunTest, LookupsAnswerNullOutsideTheBattle) {
     const std::map<int, float> rates = data()->getRatesForCharacterNum(2);
     EXPECT_EQ(rates.begin()->first, 7);
     EXPECT_FLOAT_EQ(rates.at(10), 9.0f);
+}
+
+TEST_F(BattleDataRunTest, ACorruptSavedWaveIndexAtTheIntLimitIsNeitherTheLastNorAdvanced) {
+    setUpBattle({});
+    engine::RefDict* stage = engine::RefDict::create();
+    stage->set("battle_count", engine::IntValue::create(1));
+    stage->set("battle_stage_index", engine::IntValue::create(INT_MAX));
+    data()->setupStageWithData(stage);
+    EXPECT_FALSE(data()->isLastStage());
+    data()->addRunningBattleDataIndexOfNextStage();
+    EXPECT_EQ(data()->getRunningBattleDataIndex(), INT_MAX);
+    EXPECT_EQ(data()->getRunningBattleData(), nullptr);
 }
 
 TEST_F(BattleDataRunTest, PlaceholdersAreMadeOncePerNumber) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "BattleTestSupport.h"
 #include "app/GameSettings.h"
 #include "app/SaveData.h"
@@ -93,6 +95,20 @@ TEST_F(StageData, CountersKeepTheirRules) {
     EXPECT_EQ(stage->getHitCountMax(), 20);
     stage->addNextStageIndex();
     EXPECT_EQ(stage->getStageIndex(), 1);
+}
+
+TEST_F(StageData, IndexesAtTheEndsOfTheIntRangeNeitherWrapNorMatchAWave) {
+    BattleStageData* stage = stageFrom(dict({{"battle_stage_index", I(INT_MAX)},
+                                             {"sbosses", array({dict({{"no", I(INT_MIN)}, {"sboss_no", I(INT_MIN)}})})}}));
+    stage->addNextStageIndex();
+    EXPECT_EQ(stage->getStageIndex(), INT_MAX);
+    ASSERT_EQ(stage->getSpecialBosses()->count(), 1u);
+    auto* boss = stage->getSpecialBosses()->atAs<BattleSpecialBoss>(0);
+    EXPECT_EQ(boss->getStageIndex(), INT_MIN);
+    EXPECT_EQ(stage->getSpecialBossByStageIndex(0), nullptr);
+    BattleSpecialBoss* last = BattleSpecialBoss::create();
+    last->setupWithData(dict({{"no", I(INT_MAX)}, {"sboss_no", I(1)}}));
+    EXPECT_TRUE(sameSave(last->createSaveData(), dict({{"no", S("2147483647")}, {"sboss_no", S("1")}})));
 }
 
 TEST_F(StageData, PartyStatusTargetsAttributes) {

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "BattleSystemTestSupport.h"
+#include "app/GermanLocale.h"
 #include "app/GameSettings.h"
 #include "app/SaveDataManager.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
+#include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleData.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
@@ -210,6 +212,40 @@ TEST_F(BattleSuspendSaveTest, TheSaveMadeAsTheNextWaveIsChosenLeavesThatWaveItsF
     EXPECT_EQ(data()->getRunningBattleData()->getBattleEndWaitSave(), static_cast<int>(waitLeft));
     EXPECT_LT(data()->getRunningBattleData()->getBattleEndTimeSave(), 100.0f);
     EXPECT_EQ(data()->getBattleDataByIndex(0)->getBattleEndWaitSave(), -1);
+}
+
+TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeTheSameBattle) {
+    startBattle(fixture("battle_normal.json"));
+    playActions(2);
+    BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
+    poison->setEffectiveTurn(3);
+    poison->setEffectValue(12);
+    poison->setPercentage(37.5f);
+    data()->getUnitByNumber(1)->addAbnormalEffect(poison);
+    data()->getUnitByNumber(2)->setWait(187.25f);
+    auto files = [this] {
+        std::vector<std::string> bytes;
+        for (int id = 1; id <= 7; ++id) bytes.push_back(engine::Fixtures::readFile(data()->savePathOfID(id)));
+        return bytes;
+    };
+    data()->saveAll();
+    system()->saveForSuspend();
+    const std::vector<std::string> inC = files();
+    BattleState saved = capture();
+
+    GermanLocale german;
+    if (!german.available()) GTEST_SKIP() << "no German locale";
+    data()->saveAll();
+    system()->saveForSuspend();
+    EXPECT_EQ(files(), inC) << "every number is written as in the C locale";
+    killAndResume();
+    expectSameState(saved, capture());
+    BattleAbnormalEffect* back = data()->getUnitByNumber(1)->getAddedAbnormalEffect(ABNORMAL_EFFECT_TYPE_POISON);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getEffectiveTurn(), 3);
+    EXPECT_EQ(back->getEffectValue(), 12);
+    EXPECT_EQ(back->getPercentage(), 37.5f);
+    EXPECT_EQ(data()->getUnitByNumber(2)->getWait(), 187.25f);
 }
 
 }  // namespace

@@ -27,7 +27,22 @@ bool isHttps(const std::string& url) {
     return scheme == "https://";
 }
 
+// "scheme://host[:port]" in lower case; "" when the text has no authority.
+std::string originOf(const std::string& url) {
+    size_t sep = url.find("://");
+    if (sep == std::string::npos) return "";
+    size_t end = url.find_first_of("/?#", sep + 3);
+    std::string origin = url.substr(0, end);
+    for (char& c : origin)
+        if ('A' <= c && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return origin;
+}
+
 }  // namespace
+
+bool PageFetcher::redirectKeepsBody(long status, const std::string& from, const std::string& to) {
+    return (status == 307 || status == 308) && !originOf(from).empty() && originOf(from) == originOf(to);
+}
 
 PageFetcher::PageFetcher() {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -108,8 +123,9 @@ PageResponse PageFetcher::fetch(const PageRequest& request) {
                 response.error = "too many redirects";
                 return response;
             }
+            const bool keepsBody = redirectKeepsBody(status, url, location);
             url = location;
-            if (status != 307 && status != 308) method = "GET";
+            if (!keepsBody) method = "GET";
             continue;
         }
         response.finished = true;

@@ -36,6 +36,9 @@ public:
     void clearCookies();
 
     static constexpr int kMaxRedirects = 5;
+    // Whether a redirect with this status from one URL to another resends the POST body;
+    // the body carries the account token, so only 307/308 within the same origin do.
+    static bool redirectKeepsBody(long status, const std::string& from, const std::string& to);
 
 private:
     void* curl_ = nullptr;  // CURL*, kept for its cookies

@@ -1,6 +1,7 @@
 #include "battle/Character.h"
 
 #include "app/SaveData.h"
+#include "app/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "battle/CharacterCommand.h"
 #include "engine/core/RefArray.h"
@@ -253,6 +254,8 @@ void Character::setupForTest() {
     for (int& cost : attackCosts_) cost = 10;
     attackCountMax_ = 1;
 }
+
+std::string Character::description() const { return "<Character>\n" + VQLog::outputDictionary(savedDictionary(), 1); }
 
 SaveData* Character::saveData() {
     return F::makeSave(kSaveFileName, savedDictionary());

@@ -146,6 +146,8 @@ public:
 
     // Test scenes only.
     void setupForTest();
+    // Every value, as the save holds it; for debugging, nothing reads it.
+    std::string description() const;
 
     SaveData* saveData() override;
     SaveData* saveDataFast() override;

@@ -2,6 +2,7 @@
 
 
 #include "app/SaveData.h"
+#include "app/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefDict.h"
 
@@ -115,7 +116,13 @@ int CharacterCommand::getAdditionalAbnormalEffectType() const {
     return c ? c->abnormalType : 0;
 }
 
-SaveData* CharacterCommand::saveData() {
+SaveData* CharacterCommand::saveData() { return F::makeSave(kSaveFileName, savedDictionary()); }
+
+std::string CharacterCommand::description() const {
+    return "<CharacterCommand>\n" + VQLog::outputDictionary(savedDictionary(), 1);
+}
+
+RefDict* CharacterCommand::savedDictionary() const {
     RefDict* d = RefDict::create();
     F::putFloat(d, "wait", wait_);
     F::putFloat(d, "wait_back", waitBack_);
@@ -138,7 +145,7 @@ SaveData* CharacterCommand::saveData() {
     F::putText(d, "name", name_);
     F::putText(d, "status", statusEffect_);
     F::putText(d, "idling", idling_);
-    return F::makeSave(kSaveFileName, d);
+    return d;
 }
 
 SaveData* CharacterCommand::saveDataFast() { return nullptr; }

@@ -56,12 +56,17 @@ public:
     bool isTransformation() const { return statusEffect_ == "transform"; }
     bool isFixedDamage() const { return fixedDamage_ > 0; }
 
+    // Every value, as the save holds it; for debugging, nothing reads it.
+    std::string description() const;
+
     SaveData* saveData() override;
     SaveData* saveDataFast() override;
     engine::RefDict* restoredLoadData(engine::RefDict* saved) override;
     engine::RefDict* restoredLoadDataFast(engine::RefDict* fast, engine::RefDict* full) override;
 
 private:
+    engine::RefDict* savedDictionary() const;
+
     int type_ = 0;
     int target_ = 0;
     int attribute_ = 0;

@@ -304,4 +304,18 @@ TEST_F(Characters, SetupForTestFillsTestValues) {
     EXPECT_EQ(record->getAttackCountMax(), 1);
 }
 
+TEST_F(Characters, DescriptionsListEverySavedValue) {
+    RefDict* d = plainRecord();
+    d->set("name", S("Knight of Grenmoor"));
+    d->set("m_command_id10", I(4242));
+    std::string text = recordFrom(d)->description();
+    for (const char* part : {"Knight of Grenmoor", "m_command_id10", "4242", "transformation_command_id", "commands"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+    std::string command = CharacterCommand::createDefault()->description();
+    for (const char* part : {"Default", "wait_back", "3.000000", "idling-attack"}) {
+        EXPECT_NE(command.find(part), std::string::npos) << part;
+    }
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ Node::~Node() {
         child->release();
     }
     safeRelease(userObject_);
+    safeRelease(timelineLink_);
 }
 
 bool Node::init() { return true; }

@@ -16,8 +16,8 @@ namespace {
 const char* const kClockKey = "\x01timeline-clock";
 }  // namespace
 
-// Kept in the root's user object: the root's one reference to its player, and how the
-// player learns that the root is gone.
+// Kept in a slot of the root apart from its user object: the root's one reference to its
+// player, and how the player learns that the root is gone.
 class TimelineLink : public RefObject {
 public:
     explicit TimelineLink(TimelinePlayer* player) : player_(player) { player_->retain(); }
@@ -38,13 +38,14 @@ TimelinePlayer* TimelinePlayer::create(std::shared_ptr<const SceneDocument> docu
     for (const auto& timeline : player->document_->timelines())
         player->callbacks_.emplace_back(timeline.callbacks.size());
     auto* link = new TimelineLink(player);
-    root->setUserObject(link);
-    link->release();
+    RefObject* old = root->timelineLink_;
+    root->timelineLink_ = link;
+    if (old) old->release();
     return autoreleased(player);
 }
 
 TimelinePlayer* TimelinePlayer::of(const Node* root) {
-    auto* link = root ? dynamic_cast<TimelineLink*>(root->getUserObject()) : nullptr;
+    auto* link = root ? static_cast<TimelineLink*>(root->timelineLink_) : nullptr;
     return link ? link->player() : nullptr;
 }
 

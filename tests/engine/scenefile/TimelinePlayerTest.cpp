@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
@@ -233,6 +234,17 @@ TEST_F(Timelines, TestHooksCompleteAndFireAtOnce) {
     player->completeNow("end");  // starts it, fires what is left, completes; off stage too
     const std::vector<std::string> expected = {"callback half", "callback last", "completed end, running \"\""};
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(Timelines, TheRootsUserObjectIsLeftToTheGame) {
+    Page* page = readPage(R"({"name":"a","duration":0.3})", "a");
+    scene->addChild(page);
+    TimelinePlayer* player = TimelinePlayer::of(page);
+    page->setUserObject(StringValue::create("the game's own"));
+    AutoreleasePool::drainMain();
+    EXPECT_EQ(TimelinePlayer::of(page), player);
+    frames(4);
+    EXPECT_EQ(events, std::vector<std::string>{"completed a, running \"\""});
 }
 
 TEST_F(Timelines, APlayerOutlivingItsRootForgetsIt) {

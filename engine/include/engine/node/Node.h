@@ -197,6 +197,8 @@ protected:
     }
 
 private:
+    friend class TimelinePlayer;  // keeps its player in timelineLink_, apart from the user object
+
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
     void setParent(Node* parent) { parent_ = parent; }
@@ -216,6 +218,7 @@ private:
     std::string name_;
     void* userData_ = nullptr;
     RefObject* userObject_ = nullptr;
+    RefObject* timelineLink_ = nullptr;  // retained: a scene-file root's hold on its timeline player
     Node* parent_ = nullptr;         // weak
     std::vector<Node*> children_;    // retained
 };

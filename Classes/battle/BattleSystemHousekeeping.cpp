@@ -12,7 +12,8 @@ BattleDataManager* store() { return BattleSystem::sharedSystem()->getDataManager
 void BattleSystemHousekeeping::installShared() {
     static BattleSystemHousekeeping housekeeping;
     // Only over the shell's default: an implementation put in place before (a test's) stays.
-    if (typeid(BattleHousekeeping::shared()) == typeid(BattleHousekeeping)) install(&housekeeping);
+    BattleHousekeeping& current = BattleHousekeeping::shared();
+    if (typeid(current) == typeid(BattleHousekeeping)) install(&housekeeping);
 }
 
 bool BattleSystemHousekeeping::isSaveData() { return store()->isSaveData(); }

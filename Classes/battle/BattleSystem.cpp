@@ -422,190 +422,99 @@ bool BattleSystem::isTutorial() const { return GameSettings::getBool(GameSetting
 // ===== The phase machine
 
 void BattleSystem::runPhaseHandler(float dt) {
-    if (!dataManager_) return;
-    switch (phase_) {
-        case PHASE_BATTLE_INIT:
-            dataManager_->initBattleData();
-            changePhase(PHASE_BATTLE_INIT_START);
-            break;
-        case PHASE_BATTLE_INIT_RUN:
-            dataManager_->settingBattleData();
-            break;
-        case PHASE_SETUP_STAGE:
-            updateSetupStage();
-            break;
-        case PHASE_ENTER_STAGE_UNITS_INIT:
-            changePhase(PHASE_ENTER_STAGE_UNITS_RUN);
-            break;
-        case PHASE_ENTER_STAGE_UNITS_RUN:
-            updateEnterStageUnitsRun();
-            break;
-        case PHASE_FIRST_CHANGE_UNIT_INIT:
-            dataManager_->changeBattleUnit();
-            changePhase(PHASE_FIRST_CHANGE_UNIT_RUN);
-            break;
-        case PHASE_PARTY_STATUS_RUN:
-            updatePartyStatusRun();
-            break;
-        case PHASE_STAGE_INFO_INIT:
-            dataManager_->setupStageInfo();
-            changePhase(PHASE_STAGE_INFO_RUN);
-            break;
-        case PHASE_STAGE_INFO_RUN:
-            updateStageInfoRun();
-            break;
-        case PHASE_STAGE_INFO_FINISH:
-            updateStageInfoFinish(dt);
-            break;
-        case PHASE_ENTER_STAGE_ENEMIES_INIT:
-            updateEnterStageEnemiesInit();
-            break;
-        case PHASE_ENTER_STAGE_ENEMIES_RUN:
-            updateEnterStageEnemiesRun(dt);
-            break;
-        case PHASE_TALK_INIT:
-            changePhase(PHASE_TALK_RUN);
-            break;
-        case PHASE_BATTLE_START_INIT:
-            updateBattleStartInit();
-            break;
-        case PHASE_BATTLE_RUN:
-            updateBattleRun(dt);
-            break;
-        case PHASE_BATTLE_IN_ACTION_INIT:
-            updateBattleInActionInit();
-            break;
-        case PHASE_BATTLE_IN_ACTION_RUN:
-            updateBattleInActionRun(dt);
-            break;
-        case PHASE_BATTLE_FINISH_ACTION:
-            updateBattleFinishAction();
-            break;
-        case PHASE_FORCE_ACTION_INIT:
-            updateForceActionInit();
-            break;
-        case PHASE_FORCE_ACTION_FINISH:
-            updateForceActionFinish();
-            break;
-        case PHASE_BATTLE_PAUSE_INIT:
-            endMonitor_->stopUpdate();
-            changePhase(PHASE_BATTLE_PAUSE_RUN);
-            break;
-        case PHASE_BATTLE_PAUSE_CANCEL:
-            endMonitor_->startUpdate();
-            changePhase(returnPhase_);
-            break;
-        case PHASE_TUTO_BATTLE_PAUSE_INIT:
-            changePhase(PHASE_TUTO_BATTLE_PAUSE_RUN);
-            break;
-        case PHASE_TUTO_BATTLE_PAUSE_CANCEL:
-            changePhase(returnPhase_);
-            break;
-        case PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT:
-            dataManager_->healDropItems();
-            changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_RUN);
-            break;
-        case PHASE_BATTLE_RECOVER_DROP_COLLECT_RUN:
-            changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_FINISH);
-            break;
-        case PHASE_BATTLE_RECOVER_DROP_COLLECT_FINISH:
-            updateBattleRecoverDropCollectFinish();
-            break;
-        case PHASE_END_TALK_INIT:
-            changePhase(PHASE_END_TALK_RUN);
-            break;
-        case PHASE_BATTLE_DEAD_INIT:
-            changePhase(PHASE_BATTLE_DEAD_RUN);
-            break;
-        case PHASE_BATTLE_DROP_COLLECT_INIT:
-            changePhase(PHASE_BATTLE_DROP_COLLECT_RUN);
-            break;
-        case PHASE_BATTLE_DROP_COLLECT_RUN:
-            updateBattleDropCollectRun();
-            break;
-        case PHASE_BATTLE_CHANGE_UNIT_INIT:
-            updateBattleChangeUnitInit();
-            break;
-        case PHASE_BATTLE_END_INIT:
-            updateBattleEndInit();
-            break;
-        case PHASE_BATTLE_END:
-            updateBattleEnd(dt);
-            break;
-        case PHASE_BATTLE_END_BY_TURN:
-        case PHASE_BATTLE_END_BY_WAIT:
-        case PHASE_BATTLE_END_BY_TIME:
-            changePhase(PHASE_FORCE_BATTLE_END_INIT);
-            break;
-        case PHASE_FORCE_BATTLE_END_INIT:
-            updateForceBattleEndInit();
-            break;
-        case PHASE_FORCE_BATTLE_END:
-            updateForceBattleEnd();
-            break;
-        case PHASE_STAGE_WIN_INIT:
-            changePhase(PHASE_STAGE_WIN_RUN);
-            break;
-        case PHASE_NEXT_STAGE:
-            updateNextStage();
-            break;
-        case PHASE_CLEAR_INIT:
-            finishBattleWithResult(RESULT_CLEAR);
-            changePhase(PHASE_CLEAR);
-            break;
-        case PHASE_CONTINUE_INIT:
-            soundEffectPlayWithDelayAndFilepath(0.0f, "sounds/app/se/continue.mp3");
-            changePhase(PHASE_CONTINUE);
-            break;
-        case PHASE_GAME_OVER_INIT:
-            finishBattleWithResult(RESULT_GAME_OVER);
-            changePhase(PHASE_GAME_OVER);
-            break;
-        case PHASE_DRAW_INIT:
-            finishBattleWithResult(RESULT_DRAW);
-            changePhase(PHASE_DRAW);
-            break;
-        case PHASE_DRAW:
-            changePhase(dataManager_->getStageData()->isSetBattleAfterEffect() ? PHASE_BATTLE_AFTER_EFFECT_INIT
-                                                                                : PHASE_GOTO_WEB);
-            break;
-        case PHASE_RESURRECTION_INIT:
-            updateResurrectionInit();
-            break;
-        case PHASE_BATTLE_AFTER_EFFECT_INIT:
-            changePhase(PHASE_BATTLE_AFTER_EFFECT_RUN);
-            break;
-        case PHASE_GOTO_TITLE:
-            updateGotoTitle();
-            break;
-        case PHASE_GOTO_WEB:
-            if (!leftBattle_) {
-                leftBattle_ = true;
-                gotoWeb();
-            }
-            break;
-        case PHASE_PVP_UNITS_STATUS_INIT:
-            changePhase(PHASE_PVP_UNITS_STATUS_RUN);
-            break;
-        case PHASE_PVP_UNITS_STATUS_RUN:
-            updatePVPUnitsStatusRun();
-            break;
-        case PHASE_PVP_STAGE_INFO_INIT:
-            updatePVPStageInfoInit();
-            break;
-        case PHASE_PVP_STAGE_INFO_RUN:
-            updatePVPStageInfoRun();
-            break;
-        case PHASE_PVP_STAGE_INFO_FINISH:
-            updatePVPStageInfoFinish(dt);
-            break;
-        default:
-            // The phases that wait for the views, and those without a handler.
-            break;
-    }
+    using Handler = void (BattleSystem::*)(float);
+    // One model handler per phase; null where the phase waits for the views alone.
+    static const Handler kHandlers[PHASE_COUNT] = {
+        nullptr,                                             // 0
+        &BattleSystem::updateBattleInit,                     // 1
+        &BattleSystem::updateBattleInitStart,                // 2
+        &BattleSystem::updateBattleInitRun,                  // 3
+        &BattleSystem::updateBattleInitFinish,               // 4
+        &BattleSystem::updateSetupStage,                     // 5
+        &BattleSystem::updateEnterStageUnitsInit,            // 6
+        &BattleSystem::updateEnterStageUnitsRun,             // 7
+        &BattleSystem::updateFirstChangeUnitInit,            // 8
+        &BattleSystem::updateFirstChangeUnitRun,             // 9
+        &BattleSystem::updatePartyStatusInit,                // 10
+        &BattleSystem::updatePartyStatusRun,                 // 11
+        &BattleSystem::updateStageInfoInit,                  // 12
+        &BattleSystem::updateStageInfoRun,                   // 13
+        &BattleSystem::updateStageInfoFinish,                // 14
+        &BattleSystem::updateEnterStageEnemiesInit,          // 15
+        &BattleSystem::updateEnterStageEnemiesRun,           // 16
+        &BattleSystem::requestTalkRun,                       // 17
+        nullptr,                                             // 18
+        &BattleSystem::updateBattleStartInit,                // 19
+        &BattleSystem::updateBattleRun,                      // 20
+        &BattleSystem::updateBattleInActionInit,             // 21
+        &BattleSystem::updateBattleInActionRun,              // 22
+        &BattleSystem::updateBattleFinishAction,             // 23
+        &BattleSystem::updateForceActionInit,                // 24
+        &BattleSystem::updateForceActionFinish,              // 25
+        &BattleSystem::updateBattlePauseInit,                // 26
+        &BattleSystem::updateBattlePauseRun,                 // 27
+        &BattleSystem::updateBattlePauseCancel,              // 28
+        &BattleSystem::updateTutoBattlePauseInit,            // 29
+        &BattleSystem::updateTutoBattlePauseRun,             // 30
+        &BattleSystem::updateTutoBattlePauseCancel,          // 31
+        &BattleSystem::updateBattleRecoverDropCollectInit,   // 32
+        &BattleSystem::updateBattleRecoverDropCollectRun,    // 33
+        &BattleSystem::updateBattleRecoverDropCollectFinish, // 34
+        &BattleSystem::requestEndTalkRun,                    // 35
+        nullptr,                                             // 36
+        &BattleSystem::updateBattleDeadInit,                 // 37
+        nullptr,                                             // 38
+        &BattleSystem::updateBattleDropCollectInit,          // 39
+        &BattleSystem::updateBattleDropCollectRun,           // 40
+        &BattleSystem::updateBattleChangeUnitInit,           // 41
+        nullptr,                                             // 42
+        &BattleSystem::updateBattleEndInit,                  // 43
+        &BattleSystem::updateBattleEnd,                      // 44
+        &BattleSystem::updateBattleEndByTurn,                // 45
+        &BattleSystem::updateBattleEndByWait,                // 46
+        &BattleSystem::updateBattleEndByTime,                // 47
+        &BattleSystem::updateForceBattleEndInit,             // 48
+        &BattleSystem::updateForceBattleEnd,                 // 49
+        &BattleSystem::updateStageWinInit,                   // 50
+        nullptr,                                             // 51
+        &BattleSystem::updateNextStage,                      // 52
+        &BattleSystem::updateClearInit,                      // 53
+        nullptr,                                             // 54
+        &BattleSystem::updateContinueInit,                   // 55
+        nullptr,                                             // 56
+        &BattleSystem::updateGameOverInit,                   // 57
+        nullptr,                                             // 58
+        &BattleSystem::updateDrawInit,                       // 59
+        &BattleSystem::updateDraw,                           // 60
+        &BattleSystem::updateResurrectionInit,               // 61
+        nullptr,                                             // 62
+        &BattleSystem::updateBattleAfterEffectInit,          // 63
+        nullptr,                                             // 64
+        nullptr,                                             // 65
+        &BattleSystem::updateGotoTitle,                      // 66
+        &BattleSystem::updateGotoWeb,                        // 67
+        &BattleSystem::updatePVPUnitsStatusInit,             // 68
+        &BattleSystem::updatePVPUnitsStatusRun,              // 69
+        &BattleSystem::updatePVPStageInfoInit,               // 70
+        &BattleSystem::updatePVPStageInfoRun,                // 71
+        &BattleSystem::updatePVPStageInfoFinish,             // 72
+    };
+    if (!dataManager_ || phase_ < 0 || phase_ >= PHASE_COUNT) return;
+    if (Handler handler = kHandlers[phase_]) (this->*handler)(dt);
 }
 
-void BattleSystem::updateSetupStage() {
+void BattleSystem::updateBattleInit(float) {
+    dataManager_->initBattleData();
+    changePhase(PHASE_BATTLE_INIT_START);
+}
+
+void BattleSystem::updateBattleInitStart(float) {}
+
+void BattleSystem::updateBattleInitRun(float) { dataManager_->settingBattleData(); }
+
+void BattleSystem::updateBattleInitFinish(float) {}
+
+void BattleSystem::updateSetupStage(float) {
     inBattle_ = true;
     dataManager_->setupStageStart();
     endMonitor_->setupStageStart();
@@ -618,7 +527,9 @@ void BattleSystem::updateSetupStage() {
     }
 }
 
-void BattleSystem::updateEnterStageUnitsRun() {
+void BattleSystem::updateEnterStageUnitsInit(float) { changePhase(PHASE_ENTER_STAGE_UNITS_RUN); }
+
+void BattleSystem::updateEnterStageUnitsRun(float) {
     if (layerManager_->isPlayingDirections()) return;
     if (!layerManager_->isFinishedEnterBattleStatusLayers()) return;
     dataManager_->getStageData()->setEnteredStageByUnits(true);
@@ -627,19 +538,33 @@ void BattleSystem::updateEnterStageUnitsRun() {
     changePhase(bench && !bench->empty() ? PHASE_FIRST_CHANGE_UNIT_INIT : PHASE_PARTY_STATUS_INIT);
 }
 
-void BattleSystem::updatePartyStatusRun() {
+void BattleSystem::updateFirstChangeUnitInit(float) {
+    dataManager_->changeBattleUnit();
+    changePhase(PHASE_FIRST_CHANGE_UNIT_RUN);
+}
+
+void BattleSystem::updateFirstChangeUnitRun(float) {}
+
+void BattleSystem::updatePartyStatusInit(float) {}
+
+void BattleSystem::updatePartyStatusRun(float) {
     if (!layerManager_->isFinishedPartyStatusEffects()) return;
     changePhase(PHASE_STAGE_INFO_INIT);
 }
 
-void BattleSystem::updateStageInfoRun() { setChangePhaseDelay(0.5f); }
+void BattleSystem::updateStageInfoInit(float) {
+    dataManager_->setupStageInfo();
+    changePhase(PHASE_STAGE_INFO_RUN);
+}
+
+void BattleSystem::updateStageInfoRun(float) { setChangePhaseDelay(0.5f); }
 
 void BattleSystem::updateStageInfoFinish(float dt) {
     if (waitChangePhaseDelay(dt)) return;
     changePhase(PHASE_ENTER_STAGE_ENEMIES_INIT);
 }
 
-void BattleSystem::updateEnterStageEnemiesInit() {
+void BattleSystem::updateEnterStageEnemiesInit(float) {
     setChangePhaseDelay(0.5f);
     changePhase(PHASE_ENTER_STAGE_ENEMIES_RUN);
 }
@@ -655,7 +580,9 @@ void BattleSystem::updateEnterStageEnemiesRun(float dt) {
     changePhase(PHASE_TALK_INIT);
 }
 
-void BattleSystem::updateBattleStartInit() {
+void BattleSystem::requestTalkRun(float) { changePhase(PHASE_TALK_RUN); }
+
+void BattleSystem::updateBattleStartInit(float) {
     dataManager_->setupBattleStart();
     if (isBattleEnd()) {
         atManager_->finishAction();
@@ -676,7 +603,7 @@ void BattleSystem::updateBattleRun(float dt) {
     if (endMonitor_->endBattleToForce()) forceBattleEnd_ = true;
 }
 
-void BattleSystem::updateBattleInActionInit() {
+void BattleSystem::updateBattleInActionInit(float) {
     dataManager_->resultingInCurrentAction();
     if (actionDirector_ && actionDirector_->executeAction()) {
         atManager_->inAction();
@@ -690,17 +617,17 @@ void BattleSystem::updateBattleInActionRun(float dt) {
     if (actionDirector_) actionDirector_->update(dt);
 }
 
-void BattleSystem::updateBattleFinishAction() {
+void BattleSystem::updateBattleFinishAction(float) {
     atManager_->finishAction();
     dataManager_->updateCharactersTransformationStatus();
     changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT);
 }
 
-void BattleSystem::updateForceActionInit() {
+void BattleSystem::updateForceActionInit(float) {
     changePhase(dataManager_->setupForceActionInit() ? PHASE_BATTLE_IN_ACTION_INIT : PHASE_BATTLE_RUN);
 }
 
-void BattleSystem::updateForceActionFinish() {
+void BattleSystem::updateForceActionFinish(float) {
     if (!layerManager_->isFinishRunAction()) return;
     if (dataManager_->getEnabledIndexOfForceActionConfig() >= 0) {
         changePhase(PHASE_FORCE_ACTION_INIT);
@@ -710,7 +637,32 @@ void BattleSystem::updateForceActionFinish() {
     changePhase(PHASE_BATTLE_FINISH_ACTION);
 }
 
-void BattleSystem::updateBattleRecoverDropCollectFinish() {
+void BattleSystem::updateBattlePauseInit(float) {
+    endMonitor_->stopUpdate();
+    changePhase(PHASE_BATTLE_PAUSE_RUN);
+}
+
+void BattleSystem::updateBattlePauseRun(float) {}
+
+void BattleSystem::updateBattlePauseCancel(float) {
+    endMonitor_->startUpdate();
+    changePhase(returnPhase_);
+}
+
+void BattleSystem::updateTutoBattlePauseInit(float) { changePhase(PHASE_TUTO_BATTLE_PAUSE_RUN); }
+
+void BattleSystem::updateTutoBattlePauseRun(float) {}
+
+void BattleSystem::updateTutoBattlePauseCancel(float) { changePhase(returnPhase_); }
+
+void BattleSystem::updateBattleRecoverDropCollectInit(float) {
+    dataManager_->healDropItems();
+    changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_RUN);
+}
+
+void BattleSystem::updateBattleRecoverDropCollectRun(float) { changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_FINISH); }
+
+void BattleSystem::updateBattleRecoverDropCollectFinish(float) {
     if (dataManager_->existTransformationStandByCharacters()) {
         dataManager_->setupForcingCommandOfTransformation();
         if (dataManager_->getEnabledIndexOfForceActionConfig() >= 0) {
@@ -721,7 +673,13 @@ void BattleSystem::updateBattleRecoverDropCollectFinish() {
     changePhase(logics_->isLoseOfEnemies() ? PHASE_END_TALK_INIT : PHASE_BATTLE_DEAD_INIT);
 }
 
-void BattleSystem::updateBattleDropCollectRun() {
+void BattleSystem::requestEndTalkRun(float) { changePhase(PHASE_END_TALK_RUN); }
+
+void BattleSystem::updateBattleDeadInit(float) { changePhase(PHASE_BATTLE_DEAD_RUN); }
+
+void BattleSystem::updateBattleDropCollectInit(float) { changePhase(PHASE_BATTLE_DROP_COLLECT_RUN); }
+
+void BattleSystem::updateBattleDropCollectRun(float) {
     bool decided = isBattleEnd();
     if (decided && layerManager_->isPlayingEnemyDead()) return;
     if (forceBattleEnd_) {
@@ -737,13 +695,13 @@ void BattleSystem::updateBattleDropCollectRun() {
     }
 }
 
-void BattleSystem::updateBattleChangeUnitInit() {
+void BattleSystem::updateBattleChangeUnitInit(float) {
     dataManager_->changeBattleUnit();
     if (!isTutorial()) dataManager_->saveAllFast();
     changePhase(PHASE_BATTLE_CHANGE_UNIT_RUN);
 }
 
-void BattleSystem::updateBattleEndInit() {
+void BattleSystem::updateBattleEndInit(float) {
     endMonitor_->stopUpdate();
     if (logics_->isLoseOfEnemies() && dataManager_->isLastStage()) {
         changePhase(PHASE_BATTLE_END);
@@ -763,7 +721,13 @@ void BattleSystem::updateBattleEnd(float dt) {
     changePhase(won ? PHASE_CLEAR_INIT : PHASE_STAGE_WIN_INIT);
 }
 
-void BattleSystem::updateForceBattleEndInit() {
+void BattleSystem::updateBattleEndByTurn(float) { changePhase(PHASE_FORCE_BATTLE_END_INIT); }
+
+void BattleSystem::updateBattleEndByWait(float) { changePhase(PHASE_FORCE_BATTLE_END_INIT); }
+
+void BattleSystem::updateBattleEndByTime(float) { changePhase(PHASE_FORCE_BATTLE_END_INIT); }
+
+void BattleSystem::updateForceBattleEndInit(float) {
     BattleData* wave = dataManager_->getRunningBattleData();
     if (wave && wave->isSetBattleEndCommand()) dataManager_->setupForceBossActionOfBattleEnd();
     endMonitor_->stopUpdate();
@@ -771,7 +735,7 @@ void BattleSystem::updateForceBattleEndInit() {
                                                                         : PHASE_FORCE_BATTLE_END);
 }
 
-void BattleSystem::updateForceBattleEnd() {
+void BattleSystem::updateForceBattleEnd(float) {
     int result = 0;
     if (isPVP()) {
         result = logics_->judgeResultOfPVP();
@@ -787,38 +751,75 @@ void BattleSystem::updateForceBattleEnd() {
     }
 }
 
-void BattleSystem::updateNextStage() {
+void BattleSystem::updateStageWinInit(float) { changePhase(PHASE_STAGE_WIN_RUN); }
+
+void BattleSystem::updateNextStage(float) {
     dataManager_->addRunningBattleDataIndexOfNextStage();
     dataManager_->setupNextBattle();
     if (!isTutorial()) dataManager_->saveAllFast();
     changePhase(PHASE_SETUP_STAGE);
 }
 
-void BattleSystem::updateResurrectionInit() {
+void BattleSystem::updateClearInit(float) {
+    finishBattleWithResult(RESULT_CLEAR);
+    changePhase(PHASE_CLEAR);
+}
+
+void BattleSystem::updateContinueInit(float) {
+    soundEffectPlayWithDelayAndFilepath(0.0f, "sounds/app/se/continue.mp3");
+    changePhase(PHASE_CONTINUE);
+}
+
+void BattleSystem::updateGameOverInit(float) {
+    finishBattleWithResult(RESULT_GAME_OVER);
+    changePhase(PHASE_GAME_OVER);
+}
+
+void BattleSystem::updateDrawInit(float) {
+    finishBattleWithResult(RESULT_DRAW);
+    changePhase(PHASE_DRAW);
+}
+
+void BattleSystem::updateDraw(float) {
+    changePhase(dataManager_->getStageData()->isSetBattleAfterEffect() ? PHASE_BATTLE_AFTER_EFFECT_INIT
+                                                                        : PHASE_GOTO_WEB);
+}
+
+void BattleSystem::updateResurrectionInit(float) {
     dataManager_->resurrection();
     dataManager_->saveAll();
     endMonitor_->startUpdate();
     changePhase(PHASE_RESURRECTION);
 }
 
-void BattleSystem::updateGotoTitle() {
+void BattleSystem::updateBattleAfterEffectInit(float) { changePhase(PHASE_BATTLE_AFTER_EFFECT_RUN); }
+
+void BattleSystem::updateGotoTitle(float) {
     if (leftBattle_) return;
     leftBattle_ = true;
     stopSound();
     SceneManager::sharedManager()->replace(scene_def::TITLE_SCENE);
 }
 
-void BattleSystem::updatePVPUnitsStatusRun() {
+void BattleSystem::updateGotoWeb(float) {
+    if (leftBattle_) return;
+    leftBattle_ = true;
+    gotoWeb();
+}
+
+void BattleSystem::updatePVPUnitsStatusInit(float) { changePhase(PHASE_PVP_UNITS_STATUS_RUN); }
+
+void BattleSystem::updatePVPUnitsStatusRun(float) {
     if (!layerManager_->isFinishedEnterBattleStatusLayers()) return;
     changePhase(PHASE_PVP_STAGE_INFO_INIT);
 }
 
-void BattleSystem::updatePVPStageInfoInit() {
+void BattleSystem::updatePVPStageInfoInit(float) {
     dataManager_->setupStageInfo();
     changePhase(PHASE_PVP_STAGE_INFO_RUN);
 }
 
-void BattleSystem::updatePVPStageInfoRun() {
+void BattleSystem::updatePVPStageInfoRun(float) {
     if (layerManager_->isPlayingDirections()) return;
     if (layerManager_->isPlayingStageInfoCCB()) return;
     BattleStageData* stage = dataManager_->getStageData();

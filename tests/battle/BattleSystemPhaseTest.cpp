@@ -32,6 +32,30 @@ protected:
     }
 };
 
+TEST_F(BattlePhaseRequestTest, EachPhaseRequestsItsSuccessorOrWaitsForTheViews) {
+    startBattle(battleJSON());
+    struct Case {
+        int phase;
+        int requested;  // the phase itself when the model only waits
+    };
+    const Case cases[] = {
+        {1, 2},   {2, 2},   {4, 4},   {6, 7},   {8, 9},   {9, 9},   {10, 10}, {12, 13}, {15, 16}, {17, 18},
+        {18, 18}, {26, 27}, {27, 27}, {29, 30}, {30, 30}, {33, 34}, {35, 36}, {36, 36}, {37, 38}, {38, 38},
+        {39, 40}, {42, 42}, {45, 48}, {46, 48}, {47, 48}, {50, 51}, {51, 51}, {54, 54}, {56, 56}, {58, 58},
+        {62, 62}, {63, 64}, {64, 64}, {65, 65}, {68, 69}, {70, 71},
+    };
+    for (const Case& c : cases) {
+        system()->changePhase(c.phase);
+        system()->updateSystem(kFrame);
+        ASSERT_EQ(system()->getPhase(), c.phase);
+        EXPECT_EQ(system()->getRequestedPhase(), c.requested) << "phase " << c.phase;
+    }
+    // Phases beyond the machine run nothing.
+    system()->changePhase(99);
+    EXPECT_EQ(system()->updateSystem(kFrame), 99);
+    EXPECT_EQ(system()->getRequestedPhase(), 99);
+}
+
 TEST_F(BattlePhaseRequestTest, LastRequestOfAFrameWinsAndTheFirstBecomesTheReturnPhase) {
     enter(S::PHASE_CLEAR);
     system()->changePhase(S::PHASE_CONTINUE);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/NumberText.h"
 #include "app/TimeCounter.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
@@ -140,7 +141,7 @@ float BattleEndMonitor::getParcentageOfRemainingWait() const {
 int BattleEndMonitor::getCountOfRemainingWait() const {
     float percentage = getParcentageOfRemainingWait();
     if (percentage <= 0.0f) return 0;
-    return static_cast<int>(std::ceil(percentage * 0.1f));
+    return NumberText::saturateToInt(NumberText::truncateToInt64(std::ceil(percentage * 0.1f)));
 }
 
 float BattleEndMonitor::getRemainingTimeInSeconds() const {

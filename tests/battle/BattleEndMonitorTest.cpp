@@ -58,7 +58,9 @@ TEST_F(BattleEndMonitorTest, WaitLimitsStartAtTheSavedWaitAndCountTheClocksSteps
         float limit;
         int count;
     };
-    for (const Case& c : {Case{90, 200, 5}, Case{1, 200, 1}, Case{200, 200, 10}, Case{0, 200, 0}}) {
+    // A corrupt save can hold a wait far above the limit: the count saturates instead of overflowing.
+    for (const Case& c : {Case{90, 200, 5}, Case{1, 200, 1}, Case{200, 200, 10}, Case{0, 200, 0},
+                          Case{2147483647.0f, 1, 2147483647}}) {
         monitor()->startMonitorOfWait(50.0f, c.limit, c.current);
         EXPECT_EQ(monitor()->getCountOfRemainingWait(), c.count) << c.current / c.limit * 100 << "%";
     }

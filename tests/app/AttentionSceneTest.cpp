@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ServerTest::SetUp();
         GameScenes::registerAll();
-        // The title's own issue registers it; a plain scene stands in for it here.
+        // A plain scene stands in for the title, which would read its scene files.
         SceneManager::sharedManager()->registerScene(scene_def::TITLE_SCENE, [] { return VQScene::create(); });
     }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Base64.h"
+#include "app/server/Base64.h"
 #include "engine/platform/Random48.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // One battle character's per-frame gauge update, and a full six-unit save and restore.
 #include <benchmark/benchmark.h>
 
-#include "app/SaveData.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleUnit.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/VQJSON.h"
+#include "app/data/VQJSON.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/testing/Journal.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/SaveDataManager.h"
+#include "app/data/SaveDataManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/DebugSwitches.h"
-#include "app/NumberText.h"
-#include "app/ResourcesManager.h"
-#include "app/SaveData.h"
+#include "app/data/DebugSwitches.h"
+#include "app/data/NumberText.h"
+#include "app/data/ResourcesManager.h"
+#include "app/data/SaveData.h"
 #include "battle/ATManager.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"

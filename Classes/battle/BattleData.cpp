@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "app/DataConverter.h"
-#include "app/NumberText.h"
-#include "app/SaveData.h"
+#include "app/data/DataConverter.h"
+#include "app/data/NumberText.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleRandom.h"
 #include "battle/BattleRecordFields.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "app/GameSettings.h"
-#include "app/ResourcesManager.h"
-#include "app/SaveData.h"
-#include "app/SaveDataManager.h"
-#include "app/VQFileUtils.h"
-#include "app/VQJSON.h"
+#include "app/data/GameSettings.h"
+#include "app/data/ResourcesManager.h"
+#include "app/data/SaveData.h"
+#include "app/data/SaveDataManager.h"
+#include "app/data/VQFileUtils.h"
+#include "app/data/VQJSON.h"
 #include "battle/BattleActionData.h"
 #include "battle/BattleActionQueue.h"
 #include "battle/BattleActionResultData.h"

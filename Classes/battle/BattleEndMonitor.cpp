@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/NumberText.h"
-#include "app/TimeCounter.h"
+#include "app/data/NumberText.h"
+#include "app/widgets/TimeCounter.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DebugSwitches.h"
+#include "app/data/DebugSwitches.h"
 #include "battle/AttackTargetPicker.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionData.h"

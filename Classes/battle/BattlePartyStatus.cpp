@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/DataConverter.h"
+#include "app/data/DataConverter.h"
 #include "battle/BattleRecordFields.h"
 
 void BattlePartyStatus::setup(const std::string& text) {

@@ -1,8 +1,8 @@
 #include "battle/BattleRecordFields.h"
 
 
-#include "app/DataConverter.h"
-#include "app/SaveData.h"
+#include "app/data/DataConverter.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleSystemServices.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/GameSettings.h"
-#include "app/SaveData.h"
+#include "app/data/GameSettings.h"
+#include "app/data/SaveData.h"
 #include "battle/BattlePartyStatus.h"
 #include "battle/BattleRecordFields.h"
 #include "battle/BattleSpecialBoss.h"

@@ -1,6 +1,6 @@
 #include "battle/BattleStatusEffect.h"
 
-#include "app/SaveData.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleRecordFields.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/BattleHousekeeping.h"
+#include "app/server/BattleHousekeeping.h"
 
 // The shell's battle housekeeping answered by the battle system and its data store: the
 // intake checks of a new battle's JSON, the resume and unreported-result queries, the

@@ -1,6 +1,6 @@
 #include "battle/BattleSystemServices.h"
 
-#include "app/VQFileUtils.h"
+#include "app/data/VQFileUtils.h"
 #include "battle/BattleRandom.h"
 #include "battle/BattleStageData.h"
 #include "battle_view/BattleBossConfig.h"

@@ -1,7 +1,7 @@
 #include "battle/Character.h"
 
-#include "app/SaveData.h"
-#include "app/VQLog.h"
+#include "app/data/SaveData.h"
+#include "app/data/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "battle/CharacterCommand.h"
 #include "engine/core/RefArray.h"

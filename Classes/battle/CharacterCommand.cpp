@@ -1,8 +1,8 @@
 #include "battle/CharacterCommand.h"
 
 
-#include "app/SaveData.h"
-#include "app/VQLog.h"
+#include "app/data/SaveData.h"
+#include "app/data/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefDict.h"
 

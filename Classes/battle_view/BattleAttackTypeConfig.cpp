@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/DataConverter.h"
-#include "app/ResourcePaths.h"
+#include "app/data/DataConverter.h"
+#include "app/data/ResourcePaths.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

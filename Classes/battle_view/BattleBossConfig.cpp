@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/DataConverter.h"
-#include "app/ResourcePaths.h"
-#include "app/ResourcesManager.h"
+#include "app/data/DataConverter.h"
+#include "app/data/ResourcePaths.h"
+#include "app/data/ResourcesManager.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

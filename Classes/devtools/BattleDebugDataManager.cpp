@@ -1,8 +1,8 @@
 #include "devtools/BattleDebugDataManager.h"
 
-#include "app/ResourcesManager.h"
-#include "app/SaveDataManager.h"
-#include "app/VQFileUtils.h"
+#include "app/data/ResourcesManager.h"
+#include "app/data/SaveDataManager.h"
+#include "app/data/VQFileUtils.h"
 #include "battle/BattleCombo.h"
 #include "battle/BattleData.h"
 #include "battle/BattleRecordFields.h"

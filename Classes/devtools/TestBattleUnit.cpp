@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/DataConverter.h"
-#include "app/ResourcesManager.h"
-#include "app/VQFileUtils.h"
+#include "app/data/DataConverter.h"
+#include "app/data/ResourcesManager.h"
+#include "app/data/VQFileUtils.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/platform/Files.h"

@@ -2,17 +2,17 @@
 
 #include <map>
 
-#include "app/AudioManager.h"
-#include "app/FeatureScenePaths.h"
-#include "app/Loading.h"
-#include "app/SceneDef.h"
-#include "app/SceneManager.h"
-#include "app/ServerAlerts.h"
-#include "app/ServerReply.h"
-#include "app/VQAudioEngine.h"
-#include "app/VQHttpConnectionExt.h"
-#include "app/VQLayer.h"
-#include "app/WebScene.h"
+#include "app/sound/AudioManager.h"
+#include "app/web/FeatureScenePaths.h"
+#include "app/platform/Loading.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/server/ServerAlerts.h"
+#include "app/server/ServerReply.h"
+#include "app/sound/VQAudioEngine.h"
+#include "app/server/VQHttpConnectionExt.h"
+#include "app/framework/VQLayer.h"
+#include "app/web/WebScene.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/testing/EngineTestEnv.h"
 

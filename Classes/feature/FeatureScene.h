@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/VQHttpConnectionOwner.h"
-#include "app/VQScene.h"
-#include "app/VQSceneChangeLayerInterface.h"
+#include "app/server/VQHttpConnectionOwner.h"
+#include "app/framework/VQScene.h"
+#include "app/framework/VQSceneChangeLayerInterface.h"
 
 namespace engine {
 class HttpClient;

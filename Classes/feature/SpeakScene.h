@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/FeatureScenePaths.h"
-#include "app/SceneDef.h"
+#include "app/web/FeatureScenePaths.h"
+#include "app/framework/SceneDef.h"
 
 // SEAM: the story talk (scene 20). The web hub writes the path; the scene itself comes with its feature.
 class SpeakScene {

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "app/DataConverter.h"
-#include "app/VQJSON.h"
+#include "app/data/DataConverter.h"
+#include "app/data/VQJSON.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "result/BattleResultScene.h"
 
-#include "app/BattleHousekeeping.h"
-#include "app/Loading.h"
-#include "app/SceneManager.h"
-#include "app/ServerAlerts.h"
-#include "app/VQAudioEngine.h"
-#include "app/VQHttpConnectionExt.h"
-#include "app/VQJSON.h"
-#include "app/VQLayer.h"
+#include "app/server/BattleHousekeeping.h"
+#include "app/platform/Loading.h"
+#include "app/framework/SceneManager.h"
+#include "app/server/ServerAlerts.h"
+#include "app/sound/VQAudioEngine.h"
+#include "app/server/VQHttpConnectionExt.h"
+#include "app/data/VQJSON.h"
+#include "app/framework/VQLayer.h"
 #include "result/BattleResultData.h"
 
 BattleResultScene* BattleResultScene::create() { return engine::createWith<BattleResultScene>(); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BattleHousekeeping.h"
+#include "app/server/BattleHousekeeping.h"
 
 // The battle system as the shell sees it, with answers a test chooses and every call noted
 // in order. Call install() after the test environment's reset (in SetUp); the destructor

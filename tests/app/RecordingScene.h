@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneManager.h"
-#include "app/VQLayer.h"
-#include "app/VQScene.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQLayer.h"
+#include "app/framework/VQScene.h"
 #include "engine/core/RefObject.h"
 
 // What the test scenes and layers below were told, in order: "title enter", "web cleanup".

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ServerTestSupport.h"
-#include "app/JavaCall.h"
-#include "app/SceneManager.h"
-#include "app/VQAlertLayer.h"
+#include "app/platform/JavaCall.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQAlertLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Base64.h"
-#include "app/GameSettings.h"
-#include "app/ResourcesManager.h"
-#include "app/ServerBaseUrl.h"
-#include "app/ServerReply.h"
-#include "app/VQHttpConnectionOwner.h"
+#include "app/server/Base64.h"
+#include "app/data/GameSettings.h"
+#include "app/data/ResourcesManager.h"
+#include "app/server/ServerBaseUrl.h"
+#include "app/server/ServerReply.h"
+#include "app/server/VQHttpConnectionOwner.h"
 #include "engine/bridge/JavaValue.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"

@@ -2,8 +2,8 @@
 
 #include "BattleTestSupport.h"
 #include "app/GermanLocale.h"
-#include "app/DebugSwitches.h"
-#include "app/SaveData.h"
+#include "app/data/DebugSwitches.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleData.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleRulesTestSupport.h"
-#include "app/DebugSwitches.h"
+#include "app/data/DebugSwitches.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionData.h"
 #include "battle/BattleActionResultData.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "BattleSystemTestSupport.h"
-#include "app/GameSettings.h"
-#include "app/PostData.h"
-#include "app/SaveDataManager.h"
-#include "app/VQJSON.h"
+#include "app/data/GameSettings.h"
+#include "app/server/PostData.h"
+#include "app/data/SaveDataManager.h"
+#include "app/data/VQJSON.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleData.h"
 #include "battle/BattleDataManager.h"

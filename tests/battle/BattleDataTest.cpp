@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BattleTestSupport.h"
-#include "app/SaveData.h"
+#include "app/data/SaveData.h"
 #include "battle/BattleData.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleRandom.h"

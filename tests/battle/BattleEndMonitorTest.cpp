@@ -7,7 +7,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleStageData.h"
-#include "app/TimeCounter.h"
+#include "app/widgets/TimeCounter.h"
 #include "battle/BattleUnit.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

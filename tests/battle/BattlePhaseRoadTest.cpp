@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "BattleSystemTestSupport.h"
-#include "app/GameSettings.h"
-#include "app/PostData.h"
+#include "app/data/GameSettings.h"
+#include "app/server/PostData.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "BattleTestSupport.h"
-#include "app/GameSettings.h"
-#include "app/SaveData.h"
+#include "app/data/GameSettings.h"
+#include "app/data/SaveData.h"
 #include "battle/BattlePartyStatus.h"
 #include "battle/BattleSpecialBoss.h"
 #include "battle/BattleStageData.h"

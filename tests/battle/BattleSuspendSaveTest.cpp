@@ -4,8 +4,8 @@
 
 #include "BattleSystemTestSupport.h"
 #include "app/GermanLocale.h"
-#include "app/GameSettings.h"
-#include "app/SaveDataManager.h"
+#include "app/data/GameSettings.h"
+#include "app/data/SaveDataManager.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleAbnormalEffect.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleSystemTestSupport.h"
-#include "app/BattleHousekeeping.h"
+#include "app/server/BattleHousekeeping.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystemHousekeeping.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "BattleSystemTestSupport.h"
-#include "app/AudioManager.h"
-#include "app/DebugSwitches.h"
-#include "app/SceneManager.h"
+#include "app/sound/AudioManager.h"
+#include "app/data/DebugSwitches.h"
+#include "app/framework/SceneManager.h"
 #include "battle/ATManager.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleTestSupport.h"
-#include "app/SaveData.h"
+#include "app/data/SaveData.h"
 #include "battle/Character.h"
 #include "battle/BattleEnums.h"
 #include "battle/CharacterCommand.h"

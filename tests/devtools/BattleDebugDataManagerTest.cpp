@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PostData.h"
-#include "app/VQFileUtils.h"
+#include "app/server/PostData.h"
+#include "app/data/VQFileUtils.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
 #include "devtools/BattleDebugDataManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/VQFileUtils.h"
+#include "app/data/VQFileUtils.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"

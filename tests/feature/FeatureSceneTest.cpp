@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioManager.h"
-#include "app/FeatureScenePaths.h"
-#include "app/MaintenanceScene.h"
-#include "app/PlatformSupport.h"
+#include "app/sound/AudioManager.h"
+#include "app/web/FeatureScenePaths.h"
+#include "app/screens/MaintenanceScene.h"
+#include "app/platform/PlatformSupport.h"
 #include "app/RecordingScene.h"
 #include "app/SceneTestSupport.h"
-#include "app/VQAudioEngine.h"
-#include "app/VQJSON.h"
-#include "app/VQLayer.h"
-#include "app/WebScene.h"
+#include "app/sound/VQAudioEngine.h"
+#include "app/data/VQJSON.h"
+#include "app/framework/VQLayer.h"
+#include "app/web/WebScene.h"
 #include "engine/core/RefArray.h"
 #include "feature/FeatureScene.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/VQJSON.h"
+#include "app/data/VQJSON.h"
 #include "engine/core/Guard.h"
 #include "result/BattleResultData.h"
 #include "support/EngineTest.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AudioManager.h"
+#include "app/sound/AudioManager.h"
 #include "app/FakeBattleHousekeeping.h"
-#include "app/GameScenes.h"
+#include "app/launch/GameScenes.h"
 #include "app/RecordingScene.h"
 #include "app/SceneTestSupport.h"
-#include "app/VQAudioEngine.h"
-#include "app/WebScene.h"
+#include "app/sound/VQAudioEngine.h"
+#include "app/web/WebScene.h"
 #include "result/BattleResultData.h"
 #include "result/BattleResultScene.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Base64.h"
+#include "app/server/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);

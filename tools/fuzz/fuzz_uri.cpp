@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/VQUriParser.h"
+#include "app/server/VQUriParser.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefDict.h"
 

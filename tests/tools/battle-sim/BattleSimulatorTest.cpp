@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BattleSimulator.h"
-#include "app/Base64.h"
-#include "app/GameSettings.h"
+#include "app/server/Base64.h"
+#include "app/data/GameSettings.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BattleSimulator.h"
-#include "app/DebugSwitches.h"
+#include "app/data/DebugSwitches.h"
 #include "engine/platform/Settings.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"

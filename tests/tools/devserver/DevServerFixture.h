@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DevServer.h"
-#include "app/Base64.h"
+#include "app/server/Base64.h"
 
 // A local game server on a free loopback port for the length of one test, with a fresh
 // state directory and its request log in a file.

@@ -6,7 +6,7 @@
 #include "FormBody.h"
 #include "PageTemplate.h"
 #include "PathRules.h"
-#include "app/Base64.h"
+#include "app/server/Base64.h"
 
 using namespace devserver;
 

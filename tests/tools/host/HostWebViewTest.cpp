@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HostWebView.h"
-#include "app/ServerBaseUrl.h"
+#include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/WebView.h"
 #include "engine/bridge/WebViewDelegate.h"
 #include "engine/bridge/WebViewKit.h"

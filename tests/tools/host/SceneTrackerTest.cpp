@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SceneTracker.h"
-#include "app/SceneDef.h"
-#include "app/SceneManager.h"
-#include "app/VQScene.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
 #include "engine/director/Director.h"
 #include "support/EngineTest.h"
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "HeadlessActionDirector.h"
-#include "app/GameSettings.h"
-#include "app/PostData.h"
-#include "app/SecretKeys.h"
-#include "app/VQJSON.h"
+#include "app/data/GameSettings.h"
+#include "app/server/PostData.h"
+#include "app/data/SecretKeys.h"
+#include "app/data/VQJSON.h"
 #include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ServerAlerts.h"
-#include "app/VQAlertLayer.h"
+#include "app/server/ServerAlerts.h"
+#include "app/framework/VQAlertLayer.h"
 #include "engine/text/TextLabel.h"
 
 namespace host {

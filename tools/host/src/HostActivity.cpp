@@ -1,7 +1,7 @@
 #include "HostActivity.h"
 
-#include "app/JavaCall.h"
-#include "app/PlatformSupport.h"
+#include "app/platform/JavaCall.h"
+#include "app/platform/PlatformSupport.h"
 
 using engine::JavaArgs;
 using engine::JavaValue;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/ServerBaseUrl.h"
+#include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/WebView.h"
 #include "engine/bridge/WebViewKit.h"
 

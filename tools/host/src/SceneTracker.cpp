@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/SceneDef.h"
-#include "app/SceneManager.h"
-#include "app/VQScene.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/node/Scene.h"

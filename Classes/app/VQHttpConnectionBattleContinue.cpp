@@ -1,3 +1,0 @@
-#include "app/VQHttpConnectionBattleContinue.h"
-
-void VQHttpConnectionBattleContinue::httpConnectStart() { startWith("vvv/con", "POST vvv/con", tokenBody()); }

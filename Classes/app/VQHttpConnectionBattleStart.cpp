@@ -1,3 +1,0 @@
-#include "app/VQHttpConnectionBattleStart.h"
-
-void VQHttpConnectionBattleStart::httpConnectStart() { startWith("battle/start", "POST battle/start", tokenBody()); }

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/VQHttpConnection.h"
-
-// Battle start: "battle/start" with the token; the reply is the battle JSON.
-class VQHttpConnectionBattleStart : public VQHttpConnectionOf<VQHttpConnectionBattleStart> {
-public:
-    void httpConnectStart() override;
-};

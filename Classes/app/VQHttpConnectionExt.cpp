@@ -1,8 +1,0 @@
-#include "app/VQHttpConnectionExt.h"
-
-#include "app/ServerBaseUrl.h"
-
-void VQHttpConnectionExt::httpConnectStartWithURL(const std::string& path) {
-    if (!ServerBaseUrl::isWellFormedServerPath(path)) refuse("path could leave the server");
-    startWith(path, "POST " + path, tokenBody());
-}

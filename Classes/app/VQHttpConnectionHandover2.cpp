@@ -1,8 +1,0 @@
-#include "app/VQHttpConnectionHandover2.h"
-
-#include "app/VQHttpConnectionHandover.h"
-
-void VQHttpConnectionHandover2::httpConnectStart() {
-    if (!VQHttpConnectionHandover::isValidHandKey(handKey_)) refuse("hand key is not letters, digits, - and _");
-    startWith("xxx/hand2/" + handKey_, "POST xxx/hand2", tokenBody());
-}

@@ -1,3 +1,0 @@
-#include "app/VQHttpConnectionLogin.h"
-
-void VQHttpConnectionLogin::httpConnectStart() { startWith("entry/login_member", "POST entry/login_member", tokenBody()); }

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/VQHttpConnection.h"
-
-// Member login: "entry/login_member" with the token.
-class VQHttpConnectionLogin : public VQHttpConnectionOf<VQHttpConnectionLogin> {
-public:
-    void httpConnectStart() override;
-};

@@ -1,3 +1,0 @@
-#include "app/VQHttpConnectionMakedBattleData.h"
-
-void VQHttpConnectionMakedBattleData::httpConnectStart() { startWith("battle/onset", "POST battle/maked", tokenBody()); }

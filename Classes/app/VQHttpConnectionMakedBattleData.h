@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/VQHttpConnection.h"
-
-// Confirms that the battle data arrived: "battle/onset" with the token (tag "POST battle/maked").
-class VQHttpConnectionMakedBattleData : public VQHttpConnectionOf<VQHttpConnectionMakedBattleData> {
-public:
-    void httpConnectStart() override;
-};

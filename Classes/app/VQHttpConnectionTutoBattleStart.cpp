@@ -1,3 +1,0 @@
-#include "app/VQHttpConnectionTutoBattleStart.h"
-
-void VQHttpConnectionTutoBattleStart::httpConnectStart() { startWith("battle/tutobattle", "POST /battle/tutobattle", tokenBody()); }

@@ -1,0 +1,89 @@
+#include "app/launch/AppDelegate.h"
+
+#include <algorithm>
+
+#include "app/server/BattleHousekeeping.h"
+#include "app/launch/GameScenes.h"
+#include "app/data/GameSettings.h"
+#include "app/data/MultiResorutionManager.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/sound/VQAudioEngine.h"
+#include "app/data/VQFileUtils.h"
+#include "battle/BattleSystemHousekeeping.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Random48.h"
+
+AppDelegate::AppDelegate(engine::View* view) {
+    engine::assignRetained(view_, view);
+    engine::Random48::shared().seedFromClock();
+}
+
+AppDelegate::~AppDelegate() { engine::safeRelease(view_); }
+
+float AppDelegate::storedVolume(const char* settingKey) {
+    float volume = GameSettings::getFloat(settingKey);
+    return volume > 1.0f ? volume / 100.0f : volume;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::shared();
+    director.setView(view_);
+
+    MultiResorutionManager* resolution = MultiResorutionManager::sharedManager();
+    resolution->setupMultiResorutionParameters(engine::ResolutionPolicy::ShowAll);
+    const engine::Size& group = resolution->resorutionGroupSize();
+    const engine::Size& design = resolution->designSize();
+    director.setContentScaleFactor(std::min(std::min(group.width / design.width, group.height / design.height),
+                                            kMaxContentScale));
+
+    // Downloaded files shadow packaged ones of the same name.
+    engine::Files& files = engine::Files::shared();
+    files.setSearchPaths({VQFileUtils::writablePathForApp()});
+    files.setResolutionOrder({resolution->resourceDirectoryName(), ""});
+
+    director.setDisplayStats(false);
+    director.setAnimationInterval(kFrameInterval);
+    engine::Random48::shared().seedFromClock();
+
+    VQAudioEngine* audio = VQAudioEngine::sharedInstance();
+    audio->setBgmVolume(storedVolume(GameSettings::BGM_VOLUME), true);
+    audio->setEffectVolume(storedVolume(GameSettings::SE_VOLUME), true);
+
+    engine::HttpClient& http = engine::HttpClient::shared();
+    http.setTimeoutForRead(kReadTimeoutSeconds);
+    http.setTimeoutForConnect(kConnectTimeoutSeconds);
+    // A device has no CA store libcurl can read; the app ships its own.
+    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(http.transport())) {
+        if (files.exists(kCaBundle)) curl->setCaFile(files.resolve(kCaBundle));
+    }
+
+    BattleSystemHousekeeping::installShared();
+    GameScenes::registerAll();
+    SceneManager::sharedManager()->setFirst(scene_def::ATTENTION_SCENE);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::shared().stopAnimation();
+    SceneManager::sharedManager()->suspend();
+    BattleHousekeeping::shared().saveForSuspend();
+    VQAudioEngine::sharedInstance()->suspend();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::shared().startAnimation();
+    VQAudioEngine::sharedInstance()->resume();
+    const std::string url = GameSettings::getString(GameSettings::CALLBACK_URL);
+    if (url.empty()) return;
+    GameSettings::setString(GameSettings::CALLBACK_URL, "");
+    SceneManager::sharedManager()->handleOpenURL(url);
+}
+
+void AppDelegate::handleOpenURL(const char* url) {
+    if (url) SceneManager::sharedManager()->handleOpenURL(url);
+}

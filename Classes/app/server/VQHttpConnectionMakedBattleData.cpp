@@ -1,0 +1,3 @@
+#include "app/server/VQHttpConnectionMakedBattleData.h"
+
+void VQHttpConnectionMakedBattleData::httpConnectStart() { startWith("battle/onset", "POST battle/maked", tokenBody()); }

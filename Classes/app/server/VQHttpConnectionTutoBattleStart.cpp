@@ -1,0 +1,3 @@
+#include "app/server/VQHttpConnectionTutoBattleStart.h"
+
+void VQHttpConnectionTutoBattleStart::httpConnectStart() { startWith("battle/tutobattle", "POST /battle/tutobattle", tokenBody()); }

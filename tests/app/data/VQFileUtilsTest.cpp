@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/FileSizeLimit.h"
+#include "app/data/VQFileUtils.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class VQFileUtilsTest : public EngineTest {};
+
+TEST(VQFileUtilsNames, FileNameIsTheLastPathPart) {
+    struct Case {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/data/AppData/sv_command.plist", "sv_command.plist"},
+        {"sv_command.plist", "sv_command.plist"},
+        {"C:\\saves\\post.plist", "post.plist"},
+        {"a\\b/c.png", "c.png"},  // a slash wins over a backslash
+        {"dir/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VQFileUtils::getFileNameFromPath(c.path), c.name) << c.path;
+}
+
+TEST_F(VQFileUtilsTest, WritableDirectoriesAreMadeOnEveryCall) {
+    EXPECT_EQ(VQFileUtils::writablePathForUser(), env.writableRoot());
+    EXPECT_EQ(VQFileUtils::writablePathForApp(), env.writableRoot() + "AppData/");
+    EXPECT_TRUE(isDirectory(env.writableRoot() + "AppData"));
+    std::filesystem::remove(env.writableRoot() + "AppData");
+    VQFileUtils::writablePathForApp();
+    EXPECT_TRUE(isDirectory(env.writableRoot() + "AppData"));
+    EXPECT_EQ(VQFileUtils::writablePathForAppDebug(), env.writableRoot() + "AppDataDebug/");
+    EXPECT_TRUE(isDirectory(env.writableRoot() + "AppDataDebug"));
+}
+
+TEST_F(VQFileUtilsTest, DirectoriesAreMadeWithMode0755) {
+    const mode_t previous = ::umask(0);
+    const std::string dir = env.writableRoot() + "battle_tmp";
+    const bool made = VQFileUtils::createDirectory(dir);
+    const bool again = VQFileUtils::createDirectory(dir);
+    ::umask(previous);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(again);
+    struct stat st;
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    env.writeWritable("plainfile", "x");
+    EXPECT_FALSE(VQFileUtils::createDirectory(env.writableRoot() + "plainfile"));
+    EXPECT_FALSE(VQFileUtils::createDirectory(env.writableRoot() + "no/such/parent"));
+}
+
+TEST_F(VQFileUtilsTest, WriteDataReportsShortWritesAndOpenFailures) {
+    const std::string path = env.writableRoot() + "out.bin";
+    const std::string bytes(100000, 'z');
+    EXPECT_TRUE(VQFileUtils::writeData(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_TRUE(VQFileUtils::writeData(path, nullptr, 0));
+    EXPECT_EQ(readFile(path), "");
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(VQFileUtils::writeData(path, bytes.data(), bytes.size()));
+    }
+    EXPECT_FALSE(VQFileUtils::writeData(env.writableRoot() + "missing/dir/out.bin", "x", 1));
+}
+
+TEST_F(VQFileUtilsTest, CopyReadsThroughTheSearchPaths) {
+    env.writeAsset("images/common/ex_button.png", "PNGDATA");
+    env.writeAsset("empty.txt", "");
+    const std::string to = env.writableRoot() + "copy.png";
+    EXPECT_TRUE(VQFileUtils::copyFiles("images/common/ex_button.png", to));
+    EXPECT_EQ(readFile(to), "PNGDATA");
+    EXPECT_FALSE(VQFileUtils::copyFiles("images/common/missing.png", env.writableRoot() + "none.png"));
+    EXPECT_FALSE(std::filesystem::exists(env.writableRoot() + "none.png"));
+    EXPECT_FALSE(VQFileUtils::copyFiles("empty.txt", env.writableRoot() + "empty.txt"));
+    EXPECT_TRUE(VQFileUtils::deleteFile(to));
+    EXPECT_FALSE(VQFileUtils::deleteFile(to));
+}
+
+TEST_F(VQFileUtilsTest, DownloadCountsAsDoneWhenAllThreeMarkersResolve) {
+    const char* markers[] = {"images/character_skin/base/10011.png", "ccbi/tutorial/BattleTutoLayer.ccbi",
+                             "sounds/mapping.plist"};
+    EXPECT_FALSE(VQFileUtils::isDownloadFilesExist());
+    env.writeAsset(markers[0], "x");
+    env.writeAsset(markers[1], "x");
+    EXPECT_FALSE(VQFileUtils::isDownloadFilesExist());
+    env.writeAsset(markers[2], "x");
+    EXPECT_TRUE(VQFileUtils::isDownloadFilesExist());
+}
+
+TEST_F(VQFileUtilsTest, AtomicWriteUsesTheModeAndLeavesNoTemporaryFile) {
+    const std::string path = env.writableRoot() + "token.bin";
+    env.writeWritable("token.bin.tmp", "stale from a crash");
+    ::chmod((path + ".tmp").c_str(), 0666);
+    ASSERT_TRUE(VQFileUtils::writeFileAtomically(path, "secret", 0600));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(readFile(path), "secret");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a folder includes what its README forbids: the battle model a view, devtools,
-# result or feature header; the shell's framework/ or data/ another shell folder than each
-# other and platform/; the shell any other subsystem outside launch/GameScenes.cpp; the
-# engine anything of the game. Usage: check-includes.sh [ROOT] | --self-test
+# result or feature header; the shell any other subsystem outside launch/GameScenes.cpp;
+# the shell's framework/ or data/ another shell folder than each other and platform/ (and
+# platform/, sound/, widgets/, server/ what their READMEs leave out); the engine anything
+# of the game. Usage: check-includes.sh [ROOT] | --self-test
 set -uo pipefail
 
 SUBSYSTEMS='battle|battle_view|result|feature|devtools'
@@ -32,9 +33,14 @@ check() {
     done <<< "$hits"
   }
   rule Classes/battle 'battle_view|devtools|result|feature'
-  rule Classes/app/framework "app/(launch|server|web|sound|widgets|screens)|$SUBSYSTEMS"
-  rule Classes/app/data "app/(launch|server|web|sound|widgets|screens)|$SUBSYSTEMS"
   rule Classes/app "$SUBSYSTEMS" Classes/app/launch/GameScenes.cpp
+  rule Classes/app/framework 'app/(launch|server|web|sound|widgets|screens)'
+  rule Classes/app/data 'app/(launch|server|web|sound|widgets|screens)'
+  rule Classes/app/platform 'app/(launch|framework|server|web|sound|widgets|screens)'
+  rule Classes/app/sound 'app/(launch|framework|server|web|platform|widgets|screens)'
+  rule Classes/app/widgets 'app/(launch|framework|data|server|web|platform|sound|screens)'
+  rule Classes/app/server 'app/(launch|web|widgets)'
+  rule Classes/app/server 'app/screens' Classes/app/server/ServerAlerts.cpp
   rule engine "app|$SUBSYSTEMS"
   return $failed
 }
@@ -51,6 +57,8 @@ self_test() {
   plant Classes/app/data/A.cpp app/framework/B.h
   plant Classes/app/screens/A.cpp app/web/B.h
   plant Classes/app/launch/GameScenes.cpp battle_view/B.h
+  plant Classes/app/server/ServerAlerts.cpp app/screens/B.h
+  plant Classes/app/server/A.cpp app/sound/B.h
   plant engine/src/core/A.cpp engine/core/B.h
   if ! check "$tmp" > /dev/null; then echo "self-test: an allowed include was reported"; check "$tmp"; return 1; fi
   local bad
@@ -58,7 +66,10 @@ self_test() {
              "Classes/battle/X.cpp result/A.h" "Classes/battle/X.cpp feature/A.h" \
              "Classes/app/framework/X.cpp app/screens/A.h" "Classes/app/data/X.cpp app/web/A.h" \
              "Classes/app/data/X.cpp app/server/A.h" "Classes/app/launch/AppDelegate.cpp battle/A.h" \
-             "Classes/app/web/X.cpp result/A.h" "engine/src/core/X.cpp app/data/A.h"; do
+             "Classes/app/web/X.cpp result/A.h" "Classes/app/platform/X.cpp app/server/A.h" \
+             "Classes/app/sound/X.cpp app/framework/A.h" "Classes/app/widgets/X.cpp app/data/A.h" \
+             "Classes/app/server/X.cpp app/screens/A.h" "Classes/app/server/X.cpp app/web/A.h" \
+             "engine/src/core/X.cpp app/data/A.h"; do
     local file=${bad%% *} include=${bad#* }
     plant "$file" "$include"
     if check "$tmp" > /dev/null; then echo "self-test: not caught: $file includes $include"; return 1; fi

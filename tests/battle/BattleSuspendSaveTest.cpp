@@ -81,7 +81,7 @@ protected:
     // The process ends: a new system loads the saves as the battle scene would.
     void killAndResume() {
         BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
+        system()->getLayerManager()->setBattleLayer(&views);
         system()->changePhase(S::PHASE_BATTLE_INIT);
         ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_INIT_FINISH));
     }

@@ -79,7 +79,7 @@ void BattleSystemTest::SetUp() {
     EngineTest::SetUp();
     TestLogics::hpPerItem = 0;
     TestLogics::mpPerItem = 0.0f;
-    system()->getLayerManager()->setViews(&views);
+    system()->getLayerManager()->setBattleLayer(&views);
 }
 
 BattleDataManager* BattleSystemTest::data() const { return system()->getDataManager(); }

@@ -105,7 +105,7 @@ BattleSimulator::BattleSimulator(const Options& options)
 BattleSimulator::~BattleSimulator() {
     {
         engine::PoolScope pool;
-        battle()->getLayerManager()->setViews(nullptr);
+        battle()->getLayerManager()->setBattleLayer(nullptr);
         BattleSystem::Destroy();
     }
     BattleManagerFactory::install(nullptr);
@@ -123,7 +123,7 @@ void BattleSimulator::startSystem() {
     BattleSystem* s = battle();
     s->changeManagerToNormal();
     s->initSystem();
-    s->getLayerManager()->setViews(views_.get());
+    s->getLayerManager()->setBattleLayer(views_.get());
     auto* director = dynamic_cast<HeadlessActionDirector*>(s->getActionDirector());
     if (!director) return;
     director->onActionCompleted = [this](unsigned) { ++actions_; };

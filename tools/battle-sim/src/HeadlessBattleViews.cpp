@@ -20,7 +20,7 @@ bool HeadlessBattleViews::policyByName(const std::string& name, CommandPolicy& p
     return true;
 }
 
-void HeadlessBattleViews::updateSelectedCommandOfCharacter(unsigned number) {
+void HeadlessBattleViews::PartyStatus::updateSelectedCommandOfCharacter(unsigned number) {
     BattleCharacter* unit = BattleSystem::sharedSystem()->getDataManager()->getCharacterByNumber(number);
     if (!unit) return;
     int slot = 0;

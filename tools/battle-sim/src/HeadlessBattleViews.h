@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BattleLayerViews.h"
+#include "battle/BattlePartyStatusViews.h"
 
 // The battle views without drawing: nothing plays, so every wait of the model is over at
 // once; the unit panels choose each unit's command by the policy.
@@ -17,28 +18,23 @@ public:
     // "highest" or "attack"; false for any other name.
     static bool policyByName(const std::string& name, CommandPolicy& policy);
 
-    explicit HeadlessBattleViews(CommandPolicy policy = COMMAND_POLICY_HIGHEST) : policy_(policy) {}
+    explicit HeadlessBattleViews(CommandPolicy policy = COMMAND_POLICY_HIGHEST) : status_(policy) {}
 
     void removeLayers() override {}
-    void playDirectionEntry(const std::string&, engine::RefObject*) override {}
-    void completedEnterStageByUnits() override {}
-    void completedEnterStageByEnemies() override {}
-    bool isFinishedPartyStatusEffects() override { return true; }
-    bool isPlayingEnemyDead() override { return false; }
-    bool isFinishRunAction() override { return true; }
-    void transformedCharacterLayer(unsigned) override {}
-    void setupForBeforeAction() override {}
-    void setupForBeforePlay() override {}
-    void setupForAfterPlay() override {}
-    void setupForAfterAction() override {}
-    bool isFinishedEnterBattleStatusLayers() override { return true; }
-    void updateUnitStatusLayer(unsigned) override {}
-    void updateSelectedCommandOfCharacter(unsigned number) override;
-    void applyFinishActionResultsOnLayer(engine::RefArray*, unsigned) override {}
-    void updateHPLayersOfCharacter(unsigned, int) override {}
-    bool isPlayingStageInfoCCB() override { return false; }
-    void receiveMotionFinishFromResurrection() override {}
+    BattleStageViews* getStageLayer() override { return nullptr; }
+    BattleATViews* getATLayer() override { return nullptr; }
+    BattlePartyStatusViews* getPartyStatusLayer() override { return &status_; }
+    BattleStageInfoViews* getStageInfoLayer() override { return nullptr; }
 
 private:
-    CommandPolicy policy_;
+    // The unit panels: the command policy in place of the player's choice.
+    class PartyStatus : public BattlePartyStatusViews {
+    public:
+        explicit PartyStatus(CommandPolicy policy) : policy_(policy) {}
+        void updateSelectedCommandOfCharacter(unsigned number) override;
+
+    private:
+        CommandPolicy policy_;
+    };
+    PartyStatus status_;
 };

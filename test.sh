@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build in build/, then an ASan+UBSan build in build-asan/.
+# Builds and runs every test: normal (build/), release configuration (build-release/), ASan+UBSan (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh
@@ -15,6 +15,8 @@ run_suite() {
 }
 echo "== normal build =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== release build (no developer tools) =="
+run_suite build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_DEV_TOOLS=OFF
 echo "== sanitizer build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,6 +5,7 @@
 
 #include "app/launch/AppDelegate.h"
 #include "app/screens/AttentionScene.h"
+#include "app/data/DebugSwitches.h"
 #include "app/data/GameSettings.h"
 #include "app/launch/LaunchEntryPoints.h"
 #include "app/framework/SceneDef.h"
@@ -88,6 +89,15 @@ TEST_F(LaunchTest, LaunchConfiguresTheEngineForTheFrameThenRunsSceneOne) {
         EXPECT_EQ(SceneManager::sharedManager()->lastRequestedSceneId(), scene_def::ATTENTION_SCENE);
         director.step();
         EXPECT_NE(dynamic_cast<AttentionScene*>(director.runningScene()), nullptr);
+    }
+}
+
+TEST_F(LaunchTest, AReleaseBuildLaunchesWithNoDeveloperScene) {
+    DebugSwitches::simulateReleaseBuildForTests(true);
+    nativeInit(640, 960);
+    for (int id = scene_def::DEBUG_SCENE; id <= scene_def::DEBUG_DL_SCENE; ++id) {
+        EXPECT_FALSE(SceneManager::sharedManager()->isRegistered(id)) << id;
+        EXPECT_EQ(SceneManager::sharedManager()->create(id), nullptr) << id;
     }
 }
 

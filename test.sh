@@ -5,9 +5,15 @@ cd "$(dirname "$0")"
 ./tools/setup-deps.sh
 jobs=$(nproc)
 status=0
+# With ccache the release build reuses from build/ every object that VQ_DEV_TOOLS does not change.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300; then
     status=1

@@ -5,6 +5,10 @@
 #include "app/framework/SceneManager.h"
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
+#include "feature/EventSummaryScene.h"
+#include "feature/GachaScene.h"
+#include "feature/OpeningScene.h"
+#include "feature/SpeakScene.h"
 #include "result/BattleResultScene.h"
 
 void GameScenes::registerAll() {
@@ -13,4 +17,8 @@ void GameScenes::registerAll() {
     TitleScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
+    OpeningScene::registerScenes(scenes);
+    GachaScene::registerScenes(scenes);
+    SpeakScene::registerScenes(scenes);
+    EventSummaryScene::registerScenes(scenes);
 }

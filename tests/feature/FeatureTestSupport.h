@@ -53,6 +53,25 @@ protected:
     static T* running() {
         return dynamic_cast<T*>(engine::Director::shared().runningScene());
     }
+    // The first node below `node` with the tag, depth first.
+    static engine::Node* findTag(engine::Node* node, int tag) {
+        if (!node) return nullptr;
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getTag() == tag) return child;
+            if (engine::Node* found = findTag(child, tag)) return found;
+        }
+        return nullptr;
+    }
+    // A tap, as a finger gives it, at the centre of the node (anchored at its middle).
+    static void tapAt(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->getParent(), nullptr);
+        engine::TouchDispatcher::shared().tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+    }
+    static bool endsWith(const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+
     // Frames until the scene files' timelines have moved on by the seconds given.
     void play(float seconds) { frame(static_cast<int>(seconds * 30.0f) + 2); }
 };

@@ -39,6 +39,7 @@ public:
 
     engine::ControlCallback onResolveCCBCCControlSelector(engine::RefObject* target, const std::string& name) override;
     // Sets the waiting and closing flags by the finished name, then passes it upward.
+    using FeatureCcbLayer::completedAnimationSequenceNamed;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;
 
 private:

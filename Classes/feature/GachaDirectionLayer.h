@@ -17,5 +17,6 @@ public:
 
     void onEnter() override;
     engine::ControlCallback onResolveCCBCCControlSelector(engine::RefObject* target, const std::string& name) override;
+    using FeatureCcbLayer::completedAnimationSequenceNamed;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;
 };

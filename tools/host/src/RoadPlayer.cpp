@@ -74,7 +74,6 @@ RoadPlayer::RoadPlayer(HostOptions options, std::FILE* trace)
     : options_(std::move(options)), out_(trace) {}
 
 RoadPlayer::~RoadPlayer() {
-    road_.reset();
     engine::HttpClient::shared().setTransport(nullptr);
     if (ownsDataDir_) {
         std::error_code ignored;

@@ -36,7 +36,7 @@ if [ "${1:-}" = "--road" ]; then
   shift 2
 fi
 
-known_roads() { (cd "$ROADS" && ls -- *.txt | sed 's/\.txt$//' | tr '\n' ' '); }
+known_roads() { (cd "$ROADS" && ls -- *.txt | sed 's/\.txt$//' | paste -sd ' ' -); }
 case "$ROAD" in
   *[!a-z0-9-]* | "") ROAD_FILE= ;;
   *) ROAD_FILE="$ROADS/$ROAD.txt" ;;

@@ -18,6 +18,11 @@ const MaskCase kCases[] = {
     {"a?email=me@x&fb_id=7&fb_email=f", "a?email=<masked>&fb_id=<masked>&fb_email=<masked>"},
     // Keys that only end in a secret name stay, and so do empty values.
     {"a?monkey=1&ldata=&bgm=9", "a?monkey=1&ldata=&bgm=9"},
+    // A URL carried in another's query, percent-encoded.
+    {"a?redirect=mypage%2Findex%3Fx%3D1%26ldata%3DT0k%2B3n%26y%3D2", "a?redirect=mypage%2Findex%3Fx%3D1%26ldata%3D<masked>%26y%3D2"},
+    {"a?redirect=b%3Fldata%3DT0k", "a?redirect=b%3Fldata%3D<masked>"},
+    {"a?next=native%3A%2F%2Fhandover%2FMOVE1234%2Fx", "a?next=native%3A%2F%2Fhandover%2F<masked>%2Fx"},
+    {"a?r=xxx%2Fhand2%2FAB12", "a?r=xxx%2Fhand2%2F<masked>"},
     {"autoplay native://handover/MOVE1234", "autoplay native://handover/<masked>"},
     {"link NATIVE://HANDOVER/MOVE1234?x=1 \"Use\"", "link NATIVE://HANDOVER/<masked>?x=1 \"Use\""},
     {"request POST xxx/hand/AB12 -> error_cd 0", "request POST xxx/hand/<masked> -> error_cd 0"},

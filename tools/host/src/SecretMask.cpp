@@ -29,16 +29,27 @@ bool isSecretName(const std::string& key) {
 }
 
 std::string maskedSegments(const std::string& text) {
-    static const char* const kPrefixes[] = {"native://handover/", "xxx/hand/", "xxx/hand2/"};
+    struct Prefix {
+        const char* text;
+        bool encoded;  // inside another URL's query: "%2F" ends the code
+    };
+    static const Prefix kPrefixes[] = {
+        {"native://handover/", false},       {"xxx/hand/", false},       {"xxx/hand2/", false},
+        {"native%3a%2f%2fhandover%2f", true}, {"xxx%2fhand%2f", true},    {"xxx%2fhand2%2f", true},
+    };
     std::string folded;
     for (char c : text) folded += lower(c);
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
         size_t matched = 0;
-        for (const char* prefix : kPrefixes) {
-            const std::string p = prefix;
-            if (folded.compare(i, p.size(), p) == 0) matched = p.size();
+        bool encoded = false;
+        for (const Prefix& prefix : kPrefixes) {
+            const std::string p = prefix.text;
+            if (folded.compare(i, p.size(), p) == 0) {
+                matched = p.size();
+                encoded = prefix.encoded;
+            }
         }
         if (matched == 0) {
             out += text[i++];
@@ -47,19 +58,32 @@ std::string maskedSegments(const std::string& text) {
         out.append(text, i, matched);
         i += matched;
         const size_t start = i;
-        while (i < text.size() && !endsSegment(text[i])) ++i;
+        while (i < text.size() && !endsSegment(text[i]) && !(encoded && text[i] == '%')) ++i;
         if (i > start) out += SecretMask::kMask;
     }
     return out;
+}
+
+bool hasAt(const std::string& text, size_t at, const char* escape) {
+    for (size_t k = 0; escape[k]; ++k)
+        if (at + k >= text.size() || lower(text[at + k]) != escape[k]) return false;
+    return true;
+}
+
+// Where a key may start: the text's start, after a space or a query separator, written
+// plain or percent-encoded (a URL carried in another's query).
+bool startsKey(const std::string& text, size_t at) {
+    if (at == 0) return true;
+    const char before = text[at - 1];
+    if (before == '?' || before == '&' || before == ';' || isSpace(before)) return true;
+    return at >= 3 && (hasAt(text, at - 3, "%26") || hasAt(text, at - 3, "%3f"));
 }
 
 std::string maskedValues(const std::string& text) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
-        const bool boundary = i == 0 || text[i - 1] == '?' || text[i - 1] == '&' || text[i - 1] == ';' ||
-                              isSpace(text[i - 1]);
-        if (!boundary || !isKeyChar(text[i])) {
+        if (!startsKey(text, i) || !isKeyChar(text[i])) {
             out += text[i++];
             continue;
         }
@@ -68,10 +92,13 @@ std::string maskedValues(const std::string& text) {
         const std::string key = text.substr(i, end - i);
         out += key;
         i = end;
-        if (i >= text.size() || text[i] != '=' || !isSecretName(key)) continue;
-        out += '=';
-        const size_t start = ++i;
-        while (i < text.size() && !endsValue(text[i])) ++i;
+        const size_t equals = i < text.size() && text[i] == '=' ? 1 : hasAt(text, i, "%3d") ? 3 : 0;
+        if (equals == 0 || !isSecretName(key)) continue;
+        const bool encoded = equals == 3;
+        out.append(text, i, equals);
+        i += equals;
+        const size_t start = i;
+        while (i < text.size() && !endsValue(text[i]) && !(encoded && hasAt(text, i, "%26"))) ++i;
         if (i > start) out += SecretMask::kMask;
     }
     return out;

@@ -169,6 +169,14 @@ TEST_F(EventSummarySceneTest, CompletionFlagsTestTheNameWithinLoopAndLast) {
     }
 }
 
+TEST_F(EventSummarySceneTest, SettingARecordReleasesTheOneItReplaces) {
+    EventSummaryScene* scene = open(R"({"error_cd":100000,"EVENT_ID":1})");
+    engine::RefPtr<EventSummaryData> first(scene->getData());
+    ASSERT_EQ(first->refCount(), 2u);
+    scene->setData(new EventSummaryData());
+    EXPECT_EQ(first->refCount(), 1u);
+}
+
 TEST_F(EventSummarySceneTest, LeavingReleasesTheRecordAndEmptiesTheTextureCache) {
     EventSummaryScene* scene = open(R"({"error_cd":100000})");
     engine::RetainGuard keep(scene);

@@ -256,6 +256,18 @@ TEST_F(SpeakSceneTest, FaceChangeTable) {
     EXPECT_EQ(SpeakCharactorLayer::facePicture(12, 5), "phtml/sp/image/char/flash/12005.png");
 }
 
+TEST_F(SpeakSceneTest, SettingARecordReleasesTheOneItReplaces) {
+    SpeakScene* scene = open(R"({"error_cd":100000,"MESSAGE_NUM":1})");
+    engine::RefPtr<SpeakData> first(scene->getSpeakData());
+    ASSERT_EQ(first->refCount(), 2u);  // the scene's and this test's
+    auto* second = new SpeakData();
+    scene->setSpeakData(second);
+    EXPECT_EQ(first->refCount(), 1u);
+    scene->setSpeakData(second);  // the same record again keeps it
+    EXPECT_EQ(scene->getSpeakData(), second);
+    EXPECT_EQ(second->refCount(), 1u);
+}
+
 TEST_F(SpeakSceneTest, LeavingReleasesTheRecordAndEmptiesTheTextureCache) {
     SpeakScene* scene = open(R"({"error_cd":100000,"MESSAGE_NUM":1})");
     engine::RetainGuard keep(scene);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "app/server/BattleHousekeeping.h"
-#include "app/launch/GameScenes.h"
 #include "app/data/GameSettings.h"
 #include "app/data/MultiResorutionManager.h"
+#include "app/data/VQFileUtils.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
-#include "app/sound/VQAudioEngine.h"
-#include "app/data/VQFileUtils.h"
+#include "app/launch/GameScenes.h"
+#include "app/server/BattleHousekeeping.h"
 #include "app/server/ServerBaseUrl.h"
-#include "battle/BattleSystemHousekeeping.h"
+#include "app/sound/VQAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/net/CurlTransport.h"
@@ -86,7 +85,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     http.setTimeoutForConnect(kConnectTimeoutSeconds);
     useCaBundle(http);
 
-    BattleSystemHousekeeping::installShared();
+    GameScenes::installSubsystems();
     GameScenes::registerAll();
     SceneManager::sharedManager()->setFirst(scene_def::ATTENTION_SCENE);
     return true;

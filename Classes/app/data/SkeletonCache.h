@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/RefObject.h"
+
+namespace engine {
+class SkeletonData;
+}
 
 // What the resources manager asks of the battle's skeleton cache; the battle presentation
 // supplies the real cache through SkeletonStaging.
@@ -12,4 +18,10 @@ public:
     virtual void setupForStageStart() {}
     // The same for a wave, after a character of it has transformed.
     virtual void setupCharacterIDList(int waveIndex) { (void)waveIndex; }
+    // The cached skeleton data of the character's master id for that skeleton file
+    // ("attack.json", "base.json", "damage.json"); null when the cache has none.
+    virtual engine::SkeletonData* getSkeletonData(unsigned number, const std::string& file) {
+        (void)number, (void)file;
+        return nullptr;
+    }
 };

@@ -1,7 +1,11 @@
-// A whole simulated battle (six units against three waves) with its frames per second, and
-// the rules' evaluation of one action (commands, targets, damage, drops).
+// A whole simulated battle (six units against three waves) with its frames per second, with
+// the source asset pack beside an empty asset folder, and the rules' evaluation of one
+// action (commands, targets, damage, drops).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +47,35 @@ void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond);
+
+// The same battle over an empty asset folder: no direction steps, no skeletons to stage.
+void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
+    const std::string json = threeWaves();
+    char pattern[] = "/tmp/bench-no-assets-XXXXXX";
+    const char* empty = mkdtemp(pattern);
+    if (!empty) return state.SkipWithError("no temporary folder");
+    long frames = 0;
+    long seed = 1;
+    for (auto _ : state) {
+        BattleSimulator::Options options;
+        options.seed = seed++;
+        options.assetsDir = std::string(empty) + "/";
+        options.maxFrames = 20000;
+        BattleSimulator sim(options);
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        BattleSimulator::Outcome outcome = sim.run();
+        frames += outcome.frames;
+        benchmark::DoNotOptimize(outcome.actions);
+    }
+    rmdir(empty);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_battle"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});

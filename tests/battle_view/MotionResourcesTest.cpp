@@ -96,8 +96,10 @@ TEST_F(SkeletonCacheTest, EachMasterIdIsStagedAndParsedOnceAndNumbersMapToIt) {
     EXPECT_EQ(cache->getSkeletonData(5, "base.json"), nullptr) << "an unmapped number is master id 0";
     EXPECT_EQ(cache->getMasterIdByCharacterNumber(5), 0);
     EXPECT_NE(cache->description().find("[10011] 4"), std::string::npos);
-    cache->setupCharacterIDList(7);  // a wave that does not exist: no characters, map kept
+    // A wave that does not exist: the party alone is mapped again.
+    cache->setupCharacterIDList(7);
     EXPECT_EQ(cache->getMasterIdByCharacterNumber(1), 10011);
+    EXPECT_EQ(cache->getMasterIdByCharacterNumber(7), 0);
 }
 
 TEST_F(SkeletonCacheTest, AttackTypeZeroIsStagedFromLandWithTypeOnesFiles) {

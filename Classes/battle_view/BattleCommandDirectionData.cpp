@@ -177,8 +177,13 @@ BattleCommandDirectionData::DamageData BattleCommandDirectionData::createDirecti
 void BattleCommandDirectionData::createDirections(CharacterCommand* command, engine::RefArray* results,
                                                   unsigned executorNumber) {
     if (!command) return;
+    createDirectionsWithFileData(command, results, executorNumber, loadDirectionData(command->getEffectFileID()));
+}
+
+void BattleCommandDirectionData::createDirectionsWithFileData(CharacterCommand* command, engine::RefArray* results,
+                                                              unsigned executorNumber, engine::RefDict* file) {
+    if (!command) return;
     fileId_ = command->getEffectFileID();
-    engine::RefDict* file = loadDirectionData(fileId_);
     engine::RefArray* steps = nullptr;
     if (!file) {
         problem("missing or not a dictionary; played as no directions");
@@ -225,7 +230,7 @@ void BattleCommandDirectionData::createDirections(CharacterCommand* command, eng
         } else {
             int index = DataConverter::toInt(step->get("TargetID"));
             if (index < 0 || static_cast<size_t>(index) >= targets.size()) {
-                problem("\"TargetID\" " + targetId + " names no target");
+                problem("a \"TargetID\" names no target");
                 continue;
             }
             stepTargets.push_back(targets[static_cast<size_t>(index)]);

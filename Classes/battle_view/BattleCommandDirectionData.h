@@ -39,8 +39,11 @@ public:
 
     // The file's dictionary; null when it is missing or unreadable.
     static engine::RefDict* loadDirectionData(int effectFileId);
-    // Fills the queue, one list per step.
+    // Fills the queue, one list per step, from the command's file read anew.
     void createDirections(CharacterCommand* command, engine::RefArray* results, unsigned executorNumber);
+    // The same over a file already read (null: a missing file).
+    void createDirectionsWithFileData(CharacterCommand* command, engine::RefArray* results, unsigned executorNumber,
+                                      engine::RefDict* file);
 
     // All targets distinct and ascending for an all-target command, else one per result.
     static std::vector<unsigned> createDirectionTargets(CharacterCommand* command, engine::RefArray* results);

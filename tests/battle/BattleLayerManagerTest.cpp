@@ -10,6 +10,8 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/platform/Log.h"
+#include "engine/sched/Clock.h"
 
 namespace {
 
@@ -88,6 +90,19 @@ TEST_F(BattleLayerManagerTest, AReportRemovesItsSendersOwnEntryAndASweptSenderRe
     layers()->receiveDirectionFinishFromLayer(second.get(), "attack", "finish");
     EXPECT_FALSE(layers()->isPlayingDirections());
 }
+
+#ifdef VQ_DEV_TOOLS
+TEST_F(BattleLayerManagerTest, AKeyPendingOverTenSecondsIsLoggedOnceAndStillWaitedFor) {
+    engine::Log::clear();
+    layers()->addPlayingDirectionKey("stuck");
+    engine::Clock::advance(10.5);
+    EXPECT_TRUE(layers()->isPlayingDirections());
+    EXPECT_TRUE(layers()->isPlayingDirections());
+    size_t lines = 0;
+    for (const engine::LogLine& line : engine::Log::lines()) lines += line.text.find("\"stuck\"") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+}
+#endif
 
 TEST_F(BattleLayerManagerTest, DuplicateKeysNeedOneReportEach) {
     engine::RefPtr<engine::RefObject> a(engine::RefDict::create());

@@ -18,10 +18,10 @@ public:
     virtual void setupForStageStart() {}
     // The same for a wave, after a character of it has transformed.
     virtual void setupCharacterIDList(int waveIndex) { (void)waveIndex; }
-    // The cached skeleton data of the character's master id for that skeleton file
-    // ("attack.json", "base.json", "damage.json"); null when the cache has none.
-    virtual engine::SkeletonData* getSkeletonData(unsigned number, const std::string& file) {
-        (void)number, (void)file;
+    // The parsed skeleton file ("base.json" ...) of the character of that number; null
+    // when none is cached.
+    virtual engine::SkeletonData* getSkeletonData(unsigned characterNumber, const std::string& jsonFileName) {
+        (void)characterNumber, (void)jsonFileName;
         return nullptr;
     }
 };

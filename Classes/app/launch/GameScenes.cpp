@@ -6,6 +6,7 @@
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
 #include "battle/BattleSystemHousekeeping.h"
+#include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "feature/EventSummaryScene.h"
 #include "feature/GachaScene.h"
@@ -16,6 +17,7 @@
 void GameScenes::installSubsystems() {
     BattleSystemHousekeeping::installShared();
     BattleViewManagerFactory::installShared();
+    BattleSkeletonStaging::installShared();
 }
 
 void GameScenes::registerAll() {

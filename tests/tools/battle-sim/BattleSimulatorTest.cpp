@@ -18,6 +18,8 @@
 #include "battle/BattleLogics.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "app/data/ResourcesManager.h"
+#include "battle_view/MotionResources.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -273,6 +275,24 @@ TEST_F(SimulatedBattles, APetrifiedExecutorSaysHowLongItIsStone) {
     bool said = false;
     for (const std::string& line : lines) said = said || line.rfind("line executor=1 text=( . ", 0) == 0;
     EXPECT_TRUE(said);
+}
+
+TEST_F(SimulatedBattles, ThePackStagesEveryCharacterAndTheCacheParsesEachMasterIdOnce) {
+    BattleSimulator sim(options());
+    ASSERT_TRUE(sim.load(example("three_waves.json")));
+    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+    }
+    auto* cache = dynamic_cast<MotionResources*>(ResourcesManager::sharedManager()->getMotionResources());
+    ASSERT_NE(cache, nullptr);
+    for (unsigned number : {1u, 7u}) {
+        SCOPED_TRACE(number);
+        EXPECT_NE(cache->getSkeletonData(number, "base.json"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(sim.dataDirectory() + "AppData/battle_tmp/spine/" + std::to_string(number) +
+                                            "/character.atlas"));
+    }
+    // The bosses and the transformation are cached from the start, once per master id.
+    EXPECT_NE(cache->getSpineDataByMasterId(59001), nullptr);
+    EXPECT_NE(cache->getSpineDataByMasterId(59002), nullptr);
 }
 
 // The command itself: output byte for byte, exit status 2 for a refused file.

@@ -21,6 +21,7 @@
 #include "battle/BattleRandom.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "battle/Character.h"
 #include "engine/core/AutoreleasePool.h"
@@ -110,6 +111,7 @@ BattleSimulator::BattleSimulator(const Options& options)
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     creators_.trace = [this](const std::string& line) { trace(line); };
     BattleManagerFactory::install(factory_.get());
+    BattleSkeletonStaging::installShared();
     {
         engine::PoolScope pool;
         root_ = HeadlessBattleLayer::create(options_.commandPolicy);

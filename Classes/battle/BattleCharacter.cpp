@@ -414,9 +414,15 @@ void BattleCharacter::updateBeforeExecuteCommand() {
     BattleSystemServices& services = BattleSystemServices::current();
     auto pattern = characterData_->getCommandPatternByExecuteTurn(elapsedTurn_, services.getCountMaxOfForcingCommand());
     if (!pattern) return;
-    addCommandIDOfForce(pattern->commandId);
     CharacterCommand* master = services.getCommandMasterDataByID(pattern->commandId);
-    if (!master || !master->isTransformation()) return;
+    bool transformation = master && master->isTransformation();
+    // Without a form to take the character would stand by for ever: the pattern is ignored.
+    if (transformation && transformationStatus_ == TRANSFORMATION_STATUS_NONE &&
+        !characterData_->getTransformationData()) {
+        return;
+    }
+    addCommandIDOfForce(pattern->commandId);
+    if (!transformation) return;
     if (transformationStatus_ == TRANSFORMATION_STATUS_TRANSFORMED) {
         resetCommandIDsOfForce();
     } else if (transformationStatus_ == TRANSFORMATION_STATUS_NONE) {

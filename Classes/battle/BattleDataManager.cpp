@@ -1149,6 +1149,12 @@ bool BattleDataManager::setupForceActionInit() {
     BattleCharacter* c = config.characterNumber > 0 ? getCharacterByNumber(config.characterNumber) : nullptr;
     bool queued = resetActionQueueByCharacterAndCommandOfForce(c, config.commandIds);
     forceActionConfigs_[static_cast<size_t>(index)].enabled = false;
+    if (queued && c->getTransformationStatus() == BattleCharacter::TRANSFORMATION_STATUS_DUE && c->getCharacterData()) {
+        int id = c->getCharacterData()->getTransformationCommandID();
+        if (std::find(config.commandIds.begin(), config.commandIds.end(), id) != config.commandIds.end()) {
+            forcedTransformations_.push_back(c->getCharacterNumber());
+        }
+    }
     return queued;
 }
 
@@ -1198,6 +1204,17 @@ void BattleDataManager::setupForcingCommandOfTransformation() {
 }
 
 // ===== Transformation
+
+void BattleDataManager::endStandByOfUntransformedCharacters() {
+    std::vector<unsigned> forced;
+    forced.swap(forcedTransformations_);
+    for (unsigned number : forced) {
+        BattleCharacter* c = getCharacterByNumber(number);
+        if (!c || c->getTransformationStatus() != BattleCharacter::TRANSFORMATION_STATUS_DUE) continue;
+        engine::Log::info(kLogTag, "character " + std::to_string(number) + " did not transform; no longer due");
+        c->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_NONE);
+    }
+}
 
 void BattleDataManager::updateCharactersTransformationStatus() {
     for (RefObject* o : *getAllCharactersOfStage()) {

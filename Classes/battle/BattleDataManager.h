@@ -278,6 +278,9 @@ public:
     bool setupForceBossActionOfBattleEnd();
     // One configuration per character standing by with a transformation command id above 0.
     void setupForcingCommandOfTransformation();
+    // A character whose forced transformation played without transforming stops standing by,
+    // so the end checks after the action are reached (phase 23, before the new stand-bys).
+    void endStandByOfUntransformedCharacters();
 
     // ===== Transformation
     void updateCharactersTransformationStatus();
@@ -338,6 +341,8 @@ private:
     int dataSettingPhase_ = 0;
     engine::RefPtr<engine::RefArray> attackTypeConfigs_;
     std::vector<ForceActionConfig> forceActionConfigs_;
+    // Characters queued for their transformation since the last action ended.
+    std::vector<unsigned> forcedTransformations_;
     std::vector<DropItemConfig> dropItemConfigs_;
     engine::RefPtr<SaveDataManager> saveDataManager_;
 };

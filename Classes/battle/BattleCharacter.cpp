@@ -454,6 +454,22 @@ void BattleCharacter::restartWait() {
     resetRestartWait();
 }
 
+float BattleCharacter::applyWaitBack() {
+    if (!(waitBack_ > 0.0f)) return wait_;
+    float wait = wait_;
+    if (isAddedAbnormalEffectOfATStop()) {
+        // No stored restart wait: the ailment froze the gauge where it stands.
+        wait = validateWait((restartWait_ >= 0.0f ? restartWait_ : wait_) + waitBack_);
+        resetRestartWait();
+        setRestartWait(wait);
+    } else {
+        addWait(waitBack_);
+        wait = wait_;
+    }
+    waitBack_ = 0.0f;
+    return wait;
+}
+
 void BattleCharacter::updateAT(float dt) {
     if (!isAlive()) {
         targeting_ = false;

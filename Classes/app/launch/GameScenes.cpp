@@ -1,11 +1,18 @@
 #include "app/launch/GameScenes.h"
 
-#include "app/screens/AttentionScene.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/screens/AttentionScene.h"
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
+#include "battle/BattleSystemHousekeeping.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "result/BattleResultScene.h"
+
+void GameScenes::installSubsystems() {
+    BattleSystemHousekeeping::installShared();
+    BattleViewManagerFactory::installShared();
+}
 
 void GameScenes::registerAll() {
     SceneManager* scenes = SceneManager::sharedManager();

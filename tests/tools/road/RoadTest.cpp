@@ -1,5 +1,5 @@
 // The roads of the run command, end to end: the local game server in this process, the
-// built host as its own process on autoplay against it, as tools/road.sh runs them.
+// built host as its own process on a road file against it, as tools/road.sh runs them.
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,15 @@ protected:
         std::filesystem::remove_all(work_, ignored);
     }
 
+    // A script name is one of the server's scripts; a path (with "/") any file.
     void startServer(const std::string& script = "") {
         devserver::DevServerOptions options;
         options.dataDir = DEVSERVER_DATA_DIR;
         options.stateDir = work_ + "/state";
         options.logFile = work_ + "/requests.log";
-        if (!script.empty()) options.scriptFile = std::string(DEVSERVER_SCRIPTS_DIR) + "/" + script;
+        if (!script.empty())
+            options.scriptFile =
+                script.find('/') == std::string::npos ? std::string(DEVSERVER_SCRIPTS_DIR) + "/" + script : script;
         server_ = std::make_unique<devserver::DevServer>(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, error)) << error;
@@ -59,10 +62,18 @@ protected:
         std::ofstream(work_ + "/token") << token_;
     }
 
-    HostRun runHost(const std::vector<std::string>& road) {
-        std::vector<std::string> args = {HOST_BINARY,   "--server",     server_->baseUrl(), "--data", work_ + "/data",
-                                         "--token-file", work_ + "/token", "--fast",          "--autoplay",
+    // On autoplay (the main road file), or on the road file given.
+    HostRun runHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
+        std::vector<std::string> args = {HOST_BINARY,   "--server",        server_->baseUrl(), "--data",
+                                         work_ + "/data", "--token-file", work_ + "/token",   "--fast",
                                          "--max-frames", "3000"};
+        if (roadFile.empty()) {
+            args.push_back("--autoplay");
+        } else {
+            args.push_back("--road-file");
+            args.push_back(roadFile.find('/') == std::string::npos ? std::string(HOST_ROADS_DIR) + "/" + roadFile
+                                                                   : roadFile);
+        }
         args.insert(args.end(), road.begin(), road.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
@@ -110,10 +121,26 @@ protected:
         return scenes;
     }
 
-    static bool hasLine(const HostRun& run, const std::string& fragment) {
+    static bool hasLine(const HostRun& run, const std::string& fragment) { return countLines(run, fragment) > 0; }
+
+    static int countLines(const HostRun& run, const std::string& fragment) {
+        int count = 0;
         for (const std::string& line : run.lines)
-            if (line.find(fragment) != std::string::npos) return true;
-        return false;
+            if (line.find(fragment) != std::string::npos) ++count;
+        return count;
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text) {
+        const std::string path = work_ + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The paths the server answered and how, in order.
+    std::vector<std::string> answers() const {
+        std::vector<std::string> seen;
+        for (const auto& request : server_->log().records()) seen.push_back(request.path + " " + request.answer);
+        return seen;
     }
 
     static std::string pair(const devserver::LoggedRequest& request, const std::string& key) {
@@ -187,6 +214,127 @@ TEST_F(RoadTest, PlainHttpServerOffLoopbackIsRefusedBeforeStartUp) {
     const HostRun run = runHost({"--server", "http://game.example.com/"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("refused"), std::string::npos) << run.errors;
+    EXPECT_TRUE(server_->log().records().empty());
+}
+
+TEST_F(RoadTest, UnreadableVersionReplyIsAnsweredAndTheStartPressedAgainUntilTheWebHub) {
+    startServer("badreply.json");
+    const HostRun run = runHost({}, "badreply.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "alert contact: "));
+    EXPECT_EQ(countLines(run, "answer alert contact OK"), 1);
+    // The guard ignores the first press after the answer (it only reopens), so two follow.
+    EXPECT_EQ(countLines(run, "press start at"), 3);
+    EXPECT_EQ(answers(), (std::vector<std::string>{"ver/cf scripted malformed=base64", "ver/cf error_cd=0",
+                                                   "mypage/index page", "result/quest/1 error_cd=100000",
+                                                   "mypage/index page"}));
+}
+
+TEST_F(RoadTest, ServerErrorOnTheVersionCheckIsRetriedThroughTheAlertsOk) {
+    startServer("http500.json");
+    const HostRun run = runHost({}, "http500.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "request POST ver/cf -> http 500"));
+    EXPECT_TRUE(hasLine(run, "alert retry: "));
+    EXPECT_TRUE(hasLine(run, "answer alert retry OK"));
+    EXPECT_EQ(countLines(run, "press start at"), 1);
+    EXPECT_TRUE(hasLine(run, "road ended on page mypage/index"));
+}
+
+TEST_F(RoadTest, AlertsStopLeavesTheRoadOnTheFirstAlert) {
+    startServer("badreply.json");
+    const HostRun run = runHost({"--alerts", "stop", "--expect-end-alert", "contact"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_FALSE(hasLine(run, "answer alert"));
+    EXPECT_EQ(answers().size(), 1u);
+}
+
+TEST_F(RoadTest, AlertOfOneKindAnsweredThreeTimesEndsTheRoadOnIt) {
+    startServer(writeFile("failing.json", R"({"ver/cf": [{"http_status": 500, "times": 5}]})"));
+    const HostRun run = runHost({"--expect-end-alert", "retry", "--expect-scenes", "1,2"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(countLines(run, "answer alert retry OK"), 3);
+    EXPECT_EQ(countLines(run, "alert retry: "), 4);
+    EXPECT_EQ(answers().size(), 4u);
+    EXPECT_TRUE(hasLine(run, "road ended on alert retry"));
+}
+
+TEST_F(RoadTest, TitleMenuHandOverMovesTheAccountAndEndsOnTheEndPage) {
+    startServer();
+    const HostRun run = runHost({}, "handover.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "tap onPressButtonToHandover at"));
+    EXPECT_TRUE(hasLine(run, "tap onPressButtonToHandOver at"));
+    EXPECT_TRUE(hasLine(run, "native handover/<masked>"));
+    EXPECT_TRUE(hasLine(run, "road ended as scripted on page handover2/end"));
+    EXPECT_EQ(answers(), (std::vector<std::string>{"handover2/input_code/1 page", "xxx/hand/<masked> error_cd=0 account moved",
+                                                   "xxx/hand2/<masked> error_cd=0", "handover2/end page"}));
+    // The moved account's token is kept, the old one is gone.
+    const std::string settings = readFile(work_ + "/data/settings.plist");
+    const std::string moved = server_->tokenFor("moved");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_NE(settings.find(moved), std::string::npos);
+    EXPECT_EQ(settings.find(token_), std::string::npos);
+}
+
+TEST_F(RoadTest, TitleActionOptionPlaysTheHandOverOnAutoplay) {
+    startServer();
+    const HostRun run = runHost({"--title-action", "handover", "--expect-scenes", "1,2,6", "--expect-end-page",
+                                 "mypage/index"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_FALSE(hasLine(run, "press start"));
+    EXPECT_TRUE(hasLine(run, "page GET handover2/end"));
+}
+
+// Neither the account's token (old or new) nor the hand-over code may reach stdout or
+// stderr, in any line: pages, links, taps, native commands, requests, log lines.
+class SecretFreeRoadTest : public RoadTest {
+protected:
+    void playRelogin(bool verbose) {
+        startServer("relogin.json");
+        const HostRun run = runHost(verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{},
+                                    "relogin.txt");
+        ASSERT_EQ(run.status, 0) << run.output << run.errors;
+        // The road went through the relogin GET and the hand-over page.
+        EXPECT_TRUE(hasLine(run, "page GET mypage/index?ldata=<masked> -> http 200"));
+        EXPECT_TRUE(hasLine(run, "autoplay native://handover/<masked>"));
+        EXPECT_EQ(answers().back(), "mypage/index?ldata=<masked> page");
+        const std::string moved = server_->tokenFor("moved");
+        for (const std::string& secret : {token_, moved, std::string("MOVE1234")}) {
+            EXPECT_EQ(run.output.find(secret), std::string::npos) << secret << "\n" << run.output;
+            EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret << "\n" << run.errors;
+        }
+    }
+};
+
+TEST_F(SecretFreeRoadTest, ReloginAndHandOverPrintNoSecret) { playRelogin(false); }
+
+TEST_F(SecretFreeRoadTest, ReloginAndHandOverPrintNoSecretWhenVerbose) { playRelogin(true); }
+
+TEST_F(RoadTest, StepsOfEveryKindPlayOnTheirScenes) {
+    startServer();
+    const std::string road = writeFile("steps.txt",
+                                       "1 tap centre\n"
+                                       "2 wait\n"
+                                       "2 tap tag 1   # the start button\n"
+                                       "3 follow-autoplay-link repeat\n"
+                                       "expect scenes 1,2,3,18,3\n"
+                                       "expect end-page mypage/index\n");
+    const HostRun run = runHost({}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "tap centre at (320, 480)"));
+    EXPECT_TRUE(hasLine(run, "  wait"));
+    EXPECT_TRUE(hasLine(run, "tap tag 1 at (320, 340)"));
+    EXPECT_TRUE(hasLine(run, "native questresult/"));
+}
+
+TEST_F(RoadTest, RoadFileThatDoesNotReadStopsTheHostBeforeStartUp) {
+    startServer();
+    const std::string road = writeFile("bad.txt", "title start\n3 follow-autoplay-link repeat\n3 jump\n");
+    const HostRun run = runHost({}, road);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find(road + ":3: expected a step"), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
     EXPECT_TRUE(server_->log().records().empty());
 }
 

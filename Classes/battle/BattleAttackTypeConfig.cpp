@@ -1,4 +1,4 @@
-#include "battle_view/BattleAttackTypeConfig.h"
+#include "battle/BattleAttackTypeConfig.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "battle_view/BattleBossConfig.h"
+#include "battle/BattleBossConfig.h"
 
 #include <cstdio>
 

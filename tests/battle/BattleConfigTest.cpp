@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle_view/BattleAttackTypeConfig.h"
-#include "battle_view/BattleBossConfig.h"
+#include "battle/BattleAttackTypeConfig.h"
+#include "battle/BattleBossConfig.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

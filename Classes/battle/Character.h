@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ public:
     // a save's): the choice rounds and the rarity index are sized by them.
     static constexpr int kMaxAttackCount = 20;
     static constexpr int kMaxRarity = 99;
-    static int validationAttackCountMax(int value) { return value <= 0 ? 1 : value > kMaxAttackCount ? kMaxAttackCount : value; }
+    static int validationAttackCountMax(int value) { return value <= 0 ? 1 : std::min(value, kMaxAttackCount); }
 
     // Test scenes only.
     void setupForTest();

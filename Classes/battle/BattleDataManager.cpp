@@ -1213,6 +1213,7 @@ void BattleDataManager::endStandByOfUntransformedCharacters() {
         if (!c || c->getTransformationStatus() != BattleCharacter::TRANSFORMATION_STATUS_DUE) continue;
         engine::Log::info(kLogTag, "character " + std::to_string(number) + " did not transform; no longer due");
         c->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_NONE);
+        failedTransformations_.push_back(number);
     }
 }
 
@@ -1220,6 +1221,10 @@ void BattleDataManager::updateCharactersTransformationStatus() {
     for (RefObject* o : *getAllCharactersOfStage()) {
         auto* c = static_cast<BattleCharacter*>(o);
         if (c->isAlive() || c->getTransformationStatus() != BattleCharacter::TRANSFORMATION_STATUS_NONE) continue;
+        if (std::find(failedTransformations_.begin(), failedTransformations_.end(), c->getCharacterNumber()) !=
+            failedTransformations_.end()) {
+            continue;
+        }
         if (c->getCharacterData() && c->getCharacterData()->getTransformationData()) {
             c->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_DUE);
         }
@@ -1283,6 +1288,9 @@ void BattleDataManager::setupStageStart() {
     for (RefObject* o : *getAllCharactersOfStage()) static_cast<BattleCharacter*>(o)->setupBattleStart();
     comboData_->resetHit();
     stageData_->setEnteredStageByEnemies(false);
+    failedTransformations_.erase(std::remove_if(failedTransformations_.begin(), failedTransformations_.end(),
+                                                [](unsigned n) { return !BattleCharacter::isUnitNumber(n); }),
+                                 failedTransformations_.end());
 }
 
 void BattleDataManager::copyCharacterAtlasFiles() {

@@ -17,6 +17,11 @@
 #   http500      the version check answers HTTP 500, then 0: the retry alert is answered
 #   handover     the title menu's hand-over through its pages to "handover2/end"
 #   relogin      the hand-over, then a home page whose relogin command reloads it by GET
+#   features     (account "features") the opening, a three-unit gacha draw, a story talk and
+#                two event recaps, each feature screen's page leading to the next, to
+#                "feature/end"
+#   features-retry  the features road with the first draw's connection dropped: the retry
+#                alert is answered and the draw sent again
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -49,6 +54,11 @@ SCRIPT_ARGS=()
 if [ -f "$ROOT/tools/devserver/scripts/$ROAD.json" ]; then
   SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/$ROAD.json")
 fi
+# Each road plays the world account of its own; the token of that account is seeded.
+case "$ROAD" in
+  features | features-retry) ACCOUNT=features ;;
+  *) ACCOUNT=road ;;
+esac
 # The main road's file is the host's autoplay, so what it should do is said here.
 EXPECT=()
 if [ "$ROAD" = main ]; then
@@ -91,9 +101,9 @@ if ! grep -q '^listening ' "$WORK/server.out" 2>/dev/null; then
   exit 2
 fi
 ADDRESS=$(sed -n 's/^listening //p' "$WORK/server.out" | head -1)
-(umask 077 && "$SERVER" --print-token road >"$WORK/token")
+(umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
 
-echo "== road $ROAD: local game server on $ADDRESS"
+echo "== road $ROAD (account $ACCOUNT): local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" --token-file "$WORK/token" \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

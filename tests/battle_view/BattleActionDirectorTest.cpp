@@ -418,6 +418,12 @@ TEST_F(ActionDirector, PlayDataFollowsTheFlagsOfMotionsAndEffectsAndLeavesUnknow
     EXPECT_EQ(DataConverter::toInt(spectrum->get("executor_number")), 1);
 }
 
+TEST_F(ActionDirector, ALineOfManyTurnsLeftStopsAtItsLimit) {
+    std::string line = director->getSerifOfAbnormalEffect(ABNORMAL_EFFECT_TYPE_PETRIFY, 2000000000);
+    EXPECT_EQ(line.size(), 2u + 2u * (BattleActionDirector::kMaxShownTurns - 1) + 1u);
+    EXPECT_EQ(director->getSerifOfAbnormalEffect(9, 5), "@#$%&?!");
+}
+
 TEST_F(ActionDirector, ADefeatedEnemyDropsItsCoinsManaAndBox) {
     BattleCharacter* e = enemy(7);
     engine::RefDict* coin = BattleActionDirector::createSilverCoinDropEffect(e);

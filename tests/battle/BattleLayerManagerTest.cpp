@@ -10,6 +10,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/node/Node.h"
 #include "engine/platform/Log.h"
 #include "engine/sched/Clock.h"
 
@@ -136,6 +137,27 @@ TEST_F(BattleLayerManagerTest, EntriesOfTheWrongKindReachTheStageAsNull) {
     play->set("Transform", engine::StringValue::create("not a dictionary"));
     layers()->playDirectionsOnLayer(play);
     EXPECT_EQ(root.catcher.nulls, (std::vector<bool>{true, false}));
+    layers()->setBattleLayer(&views);
+}
+
+TEST_F(BattleLayerManagerTest, ChildrenOfTheEffectBaseLayerAreAddedFoundAndRemovedByTag) {
+    struct BaseStage : ScriptedViews::Stage {
+        using Stage::Stage;
+        engine::RefPtr<engine::Node> base{engine::Node::create()};
+        engine::Node* getEffectBaseLayer() override { return base.get(); }
+    };
+    struct Root : ScriptedViews {
+        BaseStage withBase{*this};
+        BattleStageViews* getStageLayer() override { return &withBase; }
+    } root;
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), nullptr) << "the stage of these views has no base";
+    layers()->setBattleLayer(&root);
+    engine::Node* child = engine::Node::create();
+    child->setTag(5);
+    layers()->addChildToEffectBaseLayer(child);
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), child);
+    layers()->removeChildToEffectBaseLayer(5);
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), nullptr);
     layers()->setBattleLayer(&views);
 }
 

@@ -102,6 +102,26 @@ TEST_F(SkeletonCacheTest, EachMasterIdIsStagedAndParsedOnceAndNumbersMapToIt) {
     EXPECT_EQ(cache->getMasterIdByCharacterNumber(7), 0);
 }
 
+TEST_F(SkeletonCacheTest, ATransformationIsParsedAtTheStartAndSelectedWhenItHappens) {
+    engine::RefDict* enemyRecord = unitRecord(20001);
+    enemyRecord->set("transformation", unitRecord(20099, 1, 2));
+    build({unitRecord(10011)}, {enemyRecord});
+    ResourcesManager* resources = ResourcesManager::sharedManager();
+    resources->createDirectoryOfBattleTemp();
+    resources->initMotionResources();
+    resources->setupMotionResources();
+    auto* cache = dynamic_cast<MotionResources*>(resources->getMotionResources());
+    ASSERT_NE(cache, nullptr);
+    SpineData* transformed = cache->getSpineDataByMasterId(20099);
+    ASSERT_NE(transformed, nullptr) << "cached before it happens";
+    cache->setupForStageStart();
+    EXPECT_NE(cache->getSkeletonData(7, "base.json"), transformed->getActionDataByJsonFile("base.json")->getSkeletonData());
+    enemy(7)->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_DUE);
+    enemy(7)->transform();
+    EXPECT_EQ(cache->getSkeletonData(7, "base.json"), transformed->getActionDataByJsonFile("base.json")->getSkeletonData());
+    EXPECT_TRUE(cache->getSkeletonData(7, "base.json")->hasAnimation("fly-base"));
+}
+
 TEST_F(SkeletonCacheTest, AttackTypeZeroIsStagedFromLandWithTypeOnesFiles) {
     build({unitRecord(10011, 0, 2)}, {unitRecord(20001)});
     ResourcesManager::sharedManager()->createDirectoryOfBattleTemp();

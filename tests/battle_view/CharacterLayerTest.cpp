@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CharacterStageSupport.h"
+#include "battle/BattleStageData.h"
+#include "battle/Character.h"
 #include "battle_view/BattleDirectionCreators.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/MotionID.h"
@@ -320,4 +322,45 @@ TEST_F(CharacterStageTest, ARevivalIsWaitedForAndShowsTheCharacterAgain) {
     layer(2)->setupForBeforeResurrection();
     EXPECT_FALSE(layer(2)->isEnable());
     EXPECT_EQ(layer(2)->getPosition(), Vec2(-100, -200));
+}
+
+TEST_F(CharacterStageTest, ASpecialBossGetsItsFrontAndBackEffectLayers) {
+    BossCreators creators;
+    env.writeAsset("boss_conf/59001.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>AddCCBs</key>\n"
+                   "<dict>\n<key>Front</key>\n<array>\n<dict><key>Name</key><string>aura</string></dict>\n"
+                   "<dict><key>Name</key><string>nope</string></dict>\n</array>\n<key>Back</key>\n<array>\n"
+                   "<dict><key>Name</key><string>aura</string></dict>\n</array>\n</dict>\n</dict>\n</plist>\n");
+    BattleCharacter* boss = enemy(7);
+    boss->getCharacterData()->setupWithData(dict({{"sboss_type", T("golem")}, {"m_card_id", engine::IntValue::create(59001)}}));
+    boss->setupSpecialBoss();
+    ASSERT_TRUE(boss->isSpecialBoss());
+    engine::RefArray* bosses = engine::RefArray::create();
+    bosses->append(dict({{"no", engine::IntValue::create(1)}, {"sboss_no", engine::IntValue::create(1)}}));
+    data()->getStageData()->initSpecialBosses(bosses);
+
+    layer(7)->setupSpecialBoss();
+    ASSERT_NE(layer(7)->getAddedFrontEffectLayers(), nullptr);
+    ASSERT_EQ(layer(7)->getAddedFrontEffectLayers()->count(), 1u);  // "nope" makes no effect
+    ASSERT_EQ(layer(7)->getAddedBackEffectLayers()->count(), 1u);
+    const int base = layer(7)->getSkeletonLayer()->getLocalZOrder();
+    engine::RefPtr<BattleLayerEffect> front(static_cast<BattleLayerEffect*>(layer(7)->getAddedFrontEffectLayers()->at(0)));
+    auto* back = static_cast<BattleLayerEffect*>(layer(7)->getAddedBackEffectLayers()->at(0));
+    EXPECT_EQ(front->getLocalZOrder(), base + 100);
+    EXPECT_EQ(back->getLocalZOrder(), base - 100);
+    EXPECT_EQ(layer(7)->getAllAddedEffectLayers()->count(), 2u);
+
+    layer(7)->fadeAddedEffectLayers(2);
+    frames(20);
+    EXPECT_EQ(front->getOpacity(), 0);
+    EXPECT_EQ(back->getOpacity(), 0);
+    layer(7)->fadeAddedEffectLayers(1);
+    frames(20);
+    EXPECT_EQ(front->getOpacity(), 255);
+
+    // Another character drops them.
+    layer(7)->setupWithCharacter(enemy(8));
+    layer(7)->setupSpecialBoss();
+    EXPECT_EQ(layer(7)->getAllAddedEffectLayers(), nullptr);
+    EXPECT_EQ(front->getParent(), nullptr);
 }

@@ -246,6 +246,10 @@ TEST_F(SimulatedBattles, AnEmptyAssetsFolderStillAppliesEveryResult) {
         if (line.rfind("action ", 0) == 0) damage += numberAfter(line, "damage=");
     }
     EXPECT_GT(damage, 0);
+    // Without "Transform" steps the three-wave boss never transforms: its stand-by ends and
+    // the battle still finishes.
+    tracedRun(o, example("three_waves.json"), &out);
+    EXPECT_NE(out.outcome, "unfinished");
 }
 
 TEST_F(SimulatedBattles, APetrifiedExecutorSaysHowLongItIsStone) {

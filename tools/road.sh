@@ -17,6 +17,8 @@
 #   http500      the version check answers HTTP 500, then 0: the retry alert is answered
 #   handover     the title menu's hand-over through its pages to "handover2/end"
 #   relogin      the hand-over, then a home page whose relogin command reloads it by GET
+#   results      the account "veteran": a rich quest result ending on a sent friend request,
+#                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -51,8 +53,12 @@ if [ -f "$ROOT/tools/devserver/scripts/$ROAD.json" ]; then
 fi
 # The main road's file is the host's autoplay, so what it should do is said here.
 EXPECT=()
+ACCOUNT=road
 if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
+elif [ "$ROAD" = results ]; then
+  ACCOUNT=veteran
+  EXPECT=(--friend send)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -91,7 +97,7 @@ if ! grep -q '^listening ' "$WORK/server.out" 2>/dev/null; then
   exit 2
 fi
 ADDRESS=$(sed -n 's/^listening //p' "$WORK/server.out" | head -1)
-(umask 077 && "$SERVER" --print-token road >"$WORK/token")
+(umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
 
 echo "== road $ROAD: local game server on $ADDRESS"
 set +e

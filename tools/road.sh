@@ -17,7 +17,12 @@
 #   http500      the version check answers HTTP 500, then 0: the retry alert is answered
 #   handover     the title menu's hand-over through its pages to "handover2/end"
 #   relogin      the hand-over, then a home page whose relogin command reloads it by GET
-#   results      the account "veteran": a rich quest result ending on a sent friend request,
+#   features     (account "features") the opening, a three-unit gacha draw, a story talk and
+#                two event recaps, each feature screen's page leading to the next, to
+#                "feature/end"
+#   features-retry  the features road with the first draw's connection dropped: the retry
+#                alert is answered and the draw sent again
+#   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
@@ -51,13 +56,17 @@ SCRIPT_ARGS=()
 if [ -f "$ROOT/tools/devserver/scripts/$ROAD.json" ]; then
   SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/$ROAD.json")
 fi
+# Each road plays the world account of its own; the token of that account is seeded.
+case "$ROAD" in
+  features | features-retry) ACCOUNT=features ;;
+  results) ACCOUNT=veteran ;;
+  *) ACCOUNT=road ;;
+esac
 # The main road's file is the host's autoplay, so what it should do is said here.
 EXPECT=()
-ACCOUNT=road
 if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
-  ACCOUNT=veteran
   EXPECT=(--friend send)
 fi
 
@@ -99,7 +108,7 @@ fi
 ADDRESS=$(sed -n 's/^listening //p' "$WORK/server.out" | head -1)
 (umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
 
-echo "== road $ROAD: local game server on $ADDRESS"
+echo "== road $ROAD (account $ACCOUNT): local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" --token-file "$WORK/token" \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

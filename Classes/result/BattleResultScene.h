@@ -4,7 +4,6 @@
 
 #include "app/web/FeatureScenePaths.h"
 #include "app/framework/SceneDef.h"
-#include "engine/director/Director.h"
 #include "feature/FeatureScene.h"
 
 class BattleResultData;
@@ -30,13 +29,6 @@ public:
 
     // Registers scene 18 with the manager.
     static void registerScenes(SceneManager* manager);
-
-    // The director's running scene as T, or null while another scene runs: how a page
-    // reaches its scene instead of casting blindly.
-    template <class T>
-    static T* runningAs() {
-        return dynamic_cast<T*>(engine::Director::shared().runningScene());
-    }
 
     // --- Queries
     // The record of the running result scene, for the result pages; null before the reply.

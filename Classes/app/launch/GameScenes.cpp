@@ -7,6 +7,10 @@
 #include "app/web/WebScene.h"
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "feature/EventSummaryScene.h"
+#include "feature/GachaScene.h"
+#include "feature/OpeningScene.h"
+#include "feature/SpeakScene.h"
 #include "result/BattleResultScene.h"
 
 void GameScenes::installSubsystems() {
@@ -20,4 +24,8 @@ void GameScenes::registerAll() {
     TitleScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
+    OpeningScene::registerScenes(scenes);
+    GachaScene::registerScenes(scenes);
+    SpeakScene::registerScenes(scenes);
+    EventSummaryScene::registerScenes(scenes);
 }

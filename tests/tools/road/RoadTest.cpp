@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -404,6 +405,96 @@ TEST_F(RoadTest, RoadFileThatDoesNotReadStopsTheHostBeforeStartUp) {
     EXPECT_NE(run.errors.find(road + ":3: expected a step"), std::string::npos) << run.errors;
     EXPECT_TRUE(run.output.empty()) << run.output;
     EXPECT_TRUE(server_->log().records().empty());
+}
+
+// The trace cut at every built scene change: the scene id with the music lines and the
+// vibrations traced while it ran.
+struct SceneStretch {
+    std::string scene;
+    std::vector<std::string> music;
+    int vibrations = 0;
+};
+
+std::vector<SceneStretch> stretchesOf(const std::vector<std::string>& lines) {
+    std::vector<SceneStretch> stretches;
+    for (const std::string& line : lines) {
+        size_t at = line.find("  scene ");
+        if (at != std::string::npos && line.find("requested,") == std::string::npos) {
+            std::istringstream words(line.substr(at + 8));
+            SceneStretch stretch;
+            words >> stretch.scene;
+            stretches.push_back(stretch);
+            continue;
+        }
+        if (stretches.empty()) continue;
+        if ((at = line.find("  music ")) != std::string::npos) stretches.back().music.push_back(line.substr(at + 8));
+        if (line.find("activity vibrate 0 ms") != std::string::npos) ++stretches.back().vibrations;
+    }
+    return stretches;
+}
+
+class FeaturesRoadTest : public RoadTest {
+protected:
+    HostRun playFeatures(const std::string& road, const std::vector<std::string>& apiPaths) {
+        startServer(road == "features" ? "" : road + ".json", "features");
+        const HostRun run = runHost({}, road + ".txt");
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        EXPECT_TRUE(hasLine(run, "road as expected"));
+        EXPECT_TRUE(hasLine(run, "road ended on page feature/end (no autoplay link); scenes 1,2,3,17,3,19,3,20,3,26,3,26,3"));
+        EXPECT_EQ(scenesOf(run),
+                  (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "3 WebScene", "17 OpeningScene",
+                                            "3 WebScene", "19 GachaScene", "3 WebScene", "20 SpeakScene", "3 WebScene",
+                                            "26 EventSummaryScene", "3 WebScene", "26 EventSummaryScene",
+                                            "3 WebScene"}));
+        EXPECT_TRUE(hasLine(run, "tap onPressButtonToNext at"));
+        EXPECT_TRUE(hasLine(run, "tap centre at"));
+
+        std::vector<std::string> api;
+        for (const auto& request : server_->log().records()) {
+            EXPECT_EQ(request.account, "features") << request.path;
+            if (request.kind == "api") api.push_back(request.path);
+        }
+        EXPECT_EQ(api, apiPaths);
+
+        // Music: the opening's 9 then 4, the gacha's 3, the story's and each recap's 7,
+        // and the hub's own page music between them.
+        const std::vector<SceneStretch> stretches = stretchesOf(run.lines);
+        const std::map<std::string, std::vector<std::string>> featureMusic = {
+            {"17", {"sounds/web/bgm/opening.mp3", "sounds/web/bgm/opening2.mp3"}},
+            {"19", {"sounds/web/bgm/gacha.mp3"}},
+            {"20", {"sounds/web/bgm/story.mp3"}},
+            {"26", {"sounds/web/bgm/story.mp3"}},
+        };
+        int vibrations = 0;
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            const SceneStretch& s = stretches[i];
+            SCOPED_TRACE("stretch " + std::to_string(i) + ", scene " + s.scene);
+            vibrations += s.vibrations;
+            auto music = featureMusic.find(s.scene);
+            if (music != featureMusic.end()) {
+                EXPECT_EQ(s.music, music->second);
+            } else if (s.scene == "3" && i > 2) {
+                EXPECT_FALSE(s.music.empty());
+            }
+            EXPECT_EQ(s.vibrations, s.scene == "19" ? 2 : 0);
+        }
+        EXPECT_EQ(vibrations, 2);
+        EXPECT_EQ(run.output.find(token_), std::string::npos);
+        return run;
+    }
+};
+
+TEST_F(FeaturesRoadTest, OpeningGachaStoryAndRecapsPlayToTheEndPage) {
+    playFeatures("features", {"ver/cf", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2"});
+}
+
+TEST_F(FeaturesRoadTest, DroppedDrawIsRetriedThroughItsAlert) {
+    const HostRun run = playFeatures(
+        "features-retry", {"ver/cf", "gacha/draw/3", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2"});
+    EXPECT_TRUE(hasLine(run, "request POST gacha/draw/3 -> transfer failed ("));
+    EXPECT_TRUE(hasLine(run, "alert retry: "));
+    EXPECT_TRUE(hasLine(run, "answer alert retry OK"));
+    EXPECT_EQ(countLines(run, "request POST gacha/draw/3 -> error_cd 100000"), 1);
 }
 
 }  // namespace

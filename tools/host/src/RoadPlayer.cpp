@@ -18,6 +18,7 @@
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/WebView.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/CurlTransport.h"
@@ -151,6 +152,7 @@ bool RoadPlayer::setUp(std::string* error) {
     engine::Files::shared().setWritablePath(std::filesystem::absolute(dataDir_).string());
     if (!options_.assetsDir.empty())
         engine::Files::shared().setAssetRoot(std::filesystem::absolute(options_.assetsDir).string());
+    seedSoundTable();
 
     if (options_.fast) {
         // Game time moves by whole frames, so every timed rule plays the same on any machine.
@@ -254,8 +256,28 @@ void RoadPlayer::observe() {
         lastAlertKind_ = alert.kind;
         trace("alert " + alert.kind + ": " + firstLine(alert.message));
     }
+    observeMusic();
     if (road_) road_->sample(*this);
     observeLog();
+}
+
+void RoadPlayer::seedSoundTable() {
+    // A device holds the sound table once its assets are downloaded; the host's roads never
+    // download, so the pack's table stands in for it. A table already there is kept.
+    if (options_.assetsDir.empty()) return;
+    const std::filesystem::path from = std::filesystem::path(options_.assetsDir) / kSoundTable;
+    const std::filesystem::path to = std::filesystem::path(dataDir_) / "AppData" / kSoundTable;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(from, ignored) || std::filesystem::exists(to, ignored)) return;
+    std::filesystem::create_directories(to.parent_path(), ignored);
+    std::filesystem::copy_file(from, to, ignored);
+}
+
+void RoadPlayer::observeMusic() {
+    const std::string& music = engine::AudioEngine::shared().currentMusic();
+    if (music == lastMusic_) return;
+    lastMusic_ = music;
+    trace("music " + (music.empty() ? std::string("none") : music));
 }
 
 void RoadPlayer::observeTransfers() {

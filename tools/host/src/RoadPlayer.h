@@ -61,6 +61,9 @@ private:
     bool setUp(std::string* error);
     void step();
     void observe();
+    void seedSoundTable();
+    // "music FILE" whenever the music playing changes.
+    void observeMusic();
     void observeTransfers();
     void observeLog();
     void play();
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<RoadScriptPlayer> road_;
     RoadMemory memory_;
     std::string lastAlertKind_;
+    std::string lastMusic_;
+    static constexpr const char* kSoundTable = "sounds/mapping.plist";
     std::vector<std::string> requests_;
     std::set<std::string> loggedOnce_;
 

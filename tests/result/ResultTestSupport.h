@@ -115,6 +115,18 @@ protected:
         return n;
     }
 
+    // Picture names asked of the texture cache, in order.
+    static std::vector<std::string> picturesAsked() {
+        std::vector<std::string> names;
+        for (const auto& e : engine::Journal::shared().find("texture", "request")) names.push_back(e.field("name"));
+        return names;
+    }
+    static bool asked(const std::string& name) {
+        for (const std::string& n : picturesAsked())
+            if (n == name) return true;
+        return false;
+    }
+
     std::unique_ptr<FakeBattleHousekeeping> battle;
     engine::RefPtr<VQScene> scene_;
 };

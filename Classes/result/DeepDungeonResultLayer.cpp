@@ -141,7 +141,10 @@ void DeepDungeonResultLayer::onStarAddToChange(engine::Node*) {
 
 void DeepDungeonResultLayer::play(int state, const std::string& timeline) {
     tapState_ = state;
-    if (!runTimeline(timeline)) tapState_ = kStateDone;
+    if (runTimeline(timeline)) return;
+    // What still plays would take the screen on past the end: it stops here.
+    tapState_ = kStateDone;
+    if (engine::TimelinePlayer* manager = getAnimationManager()) manager->stop();
 }
 
 void DeepDungeonResultLayer::leave() {

@@ -93,7 +93,7 @@ public:
 
 private:
     // Sets the state and runs the timeline; a timeline the file lacks ends the screen's
-    // sequence (state 10), so the next tap leaves.
+    // sequence (state 10, nothing left playing), so the next tap leaves.
     void play(int state, const std::string& timeline);
     void leave();
     void fillSlots();

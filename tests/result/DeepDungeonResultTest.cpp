@@ -174,6 +174,20 @@ TEST_F(DeepDungeonResultTest, TapsAndTimelinesFollowTheTables) {
     }
 }
 
+TEST_F(DeepDungeonResultTest, CardIdsThatAreNotDigitsAreNeverAskedFor) {
+    DeepDungeonResultLayer* layer = screen(
+        R"({"MY_CARD_ID":"100421,../../AppData/post.plist,12a","error_cd":100000,"IS_DEEP":true,"MY_ALIVES":"111"})");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(asked("phtml/sp/image/card/ss/100421.png"));
+    for (const std::string& name : picturesAsked()) {
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+        EXPECT_EQ(name.find("12a"), std::string::npos) << name;
+    }
+    // A refused id is a picture that cannot be loaded: the slot shows no texture.
+    auto* sprite = dynamic_cast<engine::Sprite*>(layer->getUnitNode1()->getChildByTag(0));
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+}
+
 TEST_F(DeepDungeonResultTest, TouchesAreClaimedAndOnlyTheirEndTaps) {
     DeepDungeonResultLayer* layer = screen(deep(R"("GET_STARS":1,"BEFORE_HIGH_STARS":1)"));
     ASSERT_NE(layer, nullptr);

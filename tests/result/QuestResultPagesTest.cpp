@@ -6,6 +6,8 @@
 #include "app/platform/Loading.h"
 #include "app/widgets/VQSpriteGaugeOfSceneEditor.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/scenefile/MemorySceneFiles.h"
 #include "engine/text/TextLabel.h"
 #include "result/BREquipAndRecipeLayer.h"
 #include "result/BRFirstClearLayer.h"
@@ -146,6 +148,24 @@ TEST_F(QuestResultPagesTest, LeavingFromAnyPageDeletesTheBattleData) {
         frame();
         EXPECT_EQ(battle->count("deleteAll"), 1);
     }
+}
+
+TEST_F(QuestResultPagesTest, HeaderMemberOfTheWrongKindStaysNullAndIsLogged) {
+    BattleResultLayer* driver = openDriver(quest(kFriendAlready));
+    ASSERT_NE(driver, nullptr);
+    engine::MemorySceneFiles::shared().put(
+        BRHeaderLayer::kCcbiFile,
+        R"({"format":"vq-scene","version":1,"root":{"base":"Layer","class":"BRHeaderLayer","children":[)"
+        R"({"base":"Sprite","member":{"target":"root","name":"headerName"}},)"
+        R"({"base":"TextLabel","text":"","member":{"target":"root","name":"stageName"}}]}})");
+    engine::Log::clear();
+    BRHeaderLayer* header = BRHeaderLayer::createFromCcbi();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getHeaderName(), nullptr);
+    EXPECT_TRUE(engine::Log::contains("headerName"));
+    driver->addChild(header);
+    header->changeText("still safe");
+    EXPECT_EQ(header->getStageName()->getString(), "Ember Vault");
 }
 
 // --- Start page and level-ups

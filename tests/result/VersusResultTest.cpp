@@ -8,6 +8,10 @@
 #include "app/widgets/VQLabelRollNumber.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/text/TextLabel.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/platform/Plist.h"
+#include "engine/scenefile/LoaderRegistry.h"
 #include "result/BRFriendLayer.h"
 #include "result/PvPBRFooterNode.h"
 #include "result/PvPBRRewardLayer.h"
@@ -239,6 +243,22 @@ TEST_F(VersusResultTest, DriverShowsTheRewardsThenTheFriendPage) {
         ASSERT_NE(driver_->getFriendPage(), nullptr);
         EXPECT_EQ(driver_->getFriendPage()->getParent(), driver_);
     }
+}
+
+TEST_F(VersusResultTest, WinsAndLossesFillOnlyTwoIntegersOfTheLocalisedFormat) {
+    engine::RefDict* table = engine::RefDict::create();
+    table->set("PvPBRStartLayer_001", engine::StringValue::create("%d-%d %s%n%d%%"));
+    table->set("PvPBRStartLayer_002", engine::StringValue::create(" units"));
+    ASSERT_TRUE(engine::Plist::dictToFile(table, env.assetRoot() + "localize/strings_jp.plist"));
+    PvPBRStartLayer* page = counting(versus(R"("MY_WIN":12,"MY_LOSE":3,"VS_WIN":9,"VS_LOSE":7)"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getMyWinLose()->getString(), "12-3 %s%n%d%");
+    EXPECT_EQ(page->getVsWinLose()->getString(), "9-7 %s%n%d%");
+    EXPECT_EQ(page->myLabel(PvPBRStartLayer::PAIR_ALIVE)->getSuffixStr(), " units");
+    EXPECT_EQ(page->myLabel(PvPBRStartLayer::PAIR_HP)->getSuffixStr(), "%");
+    // The rolling-number loader stays registered after the read; the page's own does not.
+    EXPECT_TRUE(engine::LoaderRegistry::shared().isRegistered("VQLabelRollNumber"));
+    EXPECT_FALSE(engine::LoaderRegistry::shared().isRegistered("PvPBRStartLayer"));
 }
 
 }  // namespace

@@ -102,7 +102,6 @@ void DeepDungeonResultLayer::fillSlots() {
 }
 
 void DeepDungeonResultLayer::onExit() {
-    detachFromAnimationManager();
     engine::TouchDispatcher::shared().removeHandler(this);
     BattleResultLayer::onExit();
 }

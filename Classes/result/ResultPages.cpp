@@ -5,9 +5,9 @@
 #include "app/sound/VQAudioEngine.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/TextureCache.h"
-#include "engine/scenefile/TimelineNotFound.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "engine/text/TextLabel.h"
+#include "feature/FeatureSceneFiles.h"
 #include "result/BattleResultData.h"
 #include "result/BattleResultScene.h"
 
@@ -25,14 +25,7 @@ bool allDigits(const std::string& text) {
 void ResultPages::click() { VQAudioEngine::sharedInstance()->playEffect(kClickSound); }
 
 bool ResultPages::runTimeline(engine::TimelinePlayer* manager, const std::string& name) {
-    if (!manager) return false;
-    try {
-        manager->runTimeline(name);
-        return true;
-    } catch (const engine::TimelineNotFound&) {
-        engine::Log::error(kLogTag, "no timeline " + name);
-        return false;
-    }
+    return FeatureSceneFiles::runTimeline(manager, name);
 }
 
 std::string ResultPages::runningTimeline(const engine::TimelinePlayer* manager) {

@@ -23,7 +23,7 @@ public:
     static constexpr const char* kCardPictureDir = "phtml/sp/image/card/ss/";
 
     static void click();
-    // Runs the timeline; false (logged) when the manager is null or has no such timeline.
+    // Runs the timeline; false when the manager is null or its file has no such timeline.
     static bool runTimeline(engine::TimelinePlayer* manager, const std::string& name);
     // The running timeline's name, "" without a manager.
     static std::string runningTimeline(const engine::TimelinePlayer* manager);

@@ -285,8 +285,12 @@ TEST_F(StartPageTest, ZeroGainRowsAreHiddenAndTheOthersMoveUp) {
         EXPECT_EQ(layer->getActRow()->isVisible(), c.actShown);
         EXPECT_EQ(layer->getCostRow()->isVisible(), c.costShown);
         EXPECT_EQ(layer->getFriendRow()->isVisible(), c.friendShown);
-        if (c.costShown) EXPECT_EQ(layer->getCostRow()->getPosition(), places[c.costPlace]);
-        if (c.friendShown) EXPECT_EQ(layer->getFriendRow()->getPosition(), places[c.friendPlace]);
+        if (c.costShown) {
+            EXPECT_EQ(layer->getCostRow()->getPosition(), places[c.costPlace]);
+        }
+        if (c.friendShown) {
+            EXPECT_EQ(layer->getFriendRow()->getPosition(), places[c.friendPlace]);
+        }
         layer->removeFromParent();
     }
 }

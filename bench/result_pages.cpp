@@ -40,8 +40,8 @@ public:
         env_.setUp();
         engine::Journal::shared().setEnabled(false);
         engine::HttpClient::shared().setTransport(std::make_shared<engine::ScriptedTransport>());
-        for (const char* file : {"BRUnitAndMateLayer", "BRUnitNode", "BRMateNode", "BattleResultLayer", "BRHeaderLayer",
-                                 "BRMaskLayer"}) {
+        for (const char* file :
+             {"BRUnitAndMateLayer", "BRUnitNode", "BRMateNode", "BattleResultLayer", "BRHeaderLayer", "BRMaskLayer"}) {
             const std::string name = std::string("ccbi/battleresult/") + file + ".ccbi";
             env_.writeAsset(name, engine::Fixtures::readFile(repository() + "/assets/" + name));
         }

@@ -66,7 +66,9 @@ void BRDetailLayer::showStars(int count, int rarity) {
             if (!isStarShown(k, rarity)) star->setVisible(false);
 }
 
-void BRDetailLayer::setLabel(const std::string& name, const std::string& text) { ResultPages::setText(label(name), text); }
+void BRDetailLayer::setLabel(const std::string& name, const std::string& text) {
+    ResultPages::setText(label(name), text);
+}
 
 void BRDetailLayer::setLabelNumber(const std::string& name, long long value) {
     setLabel(name, NumberText::formatInteger(value));

@@ -1,7 +1,7 @@
 #include "result/BREquipAndRecipeLayer.h"
 
-#include "result/BRRecipeNode.h"
 #include "result/BREquipNode.h"
+#include "result/BRRecipeNode.h"
 
 BREquipAndRecipeLayer* BREquipAndRecipeLayer::create() { return engine::createWith<BREquipAndRecipeLayer>(); }
 

@@ -16,7 +16,8 @@ void BREquipNode::onEnter() {
     engine::Sprite* sprite = getAfterSprite();
     if (!sprite) return;
     const float width = sprite->getContentSize().width;
-    engine::Texture* texture = ResultPages::setCardPicture(sprite, std::string(kPictureDir) + std::to_string(getItemData().id) + ".png");
+    engine::Texture* texture =
+        ResultPages::setCardPicture(sprite, std::string(kPictureDir) + std::to_string(getItemData().id) + ".png");
     if (texture && texture->pixelsWide() > 0) sprite->setScale(width / static_cast<float>(texture->pixelsWide()));
 }
 

@@ -8,10 +8,10 @@
 #include "result/ResultPages.h"
 
 namespace {
-const char* const kLabelNames[] = {"userLevel", "userName",     "unitName",     "unitLevel",    "unitHp",
-                                   "unitCost",  "unitAtk",      "unitDef",      "unitHeal",     "unitSpeed",
-                                   "commandName1", "commandName2", "commandName3", "commandName4",
-                                   "leaderSkill", "unitDetail"};
+const char* const kLabelNames[] = {"userLevel",    "userName",     "unitName",     "unitLevel",
+                                   "unitHp",       "unitCost",     "unitAtk",      "unitDef",
+                                   "unitHeal",     "unitSpeed",    "commandName1", "commandName2",
+                                   "commandName3", "commandName4", "leaderSkill",  "unitDetail"};
 }  // namespace
 
 BRFriendLayer* BRFriendLayer::create() { return engine::createWith<BRFriendLayer>(); }

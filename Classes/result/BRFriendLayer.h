@@ -41,7 +41,7 @@ public:
 private:
     void setLabel(const char* name, const std::string& text);
 
-    engine::Sprite* cardSprite_ = nullptr;            // retained
+    engine::Sprite* cardSprite_ = nullptr;              // retained
     std::map<std::string, engine::TextLabel*> labels_;  // retained
 };
 

@@ -52,7 +52,8 @@ public:
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
     engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::RefObject* target, const std::string& name) override;
     engine::ControlCallback onResolveCCBCCControlSelector(engine::RefObject* target, const std::string& name) override;
-    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target, const std::string& name) override;
+    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target,
+                                                            const std::string& name) override;
     void completedAnimationSequenceNamed(const std::string& name) override;
     // Hands the notification on to the page.
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;

@@ -5,9 +5,7 @@
 
 BRUnitAndMateLayer* BRUnitAndMateLayer::create() { return engine::createWith<BRUnitAndMateLayer>(); }
 
-BRUnitAndMateLayer* BRUnitAndMateLayer::createFromCcbi() {
-    return readPage<BRUnitAndMateLayer>(kCcbiFile, kClassName);
-}
+BRUnitAndMateLayer* BRUnitAndMateLayer::createFromCcbi() { return readPage<BRUnitAndMateLayer>(kCcbiFile, kClassName); }
 
 BRUnitAndMateLayer::BRUnitAndMateLayer()
     : BRItemPageLayer({kClassName, "brUnitNode", BattleResultData::ITEM_TYPE_UNIT, "brMateNode",

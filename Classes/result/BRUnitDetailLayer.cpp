@@ -11,11 +11,10 @@ BRUnitDetailLayer* BRUnitDetailLayer::createFromCcbiWithData(const BattleResultD
 }
 
 bool BRUnitDetailLayer::isLabelName(const std::string& name) const {
-    static const char* const kNames[] = {"_name",      "_rareStar0",    "_rareStar1",    "_rareStar2",
-                                         "_rareStar3", "_rareStar4",    "_level",        "_hp",
-                                         "_atk",       "_def",          "_cost",         "_heal",
-                                         "_spd",       "_commandName0", "_commandName1", "_commandName2",
-                                         "_commandName3", "_skillName", "_detail"};
+    static const char* const kNames[] = {
+        "_name",         "_rareStar0",    "_rareStar1",    "_rareStar2", "_rareStar3", "_rareStar4", "_level",
+        "_hp",           "_atk",          "_def",          "_cost",      "_heal",      "_spd",       "_commandName0",
+        "_commandName1", "_commandName2", "_commandName3", "_skillName", "_detail"};
     for (const char* known : kNames)
         if (name == known) return true;
     return false;

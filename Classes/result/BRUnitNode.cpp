@@ -12,7 +12,9 @@ BRUnitNode* BRUnitNode::createFromCcbiWithItemData(const BattleResultData::getIt
 
 void BRUnitNode::onEnter() {
     BRNode::onEnter();
-    if (getItemData().id != -1) ResultPages::setCardPicture(getAfterSprite(), std::string(kPictureDir) + std::to_string(getItemData().id) + ".png");
+    if (getItemData().id != -1)
+        ResultPages::setCardPicture(getAfterSprite(),
+                                    std::string(kPictureDir) + std::to_string(getItemData().id) + ".png");
 }
 
 void BRUnitNode::onNextOpen(engine::Node* node) {

@@ -34,8 +34,8 @@ BattleResultLayer* BattleResultLayer::createFromCcbi() { return readPage<BattleR
 bool BattleResultLayer::init() { return VQLayer::init(); }
 
 engine::Node* BattleResultLayer::currentPage() const {
-    engine::Node* pages[] = {startPage_,  unitAndMatePage_, equipAndRecipePage_, firstClearPage_,
-                             rewardPage_, friendPage_};
+    engine::Node* pages[] = {startPage_,      unitAndMatePage_, equipAndRecipePage_,
+                             firstClearPage_, rewardPage_,      friendPage_};
     for (engine::Node* page : pages)
         if (page) return page;
     return nullptr;

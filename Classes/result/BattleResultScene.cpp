@@ -1,13 +1,13 @@
 #include "result/BattleResultScene.h"
 
-#include "app/server/BattleHousekeeping.h"
-#include "app/platform/Loading.h"
-#include "app/framework/SceneManager.h"
-#include "app/server/ServerAlerts.h"
-#include "app/sound/VQAudioEngine.h"
-#include "app/server/VQHttpConnectionExt.h"
 #include "app/data/VQJSON.h"
+#include "app/framework/SceneManager.h"
 #include "app/framework/VQLayer.h"
+#include "app/platform/Loading.h"
+#include "app/server/BattleHousekeeping.h"
+#include "app/server/ServerAlerts.h"
+#include "app/server/VQHttpConnectionExt.h"
+#include "app/sound/VQAudioEngine.h"
 #include "result/BRMaskLayer.h"
 #include "result/BattleResultData.h"
 #include "result/BattleResultLayer.h"
@@ -34,7 +34,7 @@ void BattleResultScene::sendRequest() {
 }
 
 void BattleResultScene::onHttpRequestCompletedFromBattleResult(engine::HttpClient* client,
-                                                              engine::HttpResponse* response) {
+                                                               engine::HttpResponse* response) {
     onHttpRequestCompletedFromFeature(client, response);
 }
 

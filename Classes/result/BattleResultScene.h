@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/web/FeatureScenePaths.h"
 #include "app/framework/SceneDef.h"
+#include "app/web/FeatureScenePaths.h"
 #include "feature/FeatureScene.h"
 
 class BattleResultData;

@@ -38,14 +38,10 @@ int DeepDungeonResultData::getMyStarsBefore() const {
     return before > INT_MAX ? INT_MAX : before < INT_MIN ? INT_MIN : static_cast<int>(before);
 }
 
-std::string DeepDungeonResultData::getUnitId(int index) const {
-    return partyUnitId(result_.cardIds, index);
-}
+std::string DeepDungeonResultData::getUnitId(int index) const { return partyUnitId(result_.cardIds, index); }
 
 bool DeepDungeonResultData::isViewUnit(int index) const { return partyHasUnit(result_.cardIds, index); }
 
-bool DeepDungeonResultData::isAliveUnit(int position) const {
-    return partyIsAlive(result_.alives, position);
-}
+bool DeepDungeonResultData::isAliveUnit(int position) const { return partyIsAlive(result_.alives, position); }
 
 int DeepDungeonResultData::getAliveCount() const { return partyAliveCount(result_.alives); }

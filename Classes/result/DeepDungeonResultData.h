@@ -11,7 +11,7 @@ public:
     struct resultData {
         std::string stageName;
         bool isFirstClear = true;
-        int stars = -1;        // "GET_STARS", this result's stars
+        int stars = -1;  // "GET_STARS", this result's stars
         int beforeScore = -1;
         int beforeStars = -1;  // "BEFORE_HIGH_STARS", the best before
         int totalScore = -1;
@@ -22,11 +22,11 @@ public:
         int hpValue = -1;
         int hpScore = -1;
         int aliveScore = -1;
-        std::string cardIds;   // party order, ","-separated
-        std::string alives;    // one character a party position, "1" alive
+        std::string cardIds;  // party order, ","-separated
+        std::string alives;   // one character a party position, "1" alive
         bool isOpenArea = false;
         bool isGetReward = false;
-        int myStars = -1;      // the player's stars after this result
+        int myStars = -1;  // the player's stars after this result
         int pointBefore = -1;
         int pointGet = -1;
         int manaBefore = -1;

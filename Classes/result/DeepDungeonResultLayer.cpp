@@ -3,8 +3,8 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/text/TextLabel.h"
-#include "result/DeepDungeonResultData.h"
 #include "feature/FeatureScene.h"
+#include "result/DeepDungeonResultData.h"
 #include "result/ResultPages.h"
 
 #define DEEP_RESULT_SETTER(Type, Setter, field) \
@@ -54,14 +54,14 @@ DeepDungeonResultLayer* DeepDungeonResultLayer::createFromCcbi() {
 }
 
 DeepDungeonResultLayer::~DeepDungeonResultLayer() {
-    engine::Node** nodes[] = {&unitNode0_, &unitNode1_, &unitNode2_, &unitNode3_, &unitNode4_,
-                              &ccStar1AddNode_, &ccStar2AddNode_, &ccStar3AddNode_};
+    engine::Node** nodes[] = {&unitNode0_, &unitNode1_,      &unitNode2_,      &unitNode3_,
+                              &unitNode4_, &ccStar1AddNode_, &ccStar2AddNode_, &ccStar3AddNode_};
     for (engine::Node** node : nodes) ResultPages::release(*node);
     engine::Sprite** sprites[] = {&stampOldSprite_, &stampNewSprite_, &ccStar1GetSprite_, &ccStar2GetSprite_,
                                   &ccStar3GetSprite_};
     for (engine::Sprite** sprite : sprites) ResultPages::release(*sprite);
-    engine::TextLabel** labels[] = {&stageNameLabel_,     &timeValueLabel_, &timeScoreLabel_, &continueValueLabel_,
-                                    &continueScoreLabel_, &hpValueLabel_,   &hpScoreLabel_,   &unitValueLabel_,
+    engine::TextLabel** labels[] = {&stageNameLabel_,     &timeValueLabel_,  &timeScoreLabel_, &continueValueLabel_,
+                                    &continueScoreLabel_, &hpValueLabel_,    &hpScoreLabel_,   &unitValueLabel_,
                                     &unitScoreLabel_,     &totalScoreLabel_, &starGetLabel_};
     for (engine::TextLabel** label : labels) ResultPages::release(*label);
 }
@@ -267,7 +267,7 @@ engine::ControlCallback DeepDungeonResultLayer::onResolveCCBCCControlSelector(en
 }
 
 engine::KeyframeCallback DeepDungeonResultLayer::onResolveCCBCCCallFuncSelector(engine::RefObject*,
-                                                                                 const std::string& name) {
+                                                                                const std::string& name) {
     using Handler = void (DeepDungeonResultLayer::*)(engine::Node*);
     static const struct {
         const char* name;

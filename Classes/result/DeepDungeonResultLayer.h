@@ -13,11 +13,11 @@ class DeepDungeonResultData;
 // Declares a bound member with its virtual getter and setter (the setter keeps what it is
 // given, retained).
 #define DEEP_RESULT_MEMBER(Type, Getter, Setter, field) \
-public:                                                  \
-    virtual Type* Getter() const { return field; }       \
-    virtual void Setter(Type* node);                     \
-                                                         \
-private:                                                 \
+public:                                                 \
+    virtual Type* Getter() const { return field; }      \
+    virtual void Setter(Type* node);                    \
+                                                        \
+private:                                                \
     Type* field = nullptr;
 
 // The deep-dungeon result: one screen driven by taps. It shows the floor's score and party,
@@ -60,7 +60,8 @@ public:
 
     engine::MenuCallback onResolveCCBCCMenuItemSelector(engine::RefObject* target, const std::string& name) override;
     engine::ControlCallback onResolveCCBCCControlSelector(engine::RefObject* target, const std::string& name) override;
-    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target, const std::string& name) override;
+    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target,
+                                                            const std::string& name) override;
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;
     void onEnter() override;

@@ -17,6 +17,6 @@ void PvPBRFooterNode::onEnter() {
     auto* sprite = dynamic_cast<engine::Sprite*>(getChildByTag(0));
     if (!data || !sprite) return;
     const std::string& path = data->getImagePath2();
-    ResultPages::setPicture(sprite, path.empty() ? std::string(ResultPages::kEmptyPicture)
-                                                 : ResultPages::replyPicture(path));
+    ResultPages::setPicture(sprite,
+                            path.empty() ? std::string(ResultPages::kEmptyPicture) : ResultPages::replyPicture(path));
 }

@@ -63,7 +63,9 @@ bool PvPBRStartLayer::isDecided(int pair) const { return pair >= 0 && pair < PAI
 
 bool PvPBRStartLayer::isTied(int pair) const { return pair >= 0 && pair < PAIR_COUNT && pairs_[pair].tied; }
 
-engine::Node* PvPBRStartLayer::slot(int index) const { return index >= 0 && index < kSlots ? unitNodes_[index] : nullptr; }
+engine::Node* PvPBRStartLayer::slot(int index) const {
+    return index >= 0 && index < kSlots ? unitNodes_[index] : nullptr;
+}
 
 PvPBattleResultData* PvPBRStartLayer::versusRecord() const {
     return dynamic_cast<PvPBattleResultData*>(ResultPages::record(kClassName));
@@ -129,8 +131,8 @@ void PvPBRStartLayer::onEnter() {
     }
 
     const std::string& header = data->getImagePath1();
-    ResultPages::setPicture(headerSprite_, header.empty() ? std::string(ResultPages::kEmptyPicture)
-                                                          : ResultPages::replyPicture(header));
+    ResultPages::setPicture(
+        headerSprite_, header.empty() ? std::string(ResultPages::kEmptyPicture) : ResultPages::replyPicture(header));
 }
 
 void PvPBRStartLayer::releaseMarks() {
@@ -182,8 +184,8 @@ void PvPBRStartLayer::decidePair(int p, bool withDelegate) {
     if (withDelegate) pair.mark->setDelegate(this);
     if (pair.tied) return;
     const bool myWin = mine > theirs;
-    engine::Node* parent = myWin ? (pair.mine ? pair.mine->getParent() : nullptr)
-                                 : (pair.theirs ? pair.theirs->getParent() : nullptr);
+    engine::Node* parent =
+        myWin ? (pair.mine ? pair.mine->getParent() : nullptr) : (pair.theirs ? pair.theirs->getParent() : nullptr);
     if (!parent) return;
     engine::Vec2 at;
     float halfCaption = 0;
@@ -282,7 +284,8 @@ bool PvPBRStartLayer::onAssignCCBMemberVariable(engine::RefObject* target, const
         return true;
     }
     for (int i = 0; i < kSlots; ++i)
-        if (name == "unitNode" + std::to_string(i)) return ResultPages::bind(unitNodes_[i], node, kClassName, name), true;
+        if (name == "unitNode" + std::to_string(i))
+            return ResultPages::bind(unitNodes_[i], node, kClassName, name), true;
     return false;
 }
 

@@ -28,7 +28,9 @@ void PvPBattleResultData::setup(VQJSON* json) {
     imagePath2_ = json->getStringByKey("ADD_IMAGE_PATH2", "");
 }
 
-std::string PvPBattleResultData::getUnitId(const playerData& side, int index) { return partyUnitId(side.cardIds, index); }
+std::string PvPBattleResultData::getUnitId(const playerData& side, int index) {
+    return partyUnitId(side.cardIds, index);
+}
 
 bool PvPBattleResultData::isViewUnit(const playerData& side, int index) { return partyHasUnit(side.cardIds, index); }
 

@@ -17,7 +17,7 @@ public:
         std::string cardIds;  // party order, ","-separated
         float hpPer = 0;      // HP left, percent
         int damage = 0;
-        std::string alives;   // one character a party position, "1" alive
+        std::string alives;  // one character a party position, "1" alive
     };
 
     PvPBattleResultData() = default;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
 #include "engine/node/Node.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 class Sprite;

@@ -2,10 +2,8 @@
 
 #include <memory>
 #include <string>
-
 #include <typeinfo>
 
-#include "result/ResultTestSupport.h"
 #include "app/launch/GameScenes.h"
 #include "result/BRMaskLayer.h"
 #include "result/BattleResultData.h"
@@ -15,6 +13,7 @@
 #include "result/DeepDungeonResultLayer.h"
 #include "result/PvPBattleResultData.h"
 #include "result/PvPBattleResultLayer.h"
+#include "result/ResultTestSupport.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "app/data/VQJSON.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/text/TextLabel.h"
 #include "result/DeepDungeonResultData.h"
 #include "result/DeepDungeonResultLayer.h"
-#include "engine/input/TouchDispatcher.h"
 #include "result/ResultTestSupport.h"
 
 namespace {
@@ -36,8 +36,9 @@ TEST(DeepDungeonResultData, OwnKeysAndDefaultsAndTheStarsBefore) {
     };
     const Case cases[] = {{40, 3, 1, 38}, {40, 3, 3, 40}, {40, 2, 5, 40}, {2147483647, -2147483647, -3, 2147483647}};
     for (const Case& c : cases) {
-        const auto data = read("{\"MY_STARS\":" + std::to_string(c.myStars) + ",\"GET_STARS\":" + std::to_string(c.stars) +
-                               ",\"BEFORE_HIGH_STARS\":" + std::to_string(c.before) + "}");
+        const auto data =
+            read("{\"MY_STARS\":" + std::to_string(c.myStars) + ",\"GET_STARS\":" + std::to_string(c.stars) +
+                 ",\"BEFORE_HIGH_STARS\":" + std::to_string(c.before) + "}");
         EXPECT_EQ(data->getMyStarsBefore(), c.starsBefore) << c.before;
     }
     const auto party = read(R"({"MY_CARD_ID":"101,102,103","MY_ALIVES":"10100"})");
@@ -70,7 +71,7 @@ TEST_F(DeepDungeonResultTest, ScreenShowsTheFloorAndTheParty) {
     EXPECT_EQ(layer->gettotalScoreLabel()->getString(), "5230");
     EXPECT_EQ(layer->getUnitValueLabel()->getString(), "2");
     EXPECT_EQ(layer->getStarGetLabel()->getString(), "37");  // 40 - 3 + 0
-    EXPECT_TRUE(asked("images/common/empty.png"));  // no stamp before
+    EXPECT_TRUE(asked("images/common/empty.png"));           // no stamp before
     engine::Node* slots[] = {layer->getUnitNode0(), layer->getUnitNode1(), layer->getUnitNode2(), layer->getUnitNode3(),
                              layer->getUnitNode4()};
     const bool shown[] = {true, true, true, false, false};
@@ -117,13 +118,16 @@ TEST_F(DeepDungeonResultTest, TapsAndTimelinesFollowTheTables) {
          {},
          {"start", "score", "star1", "star2", "star3"},
          5},
-        {"the same, a tap during start", R"("GET_STARS":3,"BEFORE_HIGH_STARS":3,"IS_OPEN_AREA":true)", {"start"},
-         {"new_area"}, 10},
+        {"the same, a tap during start",
+         R"("GET_STARS":3,"BEFORE_HIGH_STARS":3,"IS_OPEN_AREA":true)",
+         {"start"},
+         {"new_area"},
+         10},
         {"N 3, best 0, a tap during score and more later",
          R"("GET_STARS":3,"BEFORE_HIGH_STARS":0)",
          {"score", "star3_end", "star_get2", "star_add3"},
-         {"start", "star3_end", "star_get0", "star_get1", "star_get2", "star_get3", "star_get4", "star_add1", "star_add2",
-          "star_add3", "star_add4"},
+         {"start", "star3_end", "star_get0", "star_get1", "star_get2", "star_get3", "star_get4", "star_add1",
+          "star_add2", "star_add3", "star_add4"},
          10},
         {"N 2, best 0, area, reward",
          R"("GET_STARS":2,"BEFORE_HIGH_STARS":0,"IS_OPEN_AREA":true,"IS_GET_REWARD":true)",
@@ -131,12 +135,21 @@ TEST_F(DeepDungeonResultTest, TapsAndTimelinesFollowTheTables) {
          {"start", "score", "star1", "star2", "star2_end", "new_area", "star_get0", "star_get1", "star_get2",
           "star_get4", "star_add1", "star_add2", "star_add4", "medal_get"},
          10},
-        {"N 1, best 0: a tap during star1 skips to its end", R"("GET_STARS":1,"BEFORE_HIGH_STARS":0)", {"star1"},
-         {"start", "score", "star1_end", "star_get0", "star_get1", "star_get4", "star_add1", "star_add4"}, 10},
-        {"N 4, best 4: a tap asks for star4, which the file lacks", R"("GET_STARS":4,"BEFORE_HIGH_STARS":4)",
-         {"start"}, {}, 10},
-        {"no GET_STARS: score starts nothing, a tap asks for star-1", R"("BEFORE_HIGH_STARS":-1)", {"none"},
-         {"start", "score"}, 10},
+        {"N 1, best 0: a tap during star1 skips to its end",
+         R"("GET_STARS":1,"BEFORE_HIGH_STARS":0)",
+         {"star1"},
+         {"start", "score", "star1_end", "star_get0", "star_get1", "star_get4", "star_add1", "star_add4"},
+         10},
+        {"N 4, best 4: a tap asks for star4, which the file lacks",
+         R"("GET_STARS":4,"BEFORE_HIGH_STARS":4)",
+         {"start"},
+         {},
+         10},
+        {"no GET_STARS: score starts nothing, a tap asks for star-1",
+         R"("BEFORE_HIGH_STARS":-1)",
+         {"none"},
+         {"start", "score"},
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,7 +24,8 @@ namespace {
 
 // A quest reply: the stage name, then the members given ("KEY":value,...).
 std::string quest(const std::string& members = "") {
-    std::string reply = R"({"error_cd":100000,"STAGE_NAME":"Ember Vault","EPSODE_NAME":"Chapter 5","RESULT_URL":"mypage/index","RESULT_URL2":"friend/request_done")";
+    std::string reply =
+        R"({"error_cd":100000,"STAGE_NAME":"Ember Vault","EPSODE_NAME":"Chapter 5","RESULT_URL":"mypage/index","RESULT_URL2":"friend/request_done")";
     if (!members.empty()) reply += "," + members;
     return reply + "}";
 }
@@ -46,7 +47,8 @@ protected:
         if (dynamic_cast<BRUnitAndMateLayer*>(page)) return "unit-and-mate";
         if (dynamic_cast<BREquipAndRecipeLayer*>(page)) return "equip-and-recipe";
         if (dynamic_cast<BRFirstClearLayer*>(page)) return "first-clear";
-        if (auto* reward = dynamic_cast<BRRewardLayer*>(page)) return "reward" + std::to_string(reward->getRewardIndex());
+        if (auto* reward = dynamic_cast<BRRewardLayer*>(page))
+            return "reward" + std::to_string(reward->getRewardIndex());
         if (dynamic_cast<BRFriendLayer*>(page)) return "friend";
         return "?";
     }
@@ -197,8 +199,9 @@ TEST_F(StartPageTest, RestExperienceIsRoundedUp) {
 }
 
 TEST_F(StartPageTest, NoLevelUpFillsTheGaugeAndWaits) {
-    BRStartLayer* page = startPage(quest(std::string(kFriendAlready) +
-                                         R"(,"POINT_GET":1200,"MANA_GET":30,"EXP":"100","EXP_FIRST":0,"EXP_BEFORE":20,"EXP_GET":50)"));
+    BRStartLayer* page =
+        startPage(quest(std::string(kFriendAlready) +
+                        R"(,"POINT_GET":1200,"MANA_GET":30,"EXP":"100","EXP_FIRST":0,"EXP_BEFORE":20,"EXP_GET":50)"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getCoinLabel()->getString(), "1200");
     EXPECT_EQ(page->getManaLabel()->getString(), "30");

@@ -76,17 +76,23 @@ TEST_F(ResultCardsTest, CardsTakeThePictureOfTheirKind) {
         const char* picture;  // "" when nothing is asked for
     };
     const Case cases[] = {
-        {"unit", [](const BattleResultData::getItemData& i) -> BRNode* { return BRUnitNode::createFromCcbiWithItemData(i); },
+        {"unit",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BRUnitNode::createFromCcbiWithItemData(i); },
          100421, "phtml/sp/image/card/ss/100421.png"},
-        {"unit without id", [](const BattleResultData::getItemData& i) -> BRNode* { return BRUnitNode::createFromCcbiWithItemData(i); },
+        {"unit without id",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BRUnitNode::createFromCcbiWithItemData(i); },
          -1, ""},
-        {"material", [](const BattleResultData::getItemData& i) -> BRNode* { return BRMateNode::createFromCcbiWithItemData(i); },
+        {"material",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BRMateNode::createFromCcbiWithItemData(i); },
          5002, "phtml/sp/image/mate/ss/5002.png"},
-        {"material without id", [](const BattleResultData::getItemData& i) -> BRNode* { return BRMateNode::createFromCcbiWithItemData(i); },
+        {"material without id",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BRMateNode::createFromCcbiWithItemData(i); },
          -1, "phtml/sp/image/mate/ss/-1.png"},
-        {"equipment", [](const BattleResultData::getItemData& i) -> BRNode* { return BREquipNode::createFromCcbiWithItemData(i); },
+        {"equipment",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BREquipNode::createFromCcbiWithItemData(i); },
          7030, "phtml/sp/image/eq/ss/7030.png"},
-        {"recipe", [](const BattleResultData::getItemData& i) -> BRNode* { return BRRecipeNode::createFromCcbiWithItemData(i); },
+        {"recipe",
+         [](const BattleResultData::getItemData& i) -> BRNode* { return BRRecipeNode::createFromCcbiWithItemData(i); },
          8004, "phtml/sp/image/recipe/ss/8004.png"},
     };
     BattleResultLayer* driver = openDriver(quest(R"("FRIEND_FLG":1)"));
@@ -237,14 +243,16 @@ TEST_F(ResultCardsTest, StarsShowAsManyAsTheRarity) {
         ASSERT_NE(popUp, nullptr);
         driver->addChild(popUp);
         int shown = 0;
-        for (int k = 0; k < BRUnitDetailLayer::kStars; ++k) shown += popUp->label("_rareStar" + std::to_string(k))->isVisible();
+        for (int k = 0; k < BRUnitDetailLayer::kStars; ++k)
+            shown += popUp->label("_rareStar" + std::to_string(k))->isVisible();
         EXPECT_EQ(shown, c.shown) << c.rarity;
         popUp->removeFromParent();
     }
 }
 
 TEST_F(ResultCardsTest, NewCardWithoutARecordShowsTheNotFoundRecordAndMovesOn) {
-    auto* page = itemPage<BRUnitAndMateLayer>(quest(R"("CARD_NUM":1,"CARD_ID1":100421,"CARD_IS_NEW1":1,"FRIEND_FLG":1)"));
+    auto* page =
+        itemPage<BRUnitAndMateLayer>(quest(R"("CARD_NUM":1,"CARD_ID1":100421,"CARD_IS_NEW1":1,"FRIEND_FLG":1)"));
     ASSERT_NE(page, nullptr);
     complete(page, "start");
     BRNode* card = page->cardAt(0);
@@ -277,10 +285,10 @@ TEST_F(ResultCardsTest, ReplacedPopUpIsReleasedAndRemovedOnlyFromAParent) {
 // --- First clear, reward, friend
 
 TEST_F(ResultCardsTest, FirstClearAndRewardPagesShowTheRecord) {
-    BattleResultLayer* driver = openDriver(
-        quest(R"("IS_FIRST_CLEAR":true,"FIRST_CLEAR_TEXT":"First clear!","FIRST_CLEAR_ITEM_PATH":"images/items/medal.png",)"
-              R"("EVENT_REWARD_NUM":1,"EVENT_REWARD_POINT_TEXT1":"+120","EVENT_REWARD_ITEM_TEXT1":"Shard",)"
-              R"("EVENT_REWARD_ITEM_PATH1":"../../AppData/post.plist","FRIEND_FLG":1)"));
+    BattleResultLayer* driver = openDriver(quest(
+        R"("IS_FIRST_CLEAR":true,"FIRST_CLEAR_TEXT":"First clear!","FIRST_CLEAR_ITEM_PATH":"images/items/medal.png",)"
+        R"("EVENT_REWARD_NUM":1,"EVENT_REWARD_POINT_TEXT1":"+120","EVENT_REWARD_ITEM_TEXT1":"Shard",)"
+        R"("EVENT_REWARD_ITEM_PATH1":"../../AppData/post.plist","FRIEND_FLG":1)"));
     ASSERT_NE(driver, nullptr);
     auto* first = BRFirstClearLayer::createFromCcbi();
     driver->addChild(first);
@@ -313,20 +321,17 @@ TEST_F(ResultCardsTest, FriendPageStartsInTheStateOfTheFlags) {
     };
     const Case cases[] = {
         {0, true, true, "start_3"},  // his full list is checked first
-        {0, true, false, "start_3"},
-        {0, false, true, "start_2"},
-        {0, false, false, "start_1"},
-        {1, true, true, "start_4"},
-        {2, false, false, "start_5"},
-        {3, false, false, "start_4"},  // unknown: decided, no request offered
+        {0, true, false, "start_3"},   {0, false, true, "start_2"},
+        {0, false, false, "start_1"},  {1, true, true, "start_4"},
+        {2, false, false, "start_5"},  {3, false, false, "start_4"},  // unknown: decided, no request offered
         {-1, false, false, "start_4"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(BRFriendLayer::startTimeline(c.flag, c.hisFull, c.myFull), c.timeline) << c.flag;
 
-    BattleResultLayer* driver = openDriver(
-        quest(R"("FRIEND_NAME":"Wren","FRIEND_LEVEL":44,"FRIEND_FLG":3,"FRIEND_CARD_ID":100421,"FRIEND_CARD_NAME":"Wren",)"
-              R"("FRIEND_CARD_COMMAND2":"Ember Lance","FRIEND_CARD_LEADER_SKILL_BODY":"Party HP +6%")"));
+    BattleResultLayer* driver = openDriver(quest(
+        R"("FRIEND_NAME":"Wren","FRIEND_LEVEL":44,"FRIEND_FLG":3,"FRIEND_CARD_ID":100421,"FRIEND_CARD_NAME":"Wren",)"
+        R"("FRIEND_CARD_COMMAND2":"Ember Lance","FRIEND_CARD_LEADER_SKILL_BODY":"Party HP +6%")"));
     ASSERT_NE(driver, nullptr);
     auto* page = BRFriendLayer::createFromCcbi();
     driver->addChild(page);
@@ -384,11 +389,7 @@ TEST(ResultPages, PathsFromTheReplyStayUnderPhtmlAndCardIdsAreDigits) {
     };
     for (const Case& c : paths) EXPECT_EQ(ResultPages::replyPicture(c.relative), c.picture) << c.relative;
     const Case ids[] = {
-        {"100421", "phtml/sp/image/card/ss/100421.png"},
-        {"", ""},
-        {"10/../x", ""},
-        {"-5", ""},
-        {"12a", ""},
+        {"100421", "phtml/sp/image/card/ss/100421.png"}, {"", ""}, {"10/../x", ""}, {"-5", ""}, {"12a", ""},
     };
     for (const Case& c : ids) EXPECT_EQ(ResultPages::cardPicture(c.relative), c.picture) << c.relative;
 }

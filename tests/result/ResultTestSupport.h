@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/FakeBattleHousekeeping.h"
+#include "app/RecordingScene.h"
 #include "app/SceneTestSupport.h"
 #include "app/sound/AudioManager.h"
 #include "app/sound/VQAudioEngine.h"
 #include "app/web/WebScene.h"
-#include "app/RecordingScene.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "engine/testing/Journal.h"
 #include "result/BattleResultScene.h"
@@ -26,19 +26,32 @@ protected:
         battle->install();
         writeTexts({"ConnectionError_Retry", "ConnectionError_Retry_Contact", "BattleResultLayer_001",
                     "BattleResultLayer_002", "PvPBRStartLayer_002"});
-        usePackagedAssets({"ccbi/battleresult/BattleResultLayer.ccbi", "ccbi/battleresult/BRHeaderLayer.ccbi",
-                           "ccbi/battleresult/BRMaskLayer.ccbi", "ccbi/battleresult/BRStartLayer.ccbi",
-                           "ccbi/battleresult/BRLevelUpLayer.ccbi", "ccbi/battleresult/BRUnitNode.ccbi",
-                           "ccbi/battleresult/BRMateNode.ccbi", "ccbi/battleresult/BREquipNode.ccbi",
-                           "ccbi/battleresult/BRRecipeNode.ccbi", "ccbi/battleresult/BRUnitAndMateLayer.ccbi",
-                           "ccbi/battleresult/BREquipAndRecipeLayer.ccbi", "ccbi/battleresult/BRUnitDetailLayer.ccbi",
-                           "ccbi/battleresult/BREquipDetailLayer.ccbi", "ccbi/battleresult/BRFirstClearLayer.ccbi",
-                           "ccbi/battleresult/BRRewardLayer.ccbi", "ccbi/battleresult/PvPBRRewardLayer.ccbi",
-                           "ccbi/battleresult/BRFriendLayer.ccbi", "ccbi/battleresult/PvPBattleResultLayer.ccbi",
-                           "ccbi/battleresult/PvPBRStartLayer.ccbi", "ccbi/battleresult/PvPBRWinMarkNode.ccbi",
-                           "ccbi/battleresult/PvPBRFooterNode.ccbi", "ccbi/battleresult/DeepDungeonResultLayer.ccbi",
-                           "images/common/empty.png", "phtml/sp/image/card/ss/100421.png",
-                           "phtml/sp/image/eq/ss/7030.png", "phtml/images/items/medal.png"});
+        usePackagedAssets({"ccbi/battleresult/BattleResultLayer.ccbi",
+                           "ccbi/battleresult/BRHeaderLayer.ccbi",
+                           "ccbi/battleresult/BRMaskLayer.ccbi",
+                           "ccbi/battleresult/BRStartLayer.ccbi",
+                           "ccbi/battleresult/BRLevelUpLayer.ccbi",
+                           "ccbi/battleresult/BRUnitNode.ccbi",
+                           "ccbi/battleresult/BRMateNode.ccbi",
+                           "ccbi/battleresult/BREquipNode.ccbi",
+                           "ccbi/battleresult/BRRecipeNode.ccbi",
+                           "ccbi/battleresult/BRUnitAndMateLayer.ccbi",
+                           "ccbi/battleresult/BREquipAndRecipeLayer.ccbi",
+                           "ccbi/battleresult/BRUnitDetailLayer.ccbi",
+                           "ccbi/battleresult/BREquipDetailLayer.ccbi",
+                           "ccbi/battleresult/BRFirstClearLayer.ccbi",
+                           "ccbi/battleresult/BRRewardLayer.ccbi",
+                           "ccbi/battleresult/PvPBRRewardLayer.ccbi",
+                           "ccbi/battleresult/BRFriendLayer.ccbi",
+                           "ccbi/battleresult/PvPBattleResultLayer.ccbi",
+                           "ccbi/battleresult/PvPBRStartLayer.ccbi",
+                           "ccbi/battleresult/PvPBRWinMarkNode.ccbi",
+                           "ccbi/battleresult/PvPBRFooterNode.ccbi",
+                           "ccbi/battleresult/DeepDungeonResultLayer.ccbi",
+                           "images/common/empty.png",
+                           "phtml/sp/image/card/ss/100421.png",
+                           "phtml/sp/image/eq/ss/7030.png",
+                           "phtml/images/items/medal.png"});
         env.writeWritable("AppData/sounds/mapping.plist",
                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                           "<key>6</key><string>sounds/web/bgm/result.mp3</string>"
@@ -106,7 +119,8 @@ protected:
     // Timelines run on the node, in order, from the journal.
     static std::vector<std::string> timelinesRun() {
         std::vector<std::string> names;
-        for (const auto& e : engine::Journal::shared().find("scenefile", "runTimeline")) names.push_back(e.field("name"));
+        for (const auto& e : engine::Journal::shared().find("scenefile", "runTimeline"))
+            names.push_back(e.field("name"));
         return names;
     }
     static int soundsQueued(const std::string& file) {

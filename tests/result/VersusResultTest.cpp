@@ -6,12 +6,12 @@
 
 #include "app/data/VQJSON.h"
 #include "app/widgets/VQLabelRollNumber.h"
-#include "engine/gfx/Sprite.h"
-#include "engine/text/TextLabel.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/platform/Plist.h"
 #include "engine/scenefile/LoaderRegistry.h"
+#include "engine/text/TextLabel.h"
 #include "result/BRFriendLayer.h"
 #include "result/PvPBRFooterNode.h"
 #include "result/PvPBRRewardLayer.h"
@@ -33,7 +33,7 @@ engine::RefPtr<PvPBattleResultData> read(const std::string& json) {
 TEST(PvPBattleResultData, SidesAndPartiesAreReadAsTheReplyStatesThem) {
     const auto noneRecord = read("{}");
     const PvPBattleResultData& none = *noneRecord;
-    EXPECT_EQ(none.getResult(), 1);  // no outcome counts as a win
+    EXPECT_EQ(none.getResult(), 1);                                     // no outcome counts as a win
     EXPECT_TRUE(PvPBattleResultData::isViewUnit(none.getMyData(), 0));  // "" still has one entry
     EXPECT_EQ(PvPBattleResultData::getUnitId(none.getMyData(), 0), "");
     EXPECT_FALSE(PvPBattleResultData::isViewUnit(none.getMyData(), 1));
@@ -60,9 +60,9 @@ TEST(PvPBattleResultData, SidesAndPartiesAreReadAsTheReplyStatesThem) {
         const char* id;
         bool view, alive;
     };
-    const Case cases[] = {{0, "101", true, true},  {1, "102", true, false}, {2, "103", true, true},
-                          {3, "", false, true},    {4, "", false, false},   {5, "", false, false},
-                          {-1, "", false, false},  {-100, "", false, false}};
+    const Case cases[] = {{0, "101", true, true}, {1, "102", true, false}, {2, "103", true, true},
+                          {3, "", false, true},   {4, "", false, false},   {5, "", false, false},
+                          {-1, "", false, false}, {-100, "", false, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(PvPBattleResultData::getUnitId(my, c.index), c.id) << c.index;
         EXPECT_EQ(PvPBattleResultData::isViewUnit(my, c.index), c.view) << c.index;
@@ -103,8 +103,7 @@ protected:
 };
 
 TEST_F(VersusResultTest, HpPairCountsTogetherAndTheMarkGoesBesideTheGreaterFigure) {
-    PvPBRStartLayer* page =
-        counting(versus(R"("MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":4200,"VS_DAMAGE":3100)"));
+    PvPBRStartLayer* page = counting(versus(R"("MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":4200,"VS_DAMAGE":3100)"));
     ASSERT_NE(page, nullptr);
     VQLabelRollNumber* mine = page->myLabel(PvPBRStartLayer::PAIR_HP);
     VQLabelRollNumber* theirs = page->vsLabel(PvPBRStartLayer::PAIR_HP);
@@ -136,8 +135,8 @@ TEST_F(VersusResultTest, HpPairCountsTogetherAndTheMarkGoesBesideTheGreaterFigur
 }
 
 TEST_F(VersusResultTest, TiedPairsShowNoMarkAndTwoTiesReachTheOutcome) {
-    PvPBRStartLayer* page = counting(versus(
-        R"("MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":4200,"VS_DAMAGE":4200,"VS_ALIVES":"11110")"));
+    PvPBRStartLayer* page =
+        counting(versus(R"("MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":4200,"VS_DAMAGE":4200,"VS_ALIVES":"11110")"));
     ASSERT_NE(page, nullptr);
     frame(31);
     complete(page->winMark(PvPBRStartLayer::PAIR_HP), "start");
@@ -175,7 +174,8 @@ TEST_F(VersusResultTest, UnknownMarkChangesNothing) {
 }
 
 TEST_F(VersusResultTest, ButtonDuringTheCountingJumpsToTheOutcome) {
-    PvPBRStartLayer* page = counting(versus(R"("RESULT":2,"MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":7,"VS_DAMAGE":7)"));
+    PvPBRStartLayer* page =
+        counting(versus(R"("RESULT":2,"MY_HP_PER":80.5,"VS_HP_PER":100,"MY_DAMAGE":7,"VS_DAMAGE":7)"));
     ASSERT_NE(page, nullptr);
     frame(31);  // the HP pair is done and has its mark
     PvPBRWinMarkNode* hpMark = page->winMark(PvPBRStartLayer::PAIR_HP);

@@ -196,6 +196,13 @@ TEST_F(VersusResultTest, ButtonDuringTheCountingJumpsToTheOutcome) {
     EXPECT_EQ(page->getAnimationManager()->runningTimelineName(), "wait_lose");
     page->onPressButtonToNext(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
     EXPECT_EQ(page->getAnimationManager()->runningTimelineName(), "end_lose");
+    // The marks are kept until the page leaves the stage, then let go and forget the page.
+    engine::RefPtr<PvPBRWinMarkNode> kept(page->winMark(PvPBRStartLayer::PAIR_DAMAGE));
+    engine::RetainGuard keep(page);
+    complete(page, "end_lose");
+    EXPECT_EQ(page->getParent(), nullptr);
+    for (int p = 0; p < PvPBRStartLayer::PAIR_COUNT; ++p) EXPECT_EQ(page->winMark(p), nullptr) << p;
+    EXPECT_EQ(kept->getDelegate(), nullptr);
 }
 
 TEST_F(VersusResultTest, PartySlotsHeaderAndFooterFollowTheRecord) {

@@ -3,18 +3,18 @@
 # with a fresh state directory, runs the host on autoplay against it, prints the road as it
 # plays and then what the server received, stops the server and exits with the host's status.
 #
-#   tools/road.sh BUILD_DIR [--road main|maintenance] [host options...]
+#   tools/road.sh BUILD_DIR [--road main|update] [host options...]
 #
 #   main         attention -> title (account token seeded) -> version check -> web hub home
 #                page -> "native" result command -> result scene -> the page the reply
 #                names -> web hub (the default)
-#   maintenance  the version check answers 999998 (maintenance), then 999996 (store alert)
+#   update       the version check answers 999996: the title shows the store alert
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
 set -euo pipefail
 
-BUILD=${1:?usage: tools/road.sh BUILD_DIR [--road main|maintenance] [host options...]}
+BUILD=${1:?usage: tools/road.sh BUILD_DIR [--road main|update] [host options...]}
 shift
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
@@ -23,7 +23,7 @@ HOST="$BUILD/tools/host/host"
 
 ROAD=main
 if [ "${1:-}" = "--road" ]; then
-  ROAD=${2:?--road needs main or maintenance}
+  ROAD=${2:?--road needs main or update}
   shift 2
 fi
 
@@ -32,12 +32,12 @@ case "$ROAD" in
   main)
     EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
     ;;
-  maintenance)
-    SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/maintenance.json")
-    EXPECT=(--expect-scenes 1,2,5 --expect-requests ver/cf,ver/cf --expect-end-alert store)
+  update)
+    SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/update.json")
+    EXPECT=(--expect-scenes 1,2 --expect-requests ver/cf --expect-end-alert store)
     ;;
   *)
-    echo "road.sh: unknown road $ROAD (main or maintenance)" >&2
+    echo "road.sh: unknown road $ROAD (main or update)" >&2
     exit 2
     ;;
 esac

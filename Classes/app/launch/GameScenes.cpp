@@ -1,6 +1,8 @@
 #include "app/launch/GameScenes.h"
 
 #include "app/screens/AttentionScene.h"
+#include "app/screens/DownloadScene.h"
+#include "app/screens/MaintenanceScene.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
 #include "app/screens/TitleScene.h"
@@ -11,6 +13,8 @@ void GameScenes::registerAll() {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->registerScene(scene_def::ATTENTION_SCENE, [] { return static_cast<VQScene*>(AttentionScene::create()); });
     TitleScene::registerScenes(scenes);
+    DownloadScene::registerScenes(scenes);
+    MaintenanceScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
 }

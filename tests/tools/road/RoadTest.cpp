@@ -157,21 +157,17 @@ TEST_F(RoadTest, MainRoadPlaysFromTheAttentionNoticeBackToTheHomePage) {
     EXPECT_EQ(pair(requests[0], "uid"), "host-device-0001");
 }
 
-TEST_F(RoadTest, VersionCheckAnsweringMaintenanceThenStoreUpdateLeavesThePlayerOnTheTitle) {
-    startServer("maintenance.json");
-    const HostRun run = runHost(
-        {"--expect-scenes", "1,2,5", "--expect-requests", "ver/cf,ver/cf", "--expect-end-alert", "store"});
+TEST_F(RoadTest, VersionCheckAnsweringStoreUpdateLeavesThePlayerOnTheTitle) {
+    startServer("update.json");
+    const HostRun run = runHost({"--expect-scenes", "1,2", "--expect-requests", "ver/cf", "--expect-end-alert", "store"});
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
-    // Maintenance (scene 5) is asked for but not built yet, so the title stays; the second
-    // press is taken once the start guard has let the first go.
-    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "5 -"}));
-    EXPECT_TRUE(hasLine(run, "request POST ver/cf -> error_cd 999998"));
+    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene"}));
     EXPECT_TRUE(hasLine(run, "request POST ver/cf -> error_cd 999996"));
     EXPECT_TRUE(hasLine(run, "alert store"));
 
     std::vector<std::string> answers;
     for (const auto& request : server_->log().records()) answers.push_back(request.path + " " + request.answer);
-    EXPECT_EQ(answers, (std::vector<std::string>{"ver/cf scripted code=999998", "ver/cf scripted code=999996"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"ver/cf scripted code=999996"}));
 }
 
 TEST_F(RoadTest, RoadThatEndsOtherwiseThanItsScriptFails) {

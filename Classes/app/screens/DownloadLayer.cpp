@@ -177,28 +177,9 @@ void DownloadLayer::preMemberToRetry(engine::Node*) { startPreMember(); }
 
 void DownloadLayer::onHttpRequestCompletedFromPreMember(engine::HttpClient*, engine::HttpResponse* response) {
     const ServerReply reply(response);
-    if (reply.transferFailed()) {
-        showAlert(ServerAlerts::showRetry(this, VQNodeCallback(this, &DownloadLayer::preMemberToRetry)));
-        return;
-    }
-    if (!reply.isAnswered() || !reply.hasErrorCode()) {
-        showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
-        return;
-    }
-    switch (reply.errorCode()) {
-        case ServerReply::CODE_NOTHING_TO_DOWNLOAD:
-            ServerAccount::storeAccount(reply);
-            httpDownloadList();
-            break;
-        case ServerReply::CODE_APP_UPDATE_REQUIRED:
-            showAlert(ServerAlerts::showStore(this, VQNodeCallback(this, &DownloadLayer::openStore)));
-            break;
-        case ServerReply::CODE_MAINTENANCE:
-            ServerAlerts::showMaintenance(reply);
-            break;
-        default:
-            showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
-            break;
+    if (answerAccountReply(reply, VQNodeCallback(this, &DownloadLayer::preMemberToRetry))) {
+        ServerAccount::storeAccount(reply);
+        httpDownloadList();
     }
 }
 
@@ -211,18 +192,26 @@ void DownloadLayer::loginToRetry(engine::Node*) { startLogin(); }
 
 void DownloadLayer::onHttpRequestCompletedFromLogin(engine::HttpClient*, engine::HttpResponse* response) {
     const ServerReply reply(response);
+    if (answerAccountReply(reply, VQNodeCallback(this, &DownloadLayer::loginToRetry))) httpDownloadList();
+}
+
+bool DownloadLayer::isAnswered(const ServerReply& reply, const VQNodeCallback& retry) {
     if (reply.transferFailed()) {
-        showAlert(ServerAlerts::showRetry(this, VQNodeCallback(this, &DownloadLayer::loginToRetry)));
-        return;
+        showAlert(ServerAlerts::showRetry(this, retry));
+        return false;
     }
     if (!reply.isAnswered() || !reply.hasErrorCode()) {
         showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool DownloadLayer::answerAccountReply(const ServerReply& reply, const VQNodeCallback& retry) {
+    if (!isAnswered(reply, retry)) return false;
     switch (reply.errorCode()) {
         case ServerReply::CODE_NOTHING_TO_DOWNLOAD:
-            httpDownloadList();
-            break;
+            return true;
         case ServerReply::CODE_APP_UPDATE_REQUIRED:
             showAlert(ServerAlerts::showStore(this, VQNodeCallback(this, &DownloadLayer::openStore)));
             break;
@@ -233,6 +222,7 @@ void DownloadLayer::onHttpRequestCompletedFromLogin(engine::HttpClient*, engine:
             showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
             break;
     }
+    return false;
 }
 
 void DownloadLayer::httpDownloadList() {
@@ -243,14 +233,7 @@ void DownloadLayer::httpDownloadListRetry(engine::Node*) { httpDownloadList(); }
 
 void DownloadLayer::onHttpDownloadList(engine::HttpClient*, engine::HttpResponse* response) {
     const ServerReply reply(response);
-    if (reply.transferFailed()) {
-        showAlert(ServerAlerts::showRetry(this, VQNodeCallback(this, &DownloadLayer::httpDownloadListRetry)));
-        return;
-    }
-    if (!reply.isAnswered() || !reply.hasErrorCode()) {
-        showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
-        return;
-    }
+    if (!isAnswered(reply, VQNodeCallback(this, &DownloadLayer::httpDownloadListRetry))) return;
     switch (reply.errorCode()) {
         case ServerReply::CODE_DOWNLOAD_LIST:
             DownloadScene::setDownloadList(reply.createJson());
@@ -387,14 +370,7 @@ void DownloadLayer::sendVersionToRetry(engine::Node*) { startSendVersion(); }
 
 void DownloadLayer::onHttpRequestCompletedFromSendVersion(engine::HttpClient*, engine::HttpResponse* response) {
     const ServerReply reply(response);
-    if (reply.transferFailed()) {
-        showAlert(ServerAlerts::showRetry(this, VQNodeCallback(this, &DownloadLayer::sendVersionToRetry)));
-        return;
-    }
-    if (!reply.isAnswered() || !reply.hasErrorCode()) {
-        showAlert(ServerAlerts::showContact(this, VQNodeCallback(this, &DownloadLayer::toTitle)));
-        return;
-    }
+    if (!isAnswered(reply, VQNodeCallback(this, &DownloadLayer::sendVersionToRetry))) return;
     switch (reply.errorCode()) {
         case ServerReply::CODE_SUCCESS:
             GameSettings::setString(GameSettings::DATA_VERSION, dataVersion_);

@@ -25,6 +25,8 @@ class TimelinePlayer;
 }  // namespace engine
 
 class Download;
+class ServerReply;
+class VQNodeCallback;
 class DownloadCharacter;
 class VQAlertLayer;
 class VQJSON;
@@ -135,6 +137,10 @@ public:
     void update(float dt) override;  // the gauge
 
 private:
+    // A failed transfer shows the retry alert, an unusable reply the contact alert; false then.
+    bool isAnswered(const ServerReply& reply, const VQNodeCallback& retry);
+    // Registration and login: true for code 0; 999996, 999998 and other codes are answered here.
+    bool answerAccountReply(const ServerReply& reply, const VQNodeCallback& retry);
     void updateGauge();
     void showAlert(VQAlertLayer* alert);
     // Version check code 0, and a list without files: the tutorial, a resumed battle or the hub.

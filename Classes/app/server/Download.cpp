@@ -13,6 +13,7 @@
 #include "app/server/ZipUnpacker.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Values.h"
+#include "engine/net/CurlOptionSetter.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Log.h"
@@ -88,33 +89,6 @@ namespace {
 
 using Shared = Download::Shared;
 
-// Sets options and tells the observer; the first failure is kept.
-class OptionSetter {
-public:
-    OptionSetter(CURL* curl, const Download::CurlObserver& observer) : curl_(curl), observer_(observer) {}
-    void number(CURLoption option, long value) {
-        keep(curl_easy_setopt(curl_, option, value));
-        if (observer_) observer_(engine::CurlOptionSetting{static_cast<int>(option), value, {}});
-    }
-    void text(CURLoption option, const std::string& value) {
-        keep(curl_easy_setopt(curl_, option, value.c_str()));
-        if (observer_) observer_(engine::CurlOptionSetting{static_cast<int>(option), 0, value});
-    }
-    template <class T>
-    void pointer(CURLoption option, T value) {
-        keep(curl_easy_setopt(curl_, option, value));
-    }
-    CURLcode status() const { return status_; }
-
-private:
-    void keep(CURLcode code) {
-        if (status_ == CURLE_OK) status_ = code;
-    }
-    CURL* curl_;
-    const Download::CurlObserver& observer_;
-    CURLcode status_ = CURLE_OK;
-};
-
 struct Sink {
     FILE* file = nullptr;
     curl_off_t written = 0;
@@ -159,7 +133,7 @@ bool fetchOnce(Shared& shared, const Job& job, std::string& why) {
         return false;
     }
     char errorText[CURL_ERROR_SIZE] = {0};
-    OptionSetter set(curl, job.observer);
+    engine::CurlOptionSetter set(curl, job.observer);
     set.text(CURLOPT_URL, job.url);
     set.number(CURLOPT_HTTPGET, 1L);
     set.number(CURLOPT_NOSIGNAL, 1L);

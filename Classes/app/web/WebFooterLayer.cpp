@@ -1,10 +1,8 @@
 #include "app/web/WebFooterLayer.h"
 
-#include "app/web/WebFramePages.h"
-
 WebFooterLayer* WebFooterLayer::create() { return engine::createWith<WebFooterLayer>(); }
 
-void WebFooterLayer::tappedTopButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::TOP); }
+void WebFooterLayer::tappedTopButton(engine::RefObject*) { loadPage(WebFramePages::TOP); }
 
 engine::MenuCallback WebFooterLayer::onResolveCCBCCMenuItemSelector(engine::RefObject*, const std::string& name) {
     using Handler = void (WebFooterLayer::*)(engine::RefObject*);
@@ -18,7 +16,3 @@ engine::MenuCallback WebFooterLayer::onResolveCCBCCMenuItemSelector(engine::RefO
         if (name == selector.name) return engine::MenuCallback(this, selector.handler);
     return {};
 }
-
-engine::ControlCallback WebFooterLayer::onResolveCCBCCControlSelector(engine::RefObject*, const std::string&) { return {}; }
-
-bool WebFooterLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string&, engine::Node*) { return false; }

@@ -1,18 +1,16 @@
 #include "app/web/WebHeaderLayer.h"
 
-#include "app/web/WebFramePages.h"
-
 WebHeaderLayer* WebHeaderLayer::create() { return engine::createWith<WebHeaderLayer>(); }
 
-void WebHeaderLayer::tappedMyPageButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::MY_PAGE); }
+void WebHeaderLayer::tappedMyPageButton(engine::RefObject*) { loadPage(WebFramePages::MY_PAGE); }
 
-void WebHeaderLayer::tappedQuestButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::QUEST); }
+void WebHeaderLayer::tappedQuestButton(engine::RefObject*) { loadPage(WebFramePages::QUEST); }
 
-void WebHeaderLayer::tappedShopButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::SHOP); }
+void WebHeaderLayer::tappedShopButton(engine::RefObject*) { loadPage(WebFramePages::SHOP); }
 
-void WebHeaderLayer::tappedGachaButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::GACHA); }
+void WebHeaderLayer::tappedGachaButton(engine::RefObject*) { loadPage(WebFramePages::GACHA); }
 
-void WebHeaderLayer::tappedFriendButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::FRIEND); }
+void WebHeaderLayer::tappedFriendButton(engine::RefObject*) { loadPage(WebFramePages::FRIEND); }
 
 engine::MenuCallback WebHeaderLayer::onResolveCCBCCMenuItemSelector(engine::RefObject*, const std::string& name) {
     using Handler = void (WebHeaderLayer::*)(engine::RefObject*);
@@ -30,7 +28,3 @@ engine::MenuCallback WebHeaderLayer::onResolveCCBCCMenuItemSelector(engine::RefO
         if (name == selector.name) return engine::MenuCallback(this, selector.handler);
     return {};
 }
-
-engine::ControlCallback WebHeaderLayer::onResolveCCBCCControlSelector(engine::RefObject*, const std::string&) { return {}; }
-
-bool WebHeaderLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string&, engine::Node*) { return false; }

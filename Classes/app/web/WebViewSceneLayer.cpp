@@ -1,20 +1,18 @@
 #include "app/web/WebViewSceneLayer.h"
 
-#include "app/web/WebFramePages.h"
-
 WebViewSceneLayer* WebViewSceneLayer::create() { return engine::createWith<WebViewSceneLayer>(); }
 
-void WebViewSceneLayer::tappedMyPageButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::MY_PAGE); }
+void WebViewSceneLayer::tappedMyPageButton(engine::RefObject*) { loadPage(WebFramePages::MY_PAGE); }
 
-void WebViewSceneLayer::tappedQuestButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::QUEST); }
+void WebViewSceneLayer::tappedQuestButton(engine::RefObject*) { loadPage(WebFramePages::QUEST); }
 
-void WebViewSceneLayer::tappedShopButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::SHOP); }
+void WebViewSceneLayer::tappedShopButton(engine::RefObject*) { loadPage(WebFramePages::SHOP); }
 
-void WebViewSceneLayer::tappedGachaButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::GACHA); }
+void WebViewSceneLayer::tappedGachaButton(engine::RefObject*) { loadPage(WebFramePages::GACHA); }
 
-void WebViewSceneLayer::tappedFriendButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::FRIEND); }
+void WebViewSceneLayer::tappedFriendButton(engine::RefObject*) { loadPage(WebFramePages::FRIEND); }
 
-void WebViewSceneLayer::tappedTopButton(engine::RefObject*) { WebFramePages::load(webLayer_, WebFramePages::TOP); }
+void WebViewSceneLayer::tappedTopButton(engine::RefObject*) { loadPage(WebFramePages::TOP); }
 
 engine::MenuCallback WebViewSceneLayer::onResolveCCBCCMenuItemSelector(engine::RefObject*, const std::string& name) {
     using Handler = void (WebViewSceneLayer::*)(engine::RefObject*);
@@ -33,7 +31,3 @@ engine::MenuCallback WebViewSceneLayer::onResolveCCBCCMenuItemSelector(engine::R
         if (name == selector.name) return engine::MenuCallback(this, selector.handler);
     return {};
 }
-
-engine::ControlCallback WebViewSceneLayer::onResolveCCBCCControlSelector(engine::RefObject*, const std::string&) { return {}; }
-
-bool WebViewSceneLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string&, engine::Node*) { return false; }

@@ -20,6 +20,13 @@ public:
         size_t cutAfter = 0;
         int stalls = 0;        // next requests that go quiet after cutAfter bytes; -1: every request
         bool chunked = false;  // no Content-Length
+        std::string redirectTo;  // answers 302 to this URL instead
+
+        static Route of(std::string bytes) {
+            Route r;
+            r.body = std::move(bytes);
+            return r;
+        }
     };
 
     ArchiveServer() {
@@ -80,6 +87,10 @@ private:
             if (r.cuts > 0) --r.cuts;
             if (stall && r.stalls > 0) --r.stalls;
             route = r;
+        }
+        if (!route.redirectTo.empty()) {
+            res.set_redirect(route.redirectTo);
+            return;
         }
         res.status = route.status;
         if (route.status != 200) {

@@ -74,13 +74,13 @@ protected:
     void serveArchives() {
         const std::string file = env.writableRoot() + "fixture.zip";
         writeZip(file, {{"/images/character_skin/base/10011.png", "png"}, {"dir/", ""}});
-        archives.put("01.20.03/l/base_01.zip", {readWholeFile(file)});
+        archives.put("01.20.03/l/base_01.zip", ArchiveServer::Route::of(readWholeFile(file)));
         writeZip(file, {{"ccbi/tutorial/BattleTutoLayer.ccbi", "{}"}});
-        archives.put("01.20.03/l/base_02.zip", {readWholeFile(file)});
+        archives.put("01.20.03/l/base_02.zip", ArchiveServer::Route::of(readWholeFile(file)));
         writeZip(file, {{"sounds/mapping.plist",
                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                          "<key>9001</key><string>sounds/web/se/downloaded.mp3</string></dict></plist>"}});
-        archives.put("01.30.01/l/extra.zip", {readWholeFile(file)});
+        archives.put("01.30.01/l/extra.zip", ArchiveServer::Route::of(readWholeFile(file)));
     }
     std::string versionList(const std::string& host) const {
         return R"({"error_cd":1,"host":")" + host +
@@ -364,6 +364,18 @@ TEST_F(DownloadSceneTest, RegistrationStoreAlertOpensTheStoreAndStartsAgain) {
     ASSERT_EQ(alertsIn(shown).size(), 1u);
     pressOk(alertsIn(shown)[0]);
     EXPECT_EQ(lastSceneRequest(), scene_def::ATTENTION_SCENE);
+}
+
+TEST_F(DownloadSceneTest, LoginGoesOnToTheVersionCheck) {
+    answer("entry/login_member", R"({"error_cd":0})");
+    answer("ver/cf", R"({"error_cd":0})");
+    DownloadLayer* shown = DownloadLayer::create();
+    engine::RetainGuard keep(shown);
+    shown->startLogin();
+    frame(4);
+    EXPECT_EQ(sentTo("entry/login_member").body.rfind(std::string("ldata=") + kToken, 0), 0u);
+    EXPECT_EQ(sendsTo("ver/cf"), 1);
+    EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
 }
 
 TEST_F(DownloadSceneTest, VersionCheckRepliesOfTheDownloadScene) {

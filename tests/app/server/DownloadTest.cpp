@@ -301,6 +301,18 @@ TEST_F(DownloadTest, TransfersAreVerifiedBoundedAndFollowOnlyHttpsRedirects) {
         EXPECT_EQ(seen.count(never), 0u);
 }
 
+TEST_F(DownloadTest, ARedirectIsFollowedOnlyToHttps) {
+    serve("a.zip");
+    ArchiveServer::Route moved;
+    moved.redirectTo = server.url("a.zip");  // plain http, even on loopback
+    server.put("moved.zip", moved);
+    start({"moved.zip"});
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(calls.failed, 1);
+    EXPECT_EQ(server.requests("a.zip"), 0);
+    EXPECT_EQ(server.requests("moved.zip"), 5);
+}
+
 TEST_F(DownloadTest, PlainHttpOffLoopbackIsRefusedWithoutConnecting) {
     int options = 0;
     Download::setCurlOptionObserver([&options](const engine::CurlOptionSetting&) { ++options; });

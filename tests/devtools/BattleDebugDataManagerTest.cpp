@@ -8,6 +8,7 @@
 #include "app/data/VQFileUtils.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "devtools/BattleDebugDataManager.h"
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleUnit.h"
@@ -28,11 +29,18 @@ class DebugDataStore : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The game's factory builds the test store; the model's defaults would not.
+        BattleManagerFactory::install(&factory);
         for (const char* name : {BattleDebugDataManager::TEST_STAGE_FILE, BattleDebugDataManager::TEST_UNITS_FILE,
                                  BattleDebugDataManager::TEST_BATTLES_FILE}) {
             env.writeAsset(name, sourceFile(std::string("assets/") + name));
         }
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        BattleManagerFactory::install(nullptr);
+    }
+    BattleViewManagerFactory factory;
     // The stored battle of a real player, with its full save.
     void storeRealBattle() {
         BattleDataManager* real = BattleSystem::sharedSystem()->getDataManager();

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "app/server/BattleHousekeeping.h"
-#include "app/launch/GameScenes.h"
 #include "app/data/GameSettings.h"
 #include "app/data/MultiResorutionManager.h"
+#include "app/data/VQFileUtils.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/launch/GameScenes.h"
+#include "app/server/BattleHousekeeping.h"
 #include "app/sound/VQAudioEngine.h"
-#include "app/data/VQFileUtils.h"
-#include "battle/BattleSystemHousekeeping.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/net/CurlTransport.h"
@@ -62,7 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         if (files.exists(kCaBundle)) curl->setCaFile(files.resolve(kCaBundle));
     }
 
-    BattleSystemHousekeeping::installShared();
+    GameScenes::installSubsystems();
     GameScenes::registerAll();
     SceneManager::sharedManager()->setFirst(scene_def::ATTENTION_SCENE);
     return true;

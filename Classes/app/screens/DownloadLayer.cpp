@@ -300,6 +300,7 @@ void DownloadLayer::startDownload() {
         gaugeScheduled_ = true;
         scheduleUpdate();
     }
+    updateGauge();
 }
 
 void DownloadLayer::update(float) { updateGauge(); }
@@ -378,6 +379,7 @@ void DownloadLayer::onHttpRequestCompletedFromSendVersion(engine::HttpClient*, e
             GameSettings::setString(GameSettings::EVENT_VERSION, eventVersion_);
             GameSettings::setInteger(GameSettings::DATA_DL_FINISH_COUNT, 0);
             GameSettings::flush();
+            versionReported_ = true;
             if (DownloadCharacter* runner = character()) runner->changeSkeleton("attack.json");
             brisel::plugin::PlatformSupport::tokenRegister();
             if (animationManager_ && animationManager_->hasTimeline(kFinishTimeline))

@@ -93,6 +93,8 @@ public:
     const std::string& getDataVersion() const { return dataVersion_; }
     const std::string& getGachaVersion() const { return gachaVersion_; }
     const std::string& getEventVersion() const { return eventVersion_; }
+    // The server took the version report (100000): the "finish" timeline runs or has run.
+    bool isVersionReported() const { return versionReported_; }
     // The character-master record of the id, or null.
     engine::RefDict* getCharacterMasterDataByID(const std::string& id) const;
 
@@ -166,6 +168,7 @@ private:
     std::string listEventVersion_ = "0.0.0";
     PressGuard finishGuard_;
     bool gaugeScheduled_ = false;
+    bool versionReported_ = false;
 };
 
 // Makes the download layer for the class name "DownloadLayer" of its scene file.

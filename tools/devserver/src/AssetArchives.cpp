@@ -106,6 +106,23 @@ bool entriesOf(const fs::path& folder, const std::string& packagedAssets, std::v
         for (auto it = sized->MemberBegin(); it != sized->MemberEnd(); ++it)
             if (it->value.IsUint()) files[it->name.GetString()] = noise(it->value.GetUint(), it->name.GetString());
     }
+    // A plist of the archive with string members added before its dictionary's end.
+    if (const rapidjson::Value* adds = list("plist_add"); adds && adds->IsObject()) {
+        for (auto it = adds->MemberBegin(); it != adds->MemberEnd(); ++it) {
+            auto file = files.find(it->name.GetString());
+            const size_t end = file == files.end() ? std::string::npos : file->second.rfind("</dict>");
+            if (end == std::string::npos || !it->value.IsObject()) {
+                error = std::string("plist_add: no plist dictionary ") + it->name.GetString();
+                return false;
+            }
+            std::string members;
+            for (auto m = it->value.MemberBegin(); m != it->value.MemberEnd(); ++m)
+                if (m->value.IsString())
+                    members += std::string("<key>") + m->name.GetString() + "</key><string>" + m->value.GetString() +
+                               "</string>";
+            file->second.insert(end, members);
+        }
+    }
     std::map<std::string, bool> rooted;
     if (const rapidjson::Value* names = list("rooted"); names && names->IsArray())
         for (const auto& n : names->GetArray())

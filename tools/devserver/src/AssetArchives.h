@@ -10,8 +10,9 @@ namespace devserver {
 // <assets>/<version>/<letter>/<archive>/ (entries sorted, fixed times, so the bytes are the
 // same on every run) and served as "data/<version>/<letter>/<archive>.zip". An archive
 // folder may hold "archive.json": "directories" (entries ending in "/"), "rooted" (files
-// written with a leading "/"), "noise" (name -> size of bytes that do not compress) and
-// "copy" (name -> a file of the packaged assets, used when it exists).
+// written with a leading "/"), "noise" (name -> size of bytes that do not compress), "copy"
+// (name -> a file of the packaged assets, used when it exists) and "plist_add" (name -> string
+// members added to that plist's dictionary).
 class AssetArchives {
 public:
     // packagedAssets may be empty. An absent assets folder builds nothing.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,11 @@ protected:
 
     // On autoplay (the main road file), or on the road file given.
     HostRun runHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
+        return finishHost(spawnHost(road, roadFile));
+    }
+
+    // The host started on the road without waiting for it; 0 when it could not start.
+    pid_t spawnHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
         std::vector<std::string> args = {HOST_BINARY, "--server", server_->baseUrl(), "--data", work_ + "/data",
                                          "--fast", "--max-frames", "3000"};
         if (!token_.empty()) {
@@ -84,7 +90,6 @@ protected:
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        HostRun run;
         const std::string out = work_ + "/host.out";
         const std::string err = work_ + "/host.err";
         posix_spawn_file_actions_t actions;
@@ -94,15 +99,44 @@ protected:
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, HOST_BINARY, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return run;
+        return spawned == 0 ? pid : 0;
+    }
+
+    HostRun finishHost(pid_t pid) {
+        HostRun run;
+        if (pid == 0) return run;
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = readFile(out);
-        run.errors = readFile(err);
+        run.output = readFile(work_ + "/host.out");
+        run.errors = readFile(work_ + "/host.err");
         std::istringstream lines(run.output);
         for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
         return run;
+    }
+
+    // Runs the road until the server has begun a stalled archive, then kills the host, as a
+    // device switched off mid-download.
+    bool killWhenStalled(const std::string& road) {
+        const pid_t pid = spawnHost({}, road);
+        if (pid == 0) return false;
+        bool stalled = false;
+        for (int i = 0; i < 2000 && !stalled; ++i) {
+            for (const auto& request : server_->log().records())
+                stalled = stalled || request.answer.find("stall after") != std::string::npos;
+            if (!stalled) usleep(5000);
+        }
+        kill(pid, SIGKILL);
+        finishHost(pid);
+        return stalled;
+    }
+    // The archive paths the server was asked for since the given log size.
+    std::vector<std::string> archivesSince(size_t before) const {
+        std::vector<std::string> fetched;
+        const auto records = server_->log().records();
+        for (size_t i = before; i < records.size(); ++i)
+            if (records[i].kind == "archive") fetched.push_back(records[i].path);
+        return fetched;
     }
 
     static std::string readFile(const std::string& path) {
@@ -261,6 +295,66 @@ TEST_F(RoadTest, MaintenanceShowsItsPeriodAndTheUpdateButtonAsksUntilItIsOver) {
     EXPECT_EQ(answers(), (std::vector<std::string>{"ver/cf scripted code=999998", "ver/cf scripted code=999998",
                                                    "ver/cf error_cd=0", "mypage/index page"}));
     EXPECT_TRUE(hasLine(run, "road ended on page mypage/index"));
+}
+
+// The fresh road with another script, on a road file that expects only where it goes.
+std::string freshRoad(const std::string& scenes) {
+    return "title start\n4 finish download\n3 follow-autoplay-link repeat\nexpect scenes " + scenes +
+           "\nexpect end-page mypage/index\n";
+}
+
+TEST_F(RoadTest, AnUnreadableListOnTheDownloadScreenGoesBackToTheTitleAndStartsAgain) {
+    startServer(writeFile("bad.json", R"({"ver/cf": [{"malformed": "base64"}]})"), "");
+    const HostRun run = runHost({}, writeFile("road.txt", freshRoad("1,2,4,2,4,3")));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "answer alert contact OK"));
+    EXPECT_TRUE(hasLine(run, "download 3 / 3"));
+}
+
+TEST_F(RoadTest, AServerErrorOnTheDownloadScreensCheckIsRetriedThroughItsAlert) {
+    startServer(writeFile("err.json", R"({"ver/cf": [{"http_status": 500}]})"), "");
+    const HostRun run = runHost({}, writeFile("road.txt", freshRoad("1,2,4,3")));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "answer alert retry OK"));
+}
+
+TEST_F(RoadTest, AStubbornServerErrorEndsTheFreshRoadOnTheRetryAlert) {
+    startServer(writeFile("err.json", R"({"ver/cf": [{"http_status": 500, "times": 5}]})"), "");
+    const HostRun run = runHost({"--expect-end-alert", "retry", "--expect-scenes", "1,2,4"},
+                                writeFile("road.txt", "title start\n4 finish download\n"));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(countLines(run, "answer alert retry OK"), 3);
+    EXPECT_TRUE(hasLine(run, "road ended on alert retry"));
+}
+
+TEST_F(RoadTest, AKilledDownloadResumesWithTheArchiveItWasFetching) {
+    startServer(writeFile("stall.json", R"({"data/01.20.03/l/base_03.zip": [{"stall_after_bytes": 65536}]})"), "");
+    const std::string road = writeFile("road.txt", freshRoad("1,2,4,3"));
+    ASSERT_TRUE(killWhenStalled(road));
+
+    // The same device again: the token and the count are in its settings.
+    const size_t before = server_->log().records().size();
+    const HostRun run = runHost({}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(archivesSince(before), (std::vector<std::string>{"data/01.20.03/l/base_03.zip"}));
+}
+
+TEST_F(RoadTest, AnotherListAfterAKilledDownloadIsFetchedWhole) {
+    startServer(writeFile("stall.json", R"({"data/01.20.03/l/base_03.zip": [{"stall_after_bytes": 65536}]})"), "");
+    const std::string road = writeFile("road.txt", freshRoad("1,2,4,3"));
+    ASSERT_TRUE(killWhenStalled(road));
+    // Two archives of this list are counted; a list of two others has another hash, so its
+    // count starts at 0 instead of passing both files over.
+    std::string error;
+    ASSERT_TRUE(server_->script().add(R"({"ver/cf": [{"reply": {"error_cd": 1, "versions":
+        {"01.20.03": ["base_03.zip", "base_01.zip"]}, "versions_gacha": "01.02.00", "versions_event": "01.00.04"}}]})",
+                                      error))
+        << error;
+    const size_t before = server_->log().records().size();
+    const HostRun run = runHost({}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(archivesSince(before),
+              (std::vector<std::string>{"data/01.20.03/l/base_03.zip", "data/01.20.03/l/base_01.zip"}));
 }
 
 TEST_F(RoadTest, RoadThatEndsOtherwiseThanItsScriptFails) {

@@ -130,6 +130,15 @@ protected:
         finishHost(pid);
         return stalled;
     }
+    // A setting's value as the host's settings file keeps it: <key>K</key><dict>... <key>value</key>
+    // <string>V</string>; "" when absent.
+    static std::string storedValue(const std::string& file, const std::string& key) {
+        const size_t at = file.find("<key>" + key + "</key>");
+        const size_t value = at == std::string::npos ? at : file.find("<key>value</key>", at);
+        const size_t open = value == std::string::npos ? value : file.find('>', file.find('<', value + 16));
+        const size_t close = open == std::string::npos ? open : file.find('<', open);
+        return close == std::string::npos ? std::string() : file.substr(open + 1, close - open - 1);
+    }
     // The archive paths the server was asked for since the given log size.
     std::vector<std::string> archivesSince(size_t before) const {
         std::vector<std::string> fetched;
@@ -265,8 +274,10 @@ TEST_F(RoadTest, FreshDeviceRegistersDownloadsEveryArchiveAndReachesTheHomePage)
 
     // What the device keeps: the versions, a count back at 0, the files under "AppData/" only.
     const std::string settings = readFile(work_ + "/data/settings.plist");
-    for (const char* version : {"01.20.03", "01.02.00", "01.00.04"})
-        EXPECT_NE(settings.find(version), std::string::npos) << version;
+    EXPECT_EQ(storedValue(settings, "dataVersion"), "01.20.03");
+    EXPECT_EQ(storedValue(settings, "gachaVersion"), "01.02.00");
+    EXPECT_EQ(storedValue(settings, "eventVersion"), "01.00.04");
+    EXPECT_EQ(storedValue(settings, "dataDlFinishCount"), "0");
     const std::string app = work_ + "/data/AppData/";
     for (const char* name : {"images/character_skin/base/10011.png", "images/a.png", "ccbi/tutorial/BattleTutoLayer.ccbi",
                              "sounds/mapping.plist"})

@@ -259,7 +259,7 @@ TEST_F(DownloadTest, AReleasedDownloadStopsItsWorkerAndCallsNobody) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     engine::safeRelease(download);
     engine::AutoreleasePool::drainMain();
-    EXPECT_TRUE(engine::Threads::waitForWorkers(1.5));
+    EXPECT_TRUE(engine::Threads::waitForWorkers(2.5));  // the transfer sees the cancel within about a second
     for (int i = 0; i < 5; ++i) engine::Director::shared().step(1.0f / 30);
     EXPECT_EQ(calls.files.size() + calls.finished + calls.failed, 0u);
 

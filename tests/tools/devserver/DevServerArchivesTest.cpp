@@ -93,6 +93,36 @@ TEST_F(DevServerArchivesTest, VersionCheckListsTheArchivesUntilTheAccountReports
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DevServerArchivesTest, TheWorldsAssetHostIsNamedInTheList) {
+    // A copy of the data whose world names an asset host (and has no archives beside it).
+    const std::string data = root + "/data";
+    fs::copy(DEVSERVER_DATA_DIR, data, fs::copy_options::recursive);
+    std::string world;
+    {
+        std::ifstream in(data + "/world.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        world = text.str();
+    }
+    world.insert(world.find('{') + 1, "\"asset_host\": \"https://cdn.example/assets/\",");
+    std::ofstream(data + "/world.json", std::ios::trunc) << world;
+    client.reset();
+    server.reset();
+    devserver::DevServerOptions options;
+    options.dataDir = data;
+    options.stateDir = root + "/state2";
+    options.logFile = root + "/requests2.log";
+    server = std::make_unique<devserver::DevServer>(options);
+    std::string error;
+    ASSERT_TRUE(server->start(0, error)) << error;
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    script(R"({"ver/cf": [1]})");
+    int code = -1;
+    const std::string list = versionCheck(server->tokenFor("road"), "0.0.0", &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(list.find(R"("host":"https://cdn.example/assets/")"), std::string::npos) << list;
+}
+
 TEST_F(DevServerArchivesTest, ScriptedArchiveFaults) {
     script(R"({"data/01.20.03/l/base_01.zip": [{"cut_after_bytes": 100}, {"archive": "hostile"},
               {"archive": "garbage"}, {"chunked": true}, {"http_status": 500}]})");

@@ -106,19 +106,11 @@ TEST_F(DevServerArchivesTest, TheWorldsAssetHostIsNamedInTheList) {
     }
     world.insert(world.find('{') + 1, "\"asset_host\": \"https://cdn.example/assets/\",");
     std::ofstream(data + "/world.json", std::ios::trunc) << world;
-    client.reset();
-    server.reset();
-    devserver::DevServerOptions options;
-    options.dataDir = data;
-    options.stateDir = root + "/state2";
-    options.logFile = root + "/requests2.log";
-    server = std::make_unique<devserver::DevServer>(options);
-    std::string error;
-    ASSERT_TRUE(server->start(0, error)) << error;
-    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    fs::remove_all(root + "/state");
+    startServer({}, data);
     script(R"({"ver/cf": [1]})");
     int code = -1;
-    const std::string list = versionCheck(server->tokenFor("road"), "0.0.0", &code);
+    const std::string list = versionCheck(token, "0.0.0", &code);
     EXPECT_EQ(code, 1);
     EXPECT_NE(list.find(R"("host":"https://cdn.example/assets/")"), std::string::npos) << list;
 }

@@ -78,13 +78,6 @@ protected:
         ASSERT_GE(director()->executors.size(), target);
         ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
     }
-    // The process ends: a new system loads the saves as the battle scene would.
-    void killAndResume() {
-        BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
-        system()->changePhase(S::PHASE_BATTLE_INIT);
-        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_INIT_FINISH));
-    }
 };
 
 TEST_F(BattleSuspendSaveTest, AResumedBattleHasTheStateOfItsQuickSave) {
@@ -223,9 +216,17 @@ TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeT
     poison->setPercentage(37.5f);
     data()->getUnitByNumber(1)->addAbnormalEffect(poison);
     data()->getUnitByNumber(2)->setWait(187.25f);
+    // The bytes of every save apart from its set's mark, which each save renews.
     auto files = [this] {
         std::vector<std::string> bytes;
-        for (int id = 1; id <= 7; ++id) bytes.push_back(engine::Fixtures::readFile(data()->savePathOfID(id)));
+        for (int id = 1; id <= 7; ++id) {
+            std::string text = SaveDataManager::invertedBytes(engine::Fixtures::readFile(data()->savePathOfID(id)));
+            const std::string key = std::string("<key>") + BattleDataManager::SAVE_GENERATION_KEY + "</key>";
+            size_t at = text.find(key);
+            size_t end = at == std::string::npos ? at : text.find("</string>", at);
+            if (end != std::string::npos) text.erase(at, end - at);
+            bytes.push_back(text);
+        }
         return bytes;
     };
     data()->saveAll();
@@ -249,3 +250,4 @@ TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeT
 }
 
 }  // namespace
+

@@ -168,3 +168,10 @@ bool BattleSystemTest::stepUntil(int phase, int maxFrames) {
     }
     return false;
 }
+
+void BattleSystemTest::killAndResume() {
+    BattleSystem::Destroy();
+    system()->getLayerManager()->setViews(&views);
+    system()->changePhase(BattleSystem::PHASE_BATTLE_INIT);
+    ASSERT_TRUE(stepUntil(BattleSystem::PHASE_BATTLE_INIT_FINISH));
+}

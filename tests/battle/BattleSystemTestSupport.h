@@ -103,6 +103,8 @@ protected:
     int step(float dt = kFrame);
     // Steps until the phase comes into force; false after maxFrames.
     bool stepUntil(int phase, int maxFrames = 2000);
+    // The process ends: a new system loads the saves as the battle scene would, to phase 4.
+    void killAndResume();
     // Every phase that came into force, in order (repeats collapsed).
     std::vector<int> phases;
 

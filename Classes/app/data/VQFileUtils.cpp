@@ -9,10 +9,16 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/testing/EngineTestEnv.h"
 
 namespace {
 
 const char* const kLogTag = "VQFileUtils";
+
+std::function<bool(const std::string&)>& killBeforeRename() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
 
 bool writeAll(int fd, const char* data, size_t length) {
     while (length > 0) {
@@ -77,12 +83,22 @@ bool VQFileUtils::writeFileAtomically(const std::string& path, const std::string
     ok = ok && writeAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok && killBeforeRename() && killBeforeRename()(path)) return false;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         engine::Log::error(kLogTag, "save failed, previous file kept: " + path);
     }
     return ok;
+}
+
+void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::string& path)> hook) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::registerTestReset("VQFileUtils", [] { killBeforeRename() = nullptr; });
+    }
+    killBeforeRename() = std::move(hook);
 }
 
 bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {

@@ -7,6 +7,8 @@
 #include "app/data/GameSettings.h"
 #include "app/data/SaveDataManager.h"
 #include "battle/ATManager.h"
+#include "battle/BattleActionData.h"
+#include "battle/BattleActionQueue.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleData.h"
@@ -251,3 +253,99 @@ TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeT
 
 }  // namespace
 
+namespace {
+
+TEST_F(BattleSuspendSaveTest, AResumeAfterAGrantedContinueKeepsThePartyRevived) {
+    startBattle(fixture("battle_normal.json"));
+    // A unit falls (the unit change quick-saves the fallen party), then the whole party does.
+    int actions = 0;
+    director()->onAction = [this, &actions](unsigned, bool) {
+        if (++actions == 1) {
+            data()->getUnitByNumber(1)->receiveDamage(100000);
+        } else if (actions == 2) {
+            for (engine::RefObject* o : *data()->getUnits()) static_cast<BattleCharacter*>(o)->receiveDamage(100000);
+        }
+    };
+    grantContinue = true;
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_CHANGE_UNIT_INIT));
+    ASSERT_TRUE(stepUntil(S::PHASE_RESURRECTION_INIT));
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+    director()->onAction = nullptr;
+    for (engine::RefObject* o : *data()->getUnits()) ASSERT_TRUE(static_cast<BattleCharacter*>(o)->isAlive());
+
+    killAndResume();
+    for (engine::RefObject* o : *data()->getUnits()) {
+        auto* unit = static_cast<BattleCharacter*>(o);
+        EXPECT_TRUE(unit->isAlive()) << "unit " << unit->getCharacterNumber() << " fell again on resume";
+    }
+}
+
+// Plays an action as the views do: its hit lands on one frame, and only on the next does the
+// executor go back to charging and the action complete.
+class LandingDirector : public BattleActionDirector {
+public:
+    bool landed = false;
+    bool executeAction() override {
+        action_ = BattleSystem::sharedSystem()->getDataManager()->getActionQueue()->dequeue();
+        landed = false;
+        return action_ != nullptr;
+    }
+    void update(float) override {
+        BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
+        if (!action_) return;
+        if (!landed) {
+            landed = true;
+            for (engine::RefObject* o : *data->getEnemiesByAliveOfStage()) {
+                static_cast<BattleCharacter*>(o)->receiveDamage(10);
+                break;
+            }
+            return;
+        }
+        if (BattleCharacter* executor = data->getCharacterByNumber(action_->getActionCharaNumber())) {
+            executor->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+            executor->setWait(executor->getWait() + 250.0f);
+        }
+        action_.reset();
+        BattleSystem::sharedSystem()->changePhase(BattleSystem::PHASE_BATTLE_FINISH_ACTION);
+    }
+
+private:
+    engine::RefPtr<BattleActionData> action_;
+};
+
+class LandingFactory : public SteppingFactory {
+public:
+    BattleActionDirector* createActionDirector() override { return engine::createWith<LandingDirector>(); }
+};
+
+class BattleSuspendDuringActionTest : public BattleSystemTest {
+protected:
+    LandingFactory landingFactory;
+    LandingDirector* director() const { return static_cast<LandingDirector*>(system()->getActionDirector()); }
+};
+
+TEST_F(BattleSuspendDuringActionTest, ASuspendDuringAnActionNeitherRepeatsNorLosesIt) {
+    startBattle(fixture("battle_normal.json"));
+    for (bool pausedInAction : {false, true}) {
+        SCOPED_TRACE(pausedInAction ? "paused during the action" : "in the action");
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+        system()->saveForSuspend();
+        BattleState between = capture();
+        // The first frame of the action lands its hit; it completes on the next.
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_IN_ACTION_RUN, 5000));
+        ASSERT_TRUE(director()->landed);
+        ASSERT_EQ(system()->getRequestedPhase(), S::PHASE_BATTLE_IN_ACTION_RUN) << "the action has not completed";
+        if (pausedInAction) {
+            ASSERT_TRUE(system()->pause());
+            step();
+            step();
+            ASSERT_TRUE(system()->isPause());
+        }
+        system()->saveForSuspend();
+
+        killAndResume();
+        expectSameState(between, capture());
+    }
+}
+
+}  // namespace

@@ -213,6 +213,11 @@ bool BattleSimulator::step() {
     }
     answerAsViews(phase);
     if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || phase == Phase::PHASE_GOTO_WEB) finished_ = true;
+    if (phase == Phase::PHASE_GOTO_TITLE) {
+        // The result could not be stored: the battle stays resumable and is not decided.
+        outcome_ = "unfinished";
+        finished_ = true;
+    }
     return !finished_;
 }
 

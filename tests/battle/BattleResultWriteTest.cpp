@@ -112,4 +112,18 @@ TEST_F(BattleResultWriteTest, TheBattleSkipStoresTheBodyBeforeEndingTheBattle) {
     EXPECT_TRUE(stageEndedOnDisk());
 }
 
+TEST_F(BattleResultWriteTest, AKilledBodyWriteLeavesNoCopyOfTheKeyForGood) {
+    startBattle(fixture("battle_normal.json"));
+    // A write killed before its rename, as an earlier process left it.
+    const std::string stale = PostData::getWritePath() + ".tmp";
+    FILE* f = std::fopen(stale.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<plist>key</plist>", f);
+    std::fclose(f);
+    system()->changePhase(S::PHASE_CLEAR_INIT);
+    ASSERT_TRUE(stepUntil(S::PHASE_CLEAR, 3));
+    EXPECT_FALSE(engine::Files::shared().exists(stale));
+    EXPECT_EQ(storedResult(), "1");
+}
+
 }  // namespace

@@ -473,19 +473,12 @@ SaveData* BattleDataManager::saveDataOfID(int id) {
     }
     if (!dictionary) return nullptr;
     SaveData* save = SaveData::create();
-    save->setData(dictionary);
+    save->adoptData(dictionary);
     save->setSavePath(savePathOfID(id));
     return save;
 }
 
-void BattleDataManager::saveWithDataID(int id) {
-    SaveData* save = saveDataOfID(id);
-    if (!save) return;
-    save->getDataDictionary()->set(SAVE_GENERATION_KEY, StringValue::create(markOfSet(id >= SAVE_DATA_ID_STAGE_FAST)));
-    if (!saveDataManager_->saveAsPlistWithData(save)) {
-        engine::Log::error(kLogTag, "save failed: " + VQFileUtils::getFileNameFromPath(save->getSavePath()));
-    }
-}
+void BattleDataManager::saveWithDataID(int id) { saveFromDataIDs(&id, 1); }
 
 unsigned long long BattleDataManager::highestMarkOnDisk() {
     unsigned long long highest = 0;
@@ -510,7 +503,23 @@ std::string BattleDataManager::markOfSet(bool fast) {
 }
 
 void BattleDataManager::saveFromDataIDs(const int* ids, int count) {
-    for (int i = 0; i < count; ++i) saveWithDataID(ids[i]);
+    // The records first, then every file of the list to disk together.
+    std::vector<engine::RefPtr<SaveData>> records;
+    std::vector<const SaveData*> saves;
+    for (int i = 0; i < count; ++i) {
+        SaveData* save = saveDataOfID(ids[i]);
+        if (!save) continue;
+        save->getDataDictionary()->set(SAVE_GENERATION_KEY,
+                                       StringValue::create(markOfSet(ids[i] >= SAVE_DATA_ID_STAGE_FAST)));
+        records.emplace_back(save);
+        saves.push_back(save);
+    }
+    const std::vector<bool> written = saveDataManager_->saveAsPlistsWithData(saves);
+    for (size_t i = 0; i < saves.size(); ++i) {
+        if (!written[i]) {
+            engine::Log::error(kLogTag, "save failed: " + VQFileUtils::getFileNameFromPath(saves[i]->getSavePath()));
+        }
+    }
 }
 
 void BattleDataManager::saveAll() {

@@ -72,24 +72,45 @@ bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t l
 }
 
 bool VQFileUtils::writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) {
-        engine::Log::error(kLogTag, "cannot create " + temp);
-        return false;
+    return writeFilesAtomically({{path, std::string_view(bytes)}}, mode)[0];
+}
+
+std::vector<bool> VQFileUtils::writeFilesAtomically(
+    const std::vector<std::pair<std::string, std::string_view>>& files, unsigned mode) {
+    struct Pending {
+        std::string temp;
+        int fd = -1;
+        bool ok = false;
+    };
+    std::vector<Pending> pending(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        Pending& p = pending[i];
+        p.temp = files[i].first + ".tmp";
+        p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (p.fd < 0) {
+            engine::Log::error(kLogTag, "cannot create " + p.temp);
+            continue;
+        }
+        // A temporary file left by an earlier crash keeps its old mode; set ours.
+        p.ok = ::fchmod(p.fd, static_cast<mode_t>(mode)) == 0 &&
+               writeAll(p.fd, files[i].second.data(), files[i].second.size());
+        if (p.ok) ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    // A temporary file left by an earlier crash keeps its old mode; set ours.
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-    ok = ok && writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && killBeforeRename() && killBeforeRename()(path)) return false;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        engine::Log::error(kLogTag, "save failed, previous file kept: " + path);
+    std::vector<bool> results(files.size(), false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        Pending& p = pending[i];
+        if (p.fd < 0) continue;
+        bool ok = p.ok && ::fsync(p.fd) == 0;
+        ok = ::close(p.fd) == 0 && ok;
+        if (ok && killBeforeRename() && killBeforeRename()(files[i].first)) continue;
+        ok = ok && ::rename(p.temp.c_str(), files[i].first.c_str()) == 0;
+        if (!ok) {
+            ::unlink(p.temp.c_str());
+            engine::Log::error(kLogTag, "save failed, previous file kept: " + files[i].first);
+        }
+        results[i] = ok;
     }
-    return ok;
+    return results;
 }
 
 void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::string& path)> hook) {

@@ -36,11 +36,7 @@ protected:
         startBattle(fixture("battle_normal.json"));
         for (int i = 0; i < 200; ++i) step();
         ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
-        BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
-        poison->setEffectiveTurn(3);
-        poison->setEffectValue(12);
-        poison->setPercentage(37.5f);
-        data()->getUnitByNumber(1)->addAbnormalEffect(poison);
+        data()->getUnitByNumber(1)->addAbnormalEffect(poison(3, 12, 37.5f));
         data()->getUnitByNumber(2)->setWait(187.25f);
         data()->getUnitByNumber(3)->setHP(432);
         data()->saveAll();

@@ -212,11 +212,7 @@ TEST_F(BattleSuspendSaveTest, TheSaveMadeAsTheNextWaveIsChosenLeavesThatWaveItsF
 TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeTheSameBattle) {
     startBattle(fixture("battle_normal.json"));
     playActions(2);
-    BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
-    poison->setEffectiveTurn(3);
-    poison->setEffectValue(12);
-    poison->setPercentage(37.5f);
-    data()->getUnitByNumber(1)->addAbnormalEffect(poison);
+    data()->getUnitByNumber(1)->addAbnormalEffect(poison(3, 12, 37.5f));
     data()->getUnitByNumber(2)->setWait(187.25f);
     // The bytes of every save apart from its set's mark, which each save renews.
     auto files = [this] {

@@ -15,6 +15,9 @@
 
 // Keys of a small battle JSON; a key mapped to nullopt is left out.
 using Keys = std::vector<std::pair<std::string, std::optional<std::string>>>;
+class BattleAbnormalEffect;
+// A poison of that many turns, damage and chance.
+BattleAbnormalEffect* poison(int turns, int value, float percentage);
 // A character object with a name, HP and command 1.
 std::string character(const std::string& name, int hp);
 // One unit against one enemy in one wave, with the overrides applied in order.

@@ -69,7 +69,7 @@ std::string jsonText(const std::string& text) {
 // The managers of the battle with the headless action director in place of the drawing one.
 class BattleSimulator::Factory : public BattleManagerFactory {
 public:
-    BattleActionDirector* createActionDirector() override { return HeadlessActionDirector::create(); }
+    BattleActionDirectorInterface* createActionDirector() override { return HeadlessActionDirector::create(); }
 };
 
 std::string BattleSimulator::Outcome::toJSON() const {

@@ -278,9 +278,10 @@ TEST_F(BattleSuspendSaveTest, AResumeAfterAGrantedContinueKeepsThePartyRevived) 
 
 // Plays an action as the views do: its hit lands on one frame, and only on the next does the
 // executor go back to charging and the action complete.
-class LandingDirector : public BattleActionDirector {
+class LandingDirector : public BattleActionDirectorInterface {
 public:
     bool landed = false;
+    bool init() { return true; }
     bool executeAction() override {
         action_ = BattleSystem::sharedSystem()->getDataManager()->getActionQueue()->dequeue();
         landed = false;
@@ -311,7 +312,7 @@ private:
 
 class LandingFactory : public SteppingFactory {
 public:
-    BattleActionDirector* createActionDirector() override { return engine::createWith<LandingDirector>(); }
+    BattleActionDirectorInterface* createActionDirector() override { return engine::createWith<LandingDirector>(); }
 };
 
 class BattleSuspendDuringActionTest : public BattleSystemTest {

@@ -392,7 +392,8 @@ void BattleDataManager::settingBattleData() {
 void BattleDataManager::settingBattleDataObjectsFromLoadData() {
     if (isSaveDataOfMake()) {
         RefDict* restored = loadAll();
-        const std::string refusal = restored ? refusalOfRestoredBattle(restored) : "its files do not belong together";
+        const std::string refusal =
+            restored ? refusalOfRestoredBattle(restored) : "a file does not load or the files are of different saves";
         if (refusal.empty()) {
             setupAllData(restored);
         } else {
@@ -688,10 +689,7 @@ RefDict* BattleDataManager::loadAll() {
     static const int fastIds[] = {SAVE_DATA_ID_STAGE_FAST, SAVE_DATA_ID_UNITS_FAST, SAVE_DATA_ID_BATTLES_FAST};
     RefDict* full[4];
     RefDict* fast[3];
-    if (!loadSaveSet(fullIds, 4, full)) {
-        engine::Log::error(kLogTag, "the full suspend save is damaged or its files are of different saves");
-        return nullptr;
-    }
+    if (!loadSaveSet(fullIds, 4, full)) return nullptr;  // the caller says what it does instead
     bool anyFast = fileExists(savePathOfID(SAVE_DATA_ID_STAGE_FAST)) ||
                          fileExists(savePathOfID(SAVE_DATA_ID_UNITS_FAST)) ||
                          fileExists(savePathOfID(SAVE_DATA_ID_BATTLES_FAST));

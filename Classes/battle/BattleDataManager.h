@@ -150,8 +150,9 @@ public:
 
     // ===== Restoring
     // The setup dictionary from the full saves with the quick saves laid over them. Null
-    // when a full save file does not load or the full set's marks differ; a quick set that
-    // is incomplete, unreadable or mixed is left out (and deleted), with one log line.
+    // (without a log line) when a full save file does not load or the full set's marks
+    // differ; a quick set that is incomplete, unreadable or mixed is left out (and deleted),
+    // with one log line.
     engine::RefDict* loadAll();
     // Why a restored setup dictionary cannot be played (no stage key, a battle count outside
     // 1 and the restored waves, a running wave beyond it, no party or no command master);

@@ -31,6 +31,7 @@
 #include "battle_view/ResurrectionMotion.h"
 #include "battle_view/WalkMotion.h"
 #include "battle_view/WinMotion.h"
+#include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonNode.h"
 
 using chartest::CharacterStageTest;
@@ -290,4 +291,21 @@ TEST_F(CharacterStageTest, TargetKindsWithoutATargetPlayInPlace) {
     frames(1);
     EXPECT_TRUE(keys().empty());
     EXPECT_EQ(layer(2)->getPosition(), Vec2(120, 120));
+}
+
+TEST_F(CharacterStageTest, AtlasesAreReadOnceUnlessAMotionForcesANewOne) {
+    BattleCharacterMotion* first = motion("attack1", 1, 0, nullptr, false);
+    engine::RefPtr<engine::SkeletonAtlas> atlas(first->getAtlas("", layer(1)));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(layer(1)->getMotionAtlas(), atlas.get());
+    layer(1)->playMotion(first);
+    BattleCharacterMotion* second = motion("attack2", 1, 0, nullptr, false);
+    EXPECT_EQ(second->getAtlas("", layer(1)), atlas.get());
+    second->setUpdateAtlasForce(true);
+    engine::SkeletonAtlas* fresh = second->getAtlas("", layer(1));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, atlas.get());
+    EXPECT_TRUE(atlas->isDisposed());  // the layer disposes of the atlas it replaces
+    BattleCharacterMotion* unsafe = motion("play", 1, 0, dict({{"MotionTexturePath", T("../x.atlas")}}), false);
+    EXPECT_EQ(unsafe->getAtlas("", layer(1)), nullptr);
 }

@@ -16,6 +16,6 @@ public:
     EquipMakeMaterialLayer() : FeatureMaterialLayer(false) {}
 
 protected:
-    int materialCount() const override;
-    std::string materialPicture(int index) const override;
+    const FeatureMaterialRecord* materialRecord() const override;
+    std::string materialPicture(int materialId) const override;
 };

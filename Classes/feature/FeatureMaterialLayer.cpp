@@ -28,10 +28,14 @@ void FeatureMaterialLayer::onEnter() {
     spriteArray_.clear();
     for (engine::Sprite* sprite : materialSprites_)
         if (sprite) spriteArray_.push_back(sprite);
+    const FeatureMaterialRecord* record = materialRecord();
+    if (!record) return;
     const std::string unit = unitPicture();
     if (!unit.empty()) FeatureSceneFiles::setPicture(unitSprite_, unit);
-    const int shown = std::min(materialCount(), static_cast<int>(spriteArray_.size()));
-    for (int i = 0; i < shown; ++i) FeatureSceneFiles::setPicture(spriteArray_[i], materialPicture(i));
+    // Sprites missing for the count are skipped.
+    const int shown = std::min(record->getMaterialNum(), static_cast<int>(spriteArray_.size()));
+    for (int i = 0; i < shown; ++i)
+        FeatureSceneFiles::setPicture(spriteArray_[i], materialPicture(record->getMaterialId(i)));
 }
 
 void FeatureMaterialLayer::onExit() {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "feature/FeatureCcbLayer.h"
+#include "feature/FeatureMaterialRecord.h"
+#include "feature/FeatureScene.h"
 
 namespace engine {
 class Sprite;
@@ -37,14 +39,35 @@ public:
     static std::string fileForCount(const std::string& stem, int count) {
         return stem + std::to_string(count) + ".ccbi";
     }
+    // A unit's card, and a material unit's small card.
+    static std::string cardPicture(int cardId) {
+        return "phtml/sp/image/card/char/" + std::to_string(cardId) + ".png";
+    }
+    static std::string smallCardPicture(int cardId) {
+        return "phtml/sp/image/card/flash/" + std::to_string(cardId) + ".png";
+    }
 
 protected:
     // With bindsUnit, "unitSprite" is a member too.
     explicit FeatureMaterialLayer(bool bindsUnit) : bindsUnit_(bindsUnit) {}
 
-    // From the running scene's record; 0 without one.
-    virtual int materialCount() const = 0;
-    virtual std::string materialPicture(int index) const = 0;
+    // T's file for the record's count (T::kFileStem, T::kClassName); null without a record
+    // or a file.
+    template <class T>
+    static T* readForCount(const FeatureMaterialRecord* record) {
+        if (!record) return nullptr;
+        return readLayer<T>(fileForCount(T::kFileStem, record->getMaterialNum()), T::kClassName);
+    }
+    // The record of the running scene S, null while another scene runs.
+    template <class S>
+    static const FeatureMaterialRecord* recordOfRunning() {
+        const S* scene = FeatureScene::runningAs<S>();
+        return scene ? scene->getData() : nullptr;
+    }
+
+    virtual const FeatureMaterialRecord* materialRecord() const = 0;
+    // The picture of a material by its id.
+    virtual std::string materialPicture(int materialId) const = 0;
     // Empty: "unitSprite" keeps the file's picture.
     virtual std::string unitPicture() const { return std::string(); }
 

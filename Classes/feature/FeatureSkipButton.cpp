@@ -24,3 +24,9 @@ engine::Button* FeatureSkipButton::create(engine::ControlCallback action) {
     button->setTag(kTag);
     return button;
 }
+
+engine::Button* FeatureSkipButton::addTo(engine::Node* parent, engine::ControlCallback action) {
+    engine::Button* button = create(std::move(action));
+    if (button) parent->addChild(button, kZOrder, kTag);
+    return button;
+}

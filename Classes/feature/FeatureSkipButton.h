@@ -4,7 +4,8 @@
 
 namespace engine {
 class Button;
-}
+class Node;
+}  // namespace engine
 
 // The skip button of fusion and evolution: the skip mark as a 9-slice at its own size,
 // near the upper right corner of the visible screen, above the modal layers' priority.
@@ -18,4 +19,6 @@ public:
 
     // Touch-up-inside calls the action. Null when the mark cannot be loaded.
     static engine::Button* create(engine::ControlCallback action);
+    // Made and added to the parent at its z-order and tag; null when it cannot be made.
+    static engine::Button* addTo(engine::Node* parent, engine::ControlCallback action);
 };

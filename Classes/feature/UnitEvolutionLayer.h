@@ -1,9 +1,9 @@
 #pragma once
 
-#include "feature/FeatureContentsLayer.h"
-
-class UnitEvolutionMaterialLayer;
-class UnitEvolutionResultLayer;
+#include "feature/FeatureStagedLayer.h"
+#include "feature/UnitEvolutionMaterialLayer.h"
+#include "feature/UnitEvolutionResultLayer.h"
+#include "feature/UnitEvolutionScene.h"
 
 namespace engine {
 class Button;
@@ -15,17 +15,12 @@ enum class ControlEvent : unsigned;
 // skip button) returns to the hub. Skip before that ends the direction at once: the result
 // comes with its "loop", and the next tap leaves. Without a material file for the count
 // the result follows at once. Clears the touch dispatcher on exit.
-class UnitEvolutionLayer : public FeatureContentsLayer {
+class UnitEvolutionLayer
+    : public FeatureStagedLayer<UnitEvolutionScene, UnitEvolutionMaterialLayer, UnitEvolutionResultLayer> {
 public:
     static UnitEvolutionLayer* create();
-    UnitEvolutionLayer() : FeatureContentsLayer(TouchExit::CLEAR_DISPATCHER) {}
-    ~UnitEvolutionLayer() override;
+    UnitEvolutionLayer() : FeatureStagedLayer(TouchExit::CLEAR_DISPATCHER) {}
 
-    // Retained until replaced or destroyed.
-    virtual UnitEvolutionMaterialLayer* getMaterialLayer() const { return materialLayer_; }
-    virtual void setMaterialLayer(UnitEvolutionMaterialLayer* layer);
-    virtual UnitEvolutionResultLayer* getResultLayer() const { return resultLayer_; }
-    virtual void setResultLayer(UnitEvolutionResultLayer* layer);
     engine::Button* getSkipButton() const { return skipButton_; }
 
     void onEnter() override;
@@ -33,14 +28,7 @@ public:
     using FeatureContentsLayer::completedAnimationSequenceNamed;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;
 
-protected:
-    std::string resultUrl() const override;
-
 private:
-    void showResult();
-
-    UnitEvolutionMaterialLayer* materialLayer_ = nullptr;
-    UnitEvolutionResultLayer* resultLayer_ = nullptr;
     engine::Button* skipButton_ = nullptr;  // a child
     bool built_ = false;
 };

@@ -31,9 +31,7 @@ void UnitMixData::setup(VQJSON* json) {
     if (!json) return;
     resultUrl_ = json->getStringByKey("RESULT_URL", "");
     isSuccess_ = json->getIntegerByKey("IS_SUCCESS", 0);
-    materialNum_ = json->getIntegerByKey("CARD_COUNT", 0);
-    for (int i = 0; i < kMaterials; ++i)
-        materialIds_[i] = json->getIntegerByKey("MATE_CARD_ID" + std::to_string(i + 1), 0);
+    readMaterials(json, "CARD_COUNT", "MATE_CARD_ID");
     successFlg_ = json->getBoolByKey("SUCCESS_FLG", false);
     unitId_ = json->getIntegerByKey("BASE_CARD_ID", 0);
     getExp_ = json->getIntegerByKey("GET_EXP", 0);
@@ -80,10 +78,6 @@ void UnitMixData::setup(VQJSON* json) {
         }
         table_.push_back(row);
     }
-}
-
-int UnitMixData::getMaterialId(int index) const {
-    return index >= 0 && index < kMaterials ? materialIds_[index] : 0;
 }
 
 UnitMixData::lvData UnitMixData::getLvData(int level) const {

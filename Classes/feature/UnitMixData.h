@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefObject.h"
+#include "feature/FeatureMaterialRecord.h"
 
 class VQJSON;
 
@@ -11,9 +11,8 @@ class VQJSON;
 // "LV_NOW" + "UP_LV" (row 0 alone for a negative "UP_LV", at most kMaxLevelRows rows).
 // List entries are read from their leading sign and digits; a missing entry reads 0.
 // Made with a plain new (reference count 1) and owned by the fusion scene.
-class UnitMixData : public engine::RefObject {
+class UnitMixData : public FeatureMaterialRecord {
 public:
-    static constexpr int kMaterials = 10;
     static constexpr int kMaxLevelRows = 1000;  // a bound on the server's "UP_LV"
 
     struct lvData {
@@ -37,17 +36,6 @@ public:
     virtual int getIsSuccess() const { return isSuccess_; }
     // Great success: the success picture is swapped.
     virtual bool getSuccessFlg() const { return successFlg_; }
-    virtual int getMaterialNum() const { return materialNum_; }
-    virtual int getMaterialId1() const { return materialIds_[0]; }
-    virtual int getMaterialId2() const { return materialIds_[1]; }
-    virtual int getMaterialId3() const { return materialIds_[2]; }
-    virtual int getMaterialId4() const { return materialIds_[3]; }
-    virtual int getMaterialId5() const { return materialIds_[4]; }
-    virtual int getMaterialId6() const { return materialIds_[5]; }
-    virtual int getMaterialId7() const { return materialIds_[6]; }
-    virtual int getMaterialId8() const { return materialIds_[7]; }
-    virtual int getMaterialId9() const { return materialIds_[8]; }
-    virtual int getMaterialId10() const { return materialIds_[9]; }
     virtual int getUnitId() const { return unitId_; }
     virtual int getGetExp() const { return getExp_; }
     virtual int getBeforeExp() const { return beforeExp_; }
@@ -60,8 +48,6 @@ public:
     virtual int getLvMax() const { return lvMax_; }
     virtual int getLvMaxSkill() const { return lvMaxSkill_; }
 
-    // Material index + 1 for index 0 to 9; 0 otherwise.
-    int getMaterialId(int index) const;
     // The first row of that level; the last row when none has it.
     lvData getLvData(int level) const;
     const std::vector<lvData>& getLvTable() const { return table_; }
@@ -86,8 +72,6 @@ private:
     std::string resultUrl_;
     int isSuccess_ = 0;
     bool successFlg_ = false;
-    int materialNum_ = 0;
-    int materialIds_[kMaterials] = {};
     int unitId_ = 0;
     int getExp_ = 0;
     int beforeExp_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "feature/FeatureContentsLayer.h"
-
-class UnitMixMaterialLayer;
-class UnitMixResultLayer;
+#include "feature/FeatureStagedLayer.h"
+#include "feature/UnitMixMaterialLayer.h"
+#include "feature/UnitMixResultLayer.h"
+#include "feature/UnitMixScene.h"
 
 namespace engine {
 class Button;
@@ -15,17 +15,11 @@ enum class ControlEvent : unsigned;
 // returns to the hub. Skip before that jumps to the result's final state. Without a
 // material file for the count the result follows at once. Removes only its own touch
 // handler on exit.
-class UnitMixLayer : public FeatureContentsLayer {
+class UnitMixLayer : public FeatureStagedLayer<UnitMixScene, UnitMixMaterialLayer, UnitMixResultLayer> {
 public:
     static UnitMixLayer* create();
-    UnitMixLayer() : FeatureContentsLayer(TouchExit::OWN_HANDLER) {}
-    ~UnitMixLayer() override;
+    UnitMixLayer() : FeatureStagedLayer(TouchExit::OWN_HANDLER) {}
 
-    // Retained until replaced or destroyed.
-    virtual UnitMixMaterialLayer* getMaterialLayer() const { return materialLayer_; }
-    virtual void setMaterialLayer(UnitMixMaterialLayer* layer);
-    virtual UnitMixResultLayer* getResultLayer() const { return resultLayer_; }
-    virtual void setResultLayer(UnitMixResultLayer* layer);
     engine::Button* getSkipButton() const { return skipButton_; }
 
     void onEnter() override;
@@ -33,15 +27,10 @@ public:
     using FeatureContentsLayer::completedAnimationSequenceNamed;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;
 
-protected:
-    std::string resultUrl() const override;
-
 private:
     // The materials have played: they go, the result comes.
     void materialsEnded();
 
-    UnitMixMaterialLayer* materialLayer_ = nullptr;
-    UnitMixResultLayer* resultLayer_ = nullptr;
     engine::Button* skipButton_ = nullptr;  // a child
     bool built_ = false;
 };

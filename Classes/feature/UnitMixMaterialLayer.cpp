@@ -3,33 +3,17 @@
 #include "feature/UnitMixData.h"
 #include "feature/UnitMixScene.h"
 
-namespace {
-
-const UnitMixData* record() {
-    const UnitMixScene* scene = FeatureScene::runningAs<UnitMixScene>();
-    return scene ? scene->getData() : nullptr;
-}
-
-}  // namespace
-
 UnitMixMaterialLayer* UnitMixMaterialLayer::create() { return engine::createWith<UnitMixMaterialLayer>(); }
 
 UnitMixMaterialLayer* UnitMixMaterialLayer::createFromCcbiWithData(const UnitMixData* data) {
-    if (!data) return nullptr;
-    return readLayer<UnitMixMaterialLayer>(fileForCount(kFileStem, data->getMaterialNum()), kClassName);
+    return readForCount<UnitMixMaterialLayer>(data);
 }
 
-int UnitMixMaterialLayer::materialCount() const {
-    const UnitMixData* data = record();
-    return data ? data->getMaterialNum() : 0;
-}
+const FeatureMaterialRecord* UnitMixMaterialLayer::materialRecord() const { return recordOfRunning<UnitMixScene>(); }
 
-std::string UnitMixMaterialLayer::materialPicture(int index) const {
-    const UnitMixData* data = record();
-    return materialCardPicture(data ? data->getMaterialId(index) : 0);
-}
+std::string UnitMixMaterialLayer::materialPicture(int materialId) const { return smallCardPicture(materialId); }
 
 std::string UnitMixMaterialLayer::unitPicture() const {
-    const UnitMixData* data = record();
-    return data ? cardPicture(data->getUnitId()) : std::string();
+    const UnitMixScene* scene = FeatureScene::runningAs<UnitMixScene>();
+    return scene && scene->getData() ? cardPicture(scene->getData()->getUnitId()) : std::string();
 }

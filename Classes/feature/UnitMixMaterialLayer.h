@@ -16,15 +16,8 @@ public:
     static UnitMixMaterialLayer* createFromCcbiWithData(const UnitMixData* data);
     UnitMixMaterialLayer() : FeatureMaterialLayer(true) {}
 
-    static std::string cardPicture(int cardId) {
-        return "phtml/sp/image/card/char/" + std::to_string(cardId) + ".png";
-    }
-    static std::string materialCardPicture(int cardId) {
-        return "phtml/sp/image/card/flash/" + std::to_string(cardId) + ".png";
-    }
-
 protected:
-    int materialCount() const override;
-    std::string materialPicture(int index) const override;
+    const FeatureMaterialRecord* materialRecord() const override;
+    std::string materialPicture(int materialId) const override;
     std::string unitPicture() const override;
 };

@@ -47,19 +47,10 @@ protected:
         BeginnerMissionScene::_accessUrl = kPath;
     }
 
-    BeginnerMissionScene* open(const std::string& json) {
-        answer(kPath, json);
-        SceneManager::sharedManager()->replace(scene_def::BEGINNER_MISSION_SCENE);
-        frame(2);
-        return running<BeginnerMissionScene>();
-    }
-    static BeginnerMissionLayer* board() {
-        BeginnerMissionScene* scene = running<BeginnerMissionScene>();
-        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
-        return dynamic_cast<BeginnerMissionLayer*>(scene->getContentsLayerStack()->last());
-    }
+    BeginnerMissionScene* open(const std::string& json) { return openFeature<BeginnerMissionScene>(scene_def::BEGINNER_MISSION_SCENE, kPath, json); }
+    static BeginnerMissionLayer* board() { return topContentsLayer<BeginnerMissionLayer>(); }
     static std::string navi() { return board()->getNaviText()->getString(); }
-    static void tap() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    static void tap() { tapCentre(); }
 };
 
 TEST_F(BeginnerMissionSceneTest, TheClearedMissionIsLitOtherClearedOnesHidden) {

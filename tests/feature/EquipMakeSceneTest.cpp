@@ -49,22 +49,10 @@ protected:
         EquipMakeScene::_accessUrl = kPath;
     }
 
-    EquipMakeScene* open(const std::string& json) {
-        answer(kPath, json);
-        SceneManager::sharedManager()->replace(scene_def::EQUIP_MAKE_SCENE);
-        frame(2);
-        return running<EquipMakeScene>();
-    }
-    static EquipMakeLayer* contents() {
-        EquipMakeScene* scene = running<EquipMakeScene>();
-        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
-        return dynamic_cast<EquipMakeLayer*>(scene->getContentsLayerStack()->last());
-    }
-    static std::string picture(const engine::Sprite* sprite) {
-        return sprite && sprite->getTexture() ? sprite->getTexture()->path() : "";
-    }
+    EquipMakeScene* open(const std::string& json) { return openFeature<EquipMakeScene>(scene_def::EQUIP_MAKE_SCENE, kPath, json); }
+    static EquipMakeLayer* contents() { return topContentsLayer<EquipMakeLayer>(); }
     static std::string text(const engine::TextLabel* label) { return label ? label->getString() : "<none>"; }
-    static void tap() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    static void tap() { tapCentre(); }
 };
 
 TEST_F(EquipMakeSceneTest, MaterialsThenTheNewEquipmentThenTheFirstTapAfterItsStartLeaves) {

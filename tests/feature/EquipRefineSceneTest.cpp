@@ -30,17 +30,8 @@ protected:
         EquipRefineScene::_accessUrl = kPath;
     }
 
-    EquipRefineScene* open(const std::string& json) {
-        answer(kPath, json);
-        SceneManager::sharedManager()->replace(scene_def::EQUIP_REFINE_SCENE);
-        frame(2);
-        return running<EquipRefineScene>();
-    }
-    static EquipRefineLayer* contents() {
-        EquipRefineScene* scene = running<EquipRefineScene>();
-        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
-        return dynamic_cast<EquipRefineLayer*>(scene->getContentsLayerStack()->last());
-    }
+    EquipRefineScene* open(const std::string& json) { return openFeature<EquipRefineScene>(scene_def::EQUIP_REFINE_SCENE, kPath, json); }
+    static EquipRefineLayer* contents() { return topContentsLayer<EquipRefineLayer>(); }
     static EquipRefineSuccessLayer* success() {
         return contents() ? dynamic_cast<EquipRefineSuccessLayer*>(contents()->getContentLayer()) : nullptr;
     }
@@ -54,7 +45,7 @@ protected:
         return texts;
     }
     using Row = std::vector<std::string>;
-    static void tap() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    static void tap() { tapCentre(); }
 };
 
 TEST_F(EquipRefineSceneTest, ChangedRowsShowAfterPlusAndUpUnchangedRowsTheirBeforeValue) {

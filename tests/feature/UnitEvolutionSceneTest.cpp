@@ -39,22 +39,10 @@ protected:
         UnitEvolutionScene::_accessUrl = kPath;
     }
 
-    UnitEvolutionScene* open(const std::string& json) {
-        answer(kPath, json);
-        SceneManager::sharedManager()->replace(scene_def::UNIT_EVOLUTION_SCENE);
-        frame(2);
-        return running<UnitEvolutionScene>();
-    }
-    static UnitEvolutionLayer* contents() {
-        UnitEvolutionScene* scene = running<UnitEvolutionScene>();
-        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
-        return dynamic_cast<UnitEvolutionLayer*>(scene->getContentsLayerStack()->last());
-    }
+    UnitEvolutionScene* open(const std::string& json) { return openFeature<UnitEvolutionScene>(scene_def::UNIT_EVOLUTION_SCENE, kPath, json); }
+    static UnitEvolutionLayer* contents() { return topContentsLayer<UnitEvolutionLayer>(); }
     static UnitEvolutionResultLayer* result() { return contents() ? contents()->getResultLayer() : nullptr; }
-    static std::string picture(const engine::Sprite* sprite) {
-        return sprite && sprite->getTexture() ? sprite->getTexture()->path() : "";
-    }
-    static void tap() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    static void tap() { tapCentre(); }
     static void skip() { contents()->onPressButtonToSkip(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE); }
 };
 

@@ -47,17 +47,8 @@ protected:
         UnitMixScene::_accessUrl = kPath;
     }
 
-    UnitMixScene* open(const std::string& json) {
-        answer(kPath, json);
-        SceneManager::sharedManager()->replace(scene_def::UNIT_MIX_SCENE);
-        frame(2);
-        return running<UnitMixScene>();
-    }
-    static UnitMixLayer* contents() {
-        UnitMixScene* scene = running<UnitMixScene>();
-        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
-        return dynamic_cast<UnitMixLayer*>(scene->getContentsLayerStack()->last());
-    }
+    UnitMixScene* open(const std::string& json) { return openFeature<UnitMixScene>(scene_def::UNIT_MIX_SCENE, kPath, json); }
+    static UnitMixLayer* contents() { return topContentsLayer<UnitMixLayer>(); }
     static UnitMixResultLayer* result() { return contents() ? contents()->getResultLayer() : nullptr; }
     static std::string text(L label) {
         engine::TextLabel* l = result()->getLabel(label);
@@ -74,7 +65,7 @@ protected:
             n += e.field("path").find("se/gauge.mp3") != std::string::npos;
         return n;
     }
-    static void tap() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    static void tap() { tapCentre(); }
     static void skip() { contents()->onPressButtonToSkip(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE); }
 
     // What the result shows each time its running timeline changes, until "loop" runs.

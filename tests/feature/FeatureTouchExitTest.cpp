@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FeatureTestSupport.h"
 #include "app/framework/VQAlertLayer.h"
 #include "app/framework/VQScene.h"
 #include "app/web/FeatureScenePaths.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/node/Layer.h"
 #include "engine/ui/ControlEvent.h"
 #include "feature/BeginnerMissionScene.h"
@@ -45,6 +47,14 @@ public:
 private:
     engine::Layer* layer_ = nullptr;  // a child
 };
+
+template <class Layer>
+void skip() {
+    VQScene* scene = dynamic_cast<VQScene*>(engine::Director::shared().runningScene());
+    auto* layer = dynamic_cast<Layer*>(scene->getContentsLayerStack()->last());
+    ASSERT_NE(layer, nullptr);
+    layer->onPressButtonToSkip(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+}
 
 struct Screen {
     const char* name;
@@ -80,17 +90,20 @@ protected:
         scenes->registerScene(scene_def::WEB_SCENE, [] { return static_cast<VQScene*>(HubStandIn::create()); });
     }
     static void tapCentre() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
-    template <class Layer>
-    static void skip() {
-        VQScene* scene = dynamic_cast<VQScene*>(engine::Director::shared().runningScene());
-        auto* layer = dynamic_cast<Layer*>(scene->getContentsLayerStack()->last());
-        ASSERT_NE(layer, nullptr);
-        layer->onPressButtonToSkip(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
-    }
 };
 
-TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusionKeepsOthers) {
-    const Screen screens[] = {
+// The record of whichever of the five scenes it is.
+engine::RefObject* recordOf(engine::Scene* scene) {
+    if (auto* s = dynamic_cast<EquipMakeScene*>(scene)) return s->getData();
+    if (auto* s = dynamic_cast<EquipRefineScene*>(scene)) return s->getData();
+    if (auto* s = dynamic_cast<BeginnerMissionScene*>(scene)) return s->getData();
+    if (auto* s = dynamic_cast<UnitEvolutionScene*>(scene)) return s->getData();
+    if (auto* s = dynamic_cast<UnitMixScene*>(scene)) return s->getData();
+    return nullptr;
+}
+
+std::vector<Screen> screens() {
+    return {
         {"crafting", scene_def::EQUIP_MAKE_SCENE, "equip/make/1", R"({"error_cd":100000,"IS_SUCCESS":1})", true,
          nullptr, 20},
         {"refining", scene_def::EQUIP_REFINE_SCENE, "equip/refine/1", R"({"error_cd":100000})", true, nullptr, 20},
@@ -101,7 +114,10 @@ TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusi
         {"fusion", scene_def::UNIT_MIX_SCENE, "unit/mix/1", R"({"error_cd":100000})", false, &skip<UnitMixLayer>,
          20},  // "loop" plays once
     };
-    for (const Screen& screen : screens) {
+}
+
+TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusionKeepsOthers) {
+    for (const Screen& screen : screens()) {
         SCOPED_TRACE(screen.name);
         TearDown();
         SetUp();
@@ -133,6 +149,30 @@ TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusi
         tapAt(alert->getOkItem());
         EXPECT_EQ(answered, 1);
         touches.removeHandler(stray.get());
+    }
+}
+
+TEST_F(FeatureTouchExitTest, EachScreensExitReleasesItsRecordOnceAndEmptiesTheTextureCache) {
+    for (const Screen& screen : screens()) {
+        SCOPED_TRACE(screen.name);
+        TearDown();
+        SetUp();
+        FeatureScenePaths::forScene(screen.sceneId) = screen.path;
+        answer(screen.path, screen.reply);
+        SceneManager::sharedManager()->replace(screen.sceneId);
+        frame(2);
+        auto* scene = dynamic_cast<FeatureScene*>(engine::Director::shared().runningScene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->hasRecord());
+        engine::RefPtr<engine::RefObject> record(recordOf(scene));
+        const int held = record->refCount();
+        if (screen.press) screen.press();
+        frame(screen.frames);
+        EXPECT_GT(engine::TextureCache::shared().count(), 0u);
+        tapCentre();
+        frame(1);
+        EXPECT_EQ(record->refCount(), held - 1);
+        EXPECT_EQ(engine::TextureCache::shared().count(), 0u);
     }
 }
 

@@ -16,7 +16,9 @@ BeginnerMissionGetItemLayer* BeginnerMissionGetItemLayer::createFromCcbiWithData
 
 BeginnerMissionGetItemLayer::~BeginnerMissionGetItemLayer() { engine::safeRelease(itemSprite_); }
 
-void BeginnerMissionGetItemLayer::setupWithPosition(int n) { FeatureSceneFiles::setPicture(itemSprite_, itemPicture(n)); }
+void BeginnerMissionGetItemLayer::setupWithPosition(int n) {
+    FeatureSceneFiles::setPicture(itemSprite_, itemPicture(n));
+}
 
 bool BeginnerMissionGetItemLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name,
                                                             engine::Node* node) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "feature/FeatureCcbLayer.h"
 #include "engine/gfx/Sprite.h"
+#include "feature/FeatureCcbLayer.h"
 
 class BeginnerMissionData;
 
@@ -20,9 +20,7 @@ public:
     static BeginnerMissionGetItemLayer* createFromCcbiWithData(const BeginnerMissionData* data);
     ~BeginnerMissionGetItemLayer() override;
 
-    static std::string itemPicture(int n) {
-        return "phtml/img/swf/beginnermission/item" + std::to_string(n) + ".png";
-    }
+    static std::string itemPicture(int n) { return "phtml/img/swf/beginnermission/item" + std::to_string(n) + ".png"; }
 
     virtual engine::Sprite* getItemSprite() const { return itemSprite_; }
     virtual void setItemSprite(engine::Sprite* sprite) { engine::assignRetained(itemSprite_, sprite); }

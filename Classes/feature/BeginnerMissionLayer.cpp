@@ -149,8 +149,7 @@ void BeginnerMissionLayer::onTouchEnded(engine::Touch*) {
     if (lastState_) leave();
 }
 
-bool BeginnerMissionLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name,
-                                                     engine::Node* node) {
+bool BeginnerMissionLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name, engine::Node* node) {
     static const char* const kItemNames[kItems] = {"itemNode1", "itemNode2", "itemNode3", "itemNode4", "itemNode5",
                                                    "itemNode6", "itemNode7", "itemNode8", "itemNode9"};
     for (int i = 0; i < kItems; ++i)

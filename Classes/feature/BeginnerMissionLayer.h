@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "feature/FeatureCcbLayer.h"
 #include "engine/core/RefArray.h"
-#include "engine/text/TextLabel.h"
 #include "engine/input/Touch.h"
+#include "engine/text/TextLabel.h"
+#include "feature/FeatureCcbLayer.h"
 
 class BeginnerMissionGetItemLayer;
 class BeginnerMissionPanelLayer;
@@ -77,7 +77,7 @@ private:
     engine::Node* itemNodes_[kItems] = {};  // each bound member retained
     engine::Node* itemGetNode_ = nullptr;
     engine::TextLabel* naviText_ = nullptr;
-    engine::RefArray* itemNodeArray_ = nullptr;   // retained while on stage
+    engine::RefArray* itemNodeArray_ = nullptr;  // retained while on stage
     engine::RefArray* panelLayerArray_ = nullptr;
     BeginnerMissionGetItemLayer* getItemLayer_ = nullptr;  // not retained: its parent holds it
 };

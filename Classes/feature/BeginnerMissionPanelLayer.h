@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "feature/FeatureCcbLayer.h"
 #include "engine/gfx/Sprite.h"
+#include "feature/FeatureCcbLayer.h"
 
 class BeginnerMissionData;
 

@@ -9,6 +9,10 @@ EquipMakeMaterialLayer* EquipMakeMaterialLayer::createFromCcbiWithData(const Equ
     return readForCount<EquipMakeMaterialLayer>(data);
 }
 
-const FeatureMaterialRecord* EquipMakeMaterialLayer::materialRecord() const { return recordOfRunning<EquipMakeScene>(); }
+const FeatureMaterialRecord* EquipMakeMaterialLayer::materialRecord() const {
+    return recordOfRunning<EquipMakeScene>();
+}
 
-std::string EquipMakeMaterialLayer::materialPicture(int materialId) const { return "phtml/sp/image/mate/ss/" + std::to_string(materialId) + ".png"; }
+std::string EquipMakeMaterialLayer::materialPicture(int materialId) const {
+    return "phtml/sp/image/mate/ss/" + std::to_string(materialId) + ".png";
+}

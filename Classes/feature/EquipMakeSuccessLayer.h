@@ -1,7 +1,7 @@
 #pragma once
 
-#include "feature/FeatureEquipLayer.h"
 #include "engine/text/TextLabel.h"
+#include "feature/FeatureEquipLayer.h"
 
 // A crafting that succeeded, from "ccbi/equipmake/EquipMakeSuccessLayer.ccbi": the new
 // equipment with its name, rarity and text.

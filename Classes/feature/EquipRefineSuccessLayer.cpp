@@ -38,13 +38,11 @@ void show(engine::TextLabel* label, const std::string& text) {
 }  // namespace
 
 const char* const EquipRefineSuccessLayer::kLabelNames[kLabels] = {
-    "lvMaxLabel", "lvBeforeLabel", "lvAfterLabel", "lvPlusLabel",
-    "lvUpLabel", "hpBeforeLabel", "hpAfterLabel", "hpPlusLabel",
-    "hpUpLabel", "strBeforeLabel", "strAfterLabel", "strPlusLabel",
-    "strUpLabel", "defBeforeLabel", "defAfterLabel", "defPlusLabel",
-    "defUpLabel", "recoverBeforeLabel", "recoverAfterLabel", "recoverPlusLabel",
-    "recoverUpLabel", "agiBeforeLabel", "agiAfterLabel", "agiPlusLabel",
-    "agiUpLabel",
+    "lvMaxLabel",     "lvBeforeLabel",  "lvAfterLabel",       "lvPlusLabel",       "lvUpLabel",
+    "hpBeforeLabel",  "hpAfterLabel",   "hpPlusLabel",        "hpUpLabel",         "strBeforeLabel",
+    "strAfterLabel",  "strPlusLabel",   "strUpLabel",         "defBeforeLabel",    "defAfterLabel",
+    "defPlusLabel",   "defUpLabel",     "recoverBeforeLabel", "recoverAfterLabel", "recoverPlusLabel",
+    "recoverUpLabel", "agiBeforeLabel", "agiAfterLabel",      "agiPlusLabel",      "agiUpLabel",
 };
 
 EquipRefineSuccessLayer* EquipRefineSuccessLayer::create() { return engine::createWith<EquipRefineSuccessLayer>(); }

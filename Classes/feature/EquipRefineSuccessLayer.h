@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "feature/FeatureEquipLayer.h"
 #include "engine/text/TextLabel.h"
+#include "feature/FeatureEquipLayer.h"
 
 class EquipRefineData;
 
@@ -81,7 +81,8 @@ public:
     void onCallbackPlus(engine::Node* node);
     void onCallbackUp(engine::Node* node);
 
-    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target, const std::string& name) override;
+    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target,
+                                                            const std::string& name) override;
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
 
 protected:

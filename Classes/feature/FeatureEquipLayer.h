@@ -16,9 +16,7 @@ class FeatureEquipLayer : public FeatureCcbLayer {
 public:
     ~FeatureEquipLayer() override;
 
-    static std::string equipPicture(int equipId) {
-        return "phtml/sp/image/eq/ss/" + std::to_string(equipId) + ".png";
-    }
+    static std::string equipPicture(int equipId) { return "phtml/sp/image/eq/ss/" + std::to_string(equipId) + ".png"; }
 
     virtual engine::Sprite* getEquipSprite() const { return equipSprite_; }
 

@@ -43,8 +43,7 @@ void FeatureMaterialLayer::onExit() {
     FeatureCcbLayer::onExit();
 }
 
-bool FeatureMaterialLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name,
-                                                     engine::Node* node) {
+bool FeatureMaterialLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name, engine::Node* node) {
     if (bindsUnit_ && bindMember(name, node, "unitSprite", unitSprite_)) return true;
     for (int i = 0; i < kMaterialSlots; ++i)
         if (bindMember(name, node, kMaterialNames[i], materialSprites_[i])) return true;

@@ -40,9 +40,7 @@ public:
         return stem + std::to_string(count) + ".ccbi";
     }
     // A unit's card, and a material unit's small card.
-    static std::string cardPicture(int cardId) {
-        return "phtml/sp/image/card/char/" + std::to_string(cardId) + ".png";
-    }
+    static std::string cardPicture(int cardId) { return "phtml/sp/image/card/char/" + std::to_string(cardId) + ".png"; }
     static std::string smallCardPicture(int cardId) {
         return "phtml/sp/image/card/flash/" + std::to_string(cardId) + ".png";
     }

@@ -25,9 +25,7 @@ public:
     virtual int getMaterialId10() const { return materialIds_[9]; }
 
     // Material index + 1 for index 0 to 9; 0 otherwise.
-    int getMaterialId(int index) const {
-        return index >= 0 && index < kMaterials ? materialIds_[index] : 0;
-    }
+    int getMaterialId(int index) const { return index >= 0 && index < kMaterials ? materialIds_[index] : 0; }
 
 protected:
     // The count key, and the id keys idKey + 1 ... idKey + 10.

@@ -2,7 +2,6 @@
 
 #include "app/framework/VQCCBuilder.h"
 #include "app/framework/VQScene.h"
-#include "engine/core/Guard.h"
 
 // A scene of one layer read from a scene file: the file's root, when the file gives one,
 // is a direct child of the scene at z-order 0, not a contents layer. Layer names the file
@@ -13,7 +12,7 @@ class FileLayerScene : public VQScene {
 public:
     bool init() override {
         if (!VQScene::init()) return false;
-        engine::RefPtr<VQCCBuilder> builder(VQCCBuilder::create());
+        // A new reader per read; nothing is kept of it but the root.
         engine::Node* root =
             VQCCBuilder::setCcNodeWithLoader(Layer::kFile, Layer::kClassName, engine::autoreleased(new Loader()));
         if (!root) return true;  // only the framework's layers show

@@ -41,6 +41,8 @@ void PlayerInformationSceneLayer::setText() {
 
 bool PlayerInformationSceneLayer::onAssignCCBMemberVariable(engine::RefObject*, const std::string& name,
                                                             engine::Node* node) {
-    return FeatureSceneFiles::bindMember(name, node, "m_lv", lvLabel_) || FeatureSceneFiles::bindMember(name, node, "m_id", idLabel_) ||
-           FeatureSceneFiles::bindMember(name, node, "m_name", nameLabel_) || FeatureSceneFiles::bindMember(name, node, "m_comment", commentLabel_);
+    return FeatureSceneFiles::bindMember(name, node, "m_lv", lvLabel_) ||
+           FeatureSceneFiles::bindMember(name, node, "m_id", idLabel_) ||
+           FeatureSceneFiles::bindMember(name, node, "m_name", nameLabel_) ||
+           FeatureSceneFiles::bindMember(name, node, "m_comment", commentLabel_);
 }

@@ -11,7 +11,6 @@ class VQJSON;
 // count 1) and owned by the evolution scene.
 class UnitEvolutionData : public FeatureMaterialRecord {
 public:
-
     virtual void setup(VQJSON* json);
     virtual std::string getResultUrl() const { return resultUrl_; }
     // Kept; the direction does not read it.

@@ -3,13 +3,17 @@
 #include "feature/UnitEvolutionData.h"
 #include "feature/UnitEvolutionScene.h"
 
-UnitEvolutionMaterialLayer* UnitEvolutionMaterialLayer::create() { return engine::createWith<UnitEvolutionMaterialLayer>(); }
+UnitEvolutionMaterialLayer* UnitEvolutionMaterialLayer::create() {
+    return engine::createWith<UnitEvolutionMaterialLayer>();
+}
 
 UnitEvolutionMaterialLayer* UnitEvolutionMaterialLayer::createFromCcbiWithData(const UnitEvolutionData* data) {
     return readForCount<UnitEvolutionMaterialLayer>(data);
 }
 
-const FeatureMaterialRecord* UnitEvolutionMaterialLayer::materialRecord() const { return recordOfRunning<UnitEvolutionScene>(); }
+const FeatureMaterialRecord* UnitEvolutionMaterialLayer::materialRecord() const {
+    return recordOfRunning<UnitEvolutionScene>();
+}
 
 std::string UnitEvolutionMaterialLayer::materialPicture(int materialId) const { return smallCardPicture(materialId); }
 

@@ -4,8 +4,8 @@
 
 class UnitEvolutionData;
 
-// The materials of a evolution, from "ccbi/unitevolution/UnitEvolutionMaterialLayer_<MATE_CNT>.ccbi", with the base unit's card on
-// "unitSprite".
+// The materials of a evolution, from "ccbi/unitevolution/UnitEvolutionMaterialLayer_<MATE_CNT>.ccbi", with the base
+// unit's card on "unitSprite".
 class UnitEvolutionMaterialLayer : public FeatureMaterialLayer {
 public:
     static constexpr const char* kClassName = "UnitEvolutionMaterialLayer";

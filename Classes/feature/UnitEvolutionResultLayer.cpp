@@ -46,8 +46,7 @@ bool UnitEvolutionResultLayer::onAssignCCBMemberVariable(engine::RefObject*, con
     return bindMember(name, node, "unitBaseSprite", unitBaseSprite_) ||
            bindMember(name, node, "unitEvolutionSprite", unitEvolutionSprite_) ||
            bindMember(name, node, "unitEffectSprite", unitEffectSprite_) ||
-           bindMember(name, node, "evoTextSprite", evoTextSprite_) ||
-           bindMember(name, node, "evoTextTTF", evoTextTTF_);
+           bindMember(name, node, "evoTextSprite", evoTextSprite_) || bindMember(name, node, "evoTextTTF", evoTextTTF_);
 }
 
 void UnitEvolutionResultLayer::completedAnimationSequenceNamed(const std::string& name, engine::Node* node) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "feature/FeatureCcbLayer.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/text/TextLabel.h"
+#include "feature/FeatureCcbLayer.h"
 
 // The evolution's result, from "ccbi/unitevolution/UnitEvolutionResultLayer.ccbi": the base
 // and the evolved unit's cards, the rarity picture (the empty picture for rarity 2 and
@@ -24,7 +24,9 @@ public:
     virtual engine::Sprite* getUnitBaseSprite() const { return unitBaseSprite_; }
     virtual void setUnitBaseSprite(engine::Sprite* sprite) { engine::assignRetained(unitBaseSprite_, sprite); }
     virtual engine::Sprite* getUnitEvolutionSprite() const { return unitEvolutionSprite_; }
-    virtual void setUnitEvolutionSprite(engine::Sprite* sprite) { engine::assignRetained(unitEvolutionSprite_, sprite); }
+    virtual void setUnitEvolutionSprite(engine::Sprite* sprite) {
+        engine::assignRetained(unitEvolutionSprite_, sprite);
+    }
     virtual engine::Sprite* getUnitEffectSprite() const { return unitEffectSprite_; }
     virtual void setUnitEffectSprite(engine::Sprite* sprite) { engine::assignRetained(unitEffectSprite_, sprite); }
     virtual engine::Sprite* getEvoTextSprite() const { return evoTextSprite_; }

@@ -23,7 +23,8 @@ std::vector<int> UnitMixData::readList(VQJSON* json, const char* key) {
     std::vector<int> list;
     const std::string text = json->getStringByKey(key, "");
     if (text.empty()) return list;
-    for (const std::string& part : DataConverter::splitString(text, ",")) list.push_back(WebPageRules::leadingInt(part));
+    for (const std::string& part : DataConverter::splitString(text, ","))
+        list.push_back(WebPageRules::leadingInt(part));
     return list;
 }
 

@@ -41,18 +41,19 @@ UnitMixResultLayer::Label offset(UnitMixResultLayer::Label before, int by) {
 }  // namespace
 
 const char* const UnitMixResultLayer::kLabelNames[LABEL_COUNT] = {
-    "lvMaxLabel", "skillLvMaxLabel", "lvBeforeLabel", "lvAfterLabel",
-    "lvPlusLabel", "lvUpLabel", "skillLvBeforeLabel", "skillLvAfterLabel",
-    "skillLvPlusLabel", "skillLvUpLabel", "hpBeforeLabel", "hpAfterLabel",
-    "hpPlusLabel", "hpUpLabel", "strBeforeLabel", "strAfterLabel",
-    "strPlusLabel", "strUpLabel", "defBeforeLabel", "defAfterLabel",
-    "defPlusLabel", "defUpLabel", "recoverBeforeLabel", "recoverAfterLabel",
-    "recoverPlusLabel", "recoverUpLabel", "agiBeforeLabel", "agiAfterLabel",
-    "agiPlusLabel", "agiUpLabel",
+    "lvMaxLabel",     "skillLvMaxLabel",    "lvBeforeLabel",      "lvAfterLabel",      "lvPlusLabel",
+    "lvUpLabel",      "skillLvBeforeLabel", "skillLvAfterLabel",  "skillLvPlusLabel",  "skillLvUpLabel",
+    "hpBeforeLabel",  "hpAfterLabel",       "hpPlusLabel",        "hpUpLabel",         "strBeforeLabel",
+    "strAfterLabel",  "strPlusLabel",       "strUpLabel",         "defBeforeLabel",    "defAfterLabel",
+    "defPlusLabel",   "defUpLabel",         "recoverBeforeLabel", "recoverAfterLabel", "recoverPlusLabel",
+    "recoverUpLabel", "agiBeforeLabel",     "agiAfterLabel",      "agiPlusLabel",      "agiUpLabel",
 };
 
 const char* const UnitMixResultLayer::kSpriteNames[SPRITE_COUNT] = {
-    "unitSprite", "unitEffectSprite", "successSprite", "lvMaxSprite",
+    "unitSprite",
+    "unitEffectSprite",
+    "successSprite",
+    "lvMaxSprite",
 };
 
 UnitMixResultLayer* UnitMixResultLayer::create() { return engine::createWith<UnitMixResultLayer>(); }
@@ -247,7 +248,8 @@ void UnitMixResultLayer::onCallbackUp(engine::Node*) {
         setLabel(SKILL_LV_UP_LABEL, "");
     } else {
         setLabel(SKILL_LV_BEFORE_LABEL, "");
-        setLabel(SKILL_LV_AFTER_LABEL, std::to_string(UnitMixData::levelPlus(data->getLvNowSkill(), data->getUpLvSkill())));
+        setLabel(SKILL_LV_AFTER_LABEL,
+                 std::to_string(UnitMixData::levelPlus(data->getLvNowSkill(), data->getUpLvSkill())));
         setLabel(SKILL_LV_UP_LABEL, signedPlus(data->getUpLvSkill()));
     }
     for (const StatRow& stat : kStats) {

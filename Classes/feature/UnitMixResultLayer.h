@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/widgets/VQSpriteGaugeOfSceneEditorDelegate.h"
-#include "feature/FeatureCcbLayer.h"
-#include "feature/UnitMixData.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/text/TextLabel.h"
+#include "feature/FeatureCcbLayer.h"
+#include "feature/UnitMixData.h"
 
 class VQSpriteGaugeOfSceneEditor;
 
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kBackground = "phtml/img/swf/unitmix/bg.jpg";
     static constexpr const char* kMagicCircle = "phtml/img/swf/unitmix/magic_circle.png";
     static constexpr const char* kGreatSuccess = "phtml/img/swf/unitmix/txt_success2.png";
-    static constexpr int kSound = 203;          // sound mapping number
+    static constexpr int kSound = 203;  // sound mapping number
     static constexpr float kSecondsPerBar = 0.5f;
     static constexpr float kCircleTurnSeconds = 3.0f;
 
@@ -90,7 +90,9 @@ public:
     virtual engine::TextLabel* getLvMaxLabel() const { return labels_[LV_MAX_LABEL]; }
     virtual void setLvMaxLabel(engine::TextLabel* label) { engine::assignRetained(labels_[LV_MAX_LABEL], label); }
     virtual engine::TextLabel* getSkillLvMaxLabel() const { return labels_[SKILL_LV_MAX_LABEL]; }
-    virtual void setSkillLvMaxLabel(engine::TextLabel* label) { engine::assignRetained(labels_[SKILL_LV_MAX_LABEL], label); }
+    virtual void setSkillLvMaxLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[SKILL_LV_MAX_LABEL], label);
+    }
     virtual engine::TextLabel* getLvBeforeLabel() const { return labels_[LV_BEFORE_LABEL]; }
     virtual void setLvBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[LV_BEFORE_LABEL], label); }
     virtual engine::TextLabel* getLvAfterLabel() const { return labels_[LV_AFTER_LABEL]; }
@@ -100,13 +102,21 @@ public:
     virtual engine::TextLabel* getLvUpLabel() const { return labels_[LV_UP_LABEL]; }
     virtual void setLvUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[LV_UP_LABEL], label); }
     virtual engine::TextLabel* getSkillLvBeforeLabel() const { return labels_[SKILL_LV_BEFORE_LABEL]; }
-    virtual void setSkillLvBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[SKILL_LV_BEFORE_LABEL], label); }
+    virtual void setSkillLvBeforeLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[SKILL_LV_BEFORE_LABEL], label);
+    }
     virtual engine::TextLabel* getSkillLvAfterLabel() const { return labels_[SKILL_LV_AFTER_LABEL]; }
-    virtual void setSkillLvAfterLabel(engine::TextLabel* label) { engine::assignRetained(labels_[SKILL_LV_AFTER_LABEL], label); }
+    virtual void setSkillLvAfterLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[SKILL_LV_AFTER_LABEL], label);
+    }
     virtual engine::TextLabel* getSkillLvPlusLabel() const { return labels_[SKILL_LV_PLUS_LABEL]; }
-    virtual void setSkillLvPlusLabel(engine::TextLabel* label) { engine::assignRetained(labels_[SKILL_LV_PLUS_LABEL], label); }
+    virtual void setSkillLvPlusLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[SKILL_LV_PLUS_LABEL], label);
+    }
     virtual engine::TextLabel* getSkillLvUpLabel() const { return labels_[SKILL_LV_UP_LABEL]; }
-    virtual void setSkillLvUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[SKILL_LV_UP_LABEL], label); }
+    virtual void setSkillLvUpLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[SKILL_LV_UP_LABEL], label);
+    }
     virtual engine::TextLabel* getHpBeforeLabel() const { return labels_[HP_BEFORE_LABEL]; }
     virtual void setHpBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[HP_BEFORE_LABEL], label); }
     virtual engine::TextLabel* getHpAfterLabel() const { return labels_[HP_AFTER_LABEL]; }
@@ -116,7 +126,9 @@ public:
     virtual engine::TextLabel* getHpUpLabel() const { return labels_[HP_UP_LABEL]; }
     virtual void setHpUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[HP_UP_LABEL], label); }
     virtual engine::TextLabel* getStrBeforeLabel() const { return labels_[STR_BEFORE_LABEL]; }
-    virtual void setStrBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[STR_BEFORE_LABEL], label); }
+    virtual void setStrBeforeLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[STR_BEFORE_LABEL], label);
+    }
     virtual engine::TextLabel* getStrAfterLabel() const { return labels_[STR_AFTER_LABEL]; }
     virtual void setStrAfterLabel(engine::TextLabel* label) { engine::assignRetained(labels_[STR_AFTER_LABEL], label); }
     virtual engine::TextLabel* getStrPlusLabel() const { return labels_[STR_PLUS_LABEL]; }
@@ -124,7 +136,9 @@ public:
     virtual engine::TextLabel* getStrUpLabel() const { return labels_[STR_UP_LABEL]; }
     virtual void setStrUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[STR_UP_LABEL], label); }
     virtual engine::TextLabel* getDefBeforeLabel() const { return labels_[DEF_BEFORE_LABEL]; }
-    virtual void setDefBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[DEF_BEFORE_LABEL], label); }
+    virtual void setDefBeforeLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[DEF_BEFORE_LABEL], label);
+    }
     virtual engine::TextLabel* getDefAfterLabel() const { return labels_[DEF_AFTER_LABEL]; }
     virtual void setDefAfterLabel(engine::TextLabel* label) { engine::assignRetained(labels_[DEF_AFTER_LABEL], label); }
     virtual engine::TextLabel* getDefPlusLabel() const { return labels_[DEF_PLUS_LABEL]; }
@@ -132,15 +146,25 @@ public:
     virtual engine::TextLabel* getDefUpLabel() const { return labels_[DEF_UP_LABEL]; }
     virtual void setDefUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[DEF_UP_LABEL], label); }
     virtual engine::TextLabel* getRecoverBeforeLabel() const { return labels_[RECOVER_BEFORE_LABEL]; }
-    virtual void setRecoverBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[RECOVER_BEFORE_LABEL], label); }
+    virtual void setRecoverBeforeLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[RECOVER_BEFORE_LABEL], label);
+    }
     virtual engine::TextLabel* getRecoverAfterLabel() const { return labels_[RECOVER_AFTER_LABEL]; }
-    virtual void setRecoverAfterLabel(engine::TextLabel* label) { engine::assignRetained(labels_[RECOVER_AFTER_LABEL], label); }
+    virtual void setRecoverAfterLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[RECOVER_AFTER_LABEL], label);
+    }
     virtual engine::TextLabel* getRecoverPlusLabel() const { return labels_[RECOVER_PLUS_LABEL]; }
-    virtual void setRecoverPlusLabel(engine::TextLabel* label) { engine::assignRetained(labels_[RECOVER_PLUS_LABEL], label); }
+    virtual void setRecoverPlusLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[RECOVER_PLUS_LABEL], label);
+    }
     virtual engine::TextLabel* getRecoverUpLabel() const { return labels_[RECOVER_UP_LABEL]; }
-    virtual void setRecoverUpLabel(engine::TextLabel* label) { engine::assignRetained(labels_[RECOVER_UP_LABEL], label); }
+    virtual void setRecoverUpLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[RECOVER_UP_LABEL], label);
+    }
     virtual engine::TextLabel* getAgiBeforeLabel() const { return labels_[AGI_BEFORE_LABEL]; }
-    virtual void setAgiBeforeLabel(engine::TextLabel* label) { engine::assignRetained(labels_[AGI_BEFORE_LABEL], label); }
+    virtual void setAgiBeforeLabel(engine::TextLabel* label) {
+        engine::assignRetained(labels_[AGI_BEFORE_LABEL], label);
+    }
     virtual engine::TextLabel* getAgiAfterLabel() const { return labels_[AGI_AFTER_LABEL]; }
     virtual void setAgiAfterLabel(engine::TextLabel* label) { engine::assignRetained(labels_[AGI_AFTER_LABEL], label); }
     virtual engine::TextLabel* getAgiPlusLabel() const { return labels_[AGI_PLUS_LABEL]; }
@@ -164,7 +188,8 @@ public:
     void onCallbackSkillPlus(engine::Node* node);
     void onCallbackUp(engine::Node* node);
 
-    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target, const std::string& name) override;
+    engine::KeyframeCallback onResolveCCBCCCallFuncSelector(engine::RefObject* target,
+                                                            const std::string& name) override;
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
     using FeatureCcbLayer::completedAnimationSequenceNamed;
     void completedAnimationSequenceNamed(const std::string& name, engine::Node* node) override;

@@ -16,7 +16,8 @@ constexpr const char* kPath = "mission/clear/3";
 
 std::string reply(int clearNo, bool allClear) {
     return R"({"error_cd":100000,"RESULT_URL":"/feature/after/mission","STATE1":true,"STATE2":true,"STATE3":true,)"
-           R"("CLEAR_NO":)" + std::to_string(clearNo) + R"(,"ALL_CLEAR":)" + (allClear ? "true" : "false") + "}";
+           R"("CLEAR_NO":)" +
+           std::to_string(clearNo) + R"(,"ALL_CLEAR":)" + (allClear ? "true" : "false") + "}";
 }
 
 class BeginnerMissionSceneTest : public FeatureTest {
@@ -47,7 +48,9 @@ protected:
         BeginnerMissionScene::_accessUrl = kPath;
     }
 
-    BeginnerMissionScene* open(const std::string& json) { return openFeature<BeginnerMissionScene>(scene_def::BEGINNER_MISSION_SCENE, kPath, json); }
+    BeginnerMissionScene* open(const std::string& json) {
+        return openFeature<BeginnerMissionScene>(scene_def::BEGINNER_MISSION_SCENE, kPath, json);
+    }
     static BeginnerMissionLayer* board() { return topContentsLayer<BeginnerMissionLayer>(); }
     static std::string navi() { return board()->getNaviText()->getString(); }
     static void tap() { tapCentre(); }

@@ -29,8 +29,8 @@ std::string materialFile(std::initializer_list<int> members) {
                     R"({"base":"Sprite","file":"images/common/empty.png","member":{"target":"root","name":"material)" +
                     std::to_string(n) + R"(Sprite"}})";
     return R"({"format":"vq-scene","version":1,"autoplay":"start","root":{"base":"Layer",
-               "class":"EquipMakeMaterialLayer","children":[)" + children +
-           R"(]},"timelines":[{"name":"start","duration":0.6}]})";
+               "class":"EquipMakeMaterialLayer","children":[)" +
+           children + R"(]},"timelines":[{"name":"start","duration":0.6}]})";
 }
 
 class EquipMakeSceneTest : public FeatureTest {
@@ -43,13 +43,16 @@ protected:
         }
         usePackagedAssets({"ccbi/equipmake/EquipMakeSuccessLayer.ccbi", "ccbi/equipmake/EquipMakeMissLayer.ccbi",
                            "ccbi/equipmake/EquipMakeMaskLayer.ccbi", "images/common/empty.png"});
-        for (const char* id : {"2001", "2002", "2003"}) writePicture(std::string("phtml/sp/image/mate/ss/") + id + ".png");
+        for (const char* id : {"2001", "2002", "2003"})
+            writePicture(std::string("phtml/sp/image/mate/ss/") + id + ".png");
         writePicture("phtml/sp/image/eq/ss/3101.png");
         EquipMakeScene::registerScenes(SceneManager::sharedManager());
         EquipMakeScene::_accessUrl = kPath;
     }
 
-    EquipMakeScene* open(const std::string& json) { return openFeature<EquipMakeScene>(scene_def::EQUIP_MAKE_SCENE, kPath, json); }
+    EquipMakeScene* open(const std::string& json) {
+        return openFeature<EquipMakeScene>(scene_def::EQUIP_MAKE_SCENE, kPath, json);
+    }
     static EquipMakeLayer* contents() { return topContentsLayer<EquipMakeLayer>(); }
     static std::string text(const engine::TextLabel* label) { return label ? label->getString() : "<none>"; }
     static void tap() { tapCentre(); }

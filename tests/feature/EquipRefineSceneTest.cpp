@@ -23,14 +23,17 @@ class EquipRefineSceneTest : public FeatureTest {
 protected:
     void SetUp() override {
         FeatureTest::SetUp();
-        usePackagedAssets({"ccbi/equiprefine/EquipRefineSuccessLayer.ccbi", "ccbi/equiprefine/EquipRefineMissLayer.ccbi",
-                           "ccbi/equiprefine/EquipRefineMaskLayer.ccbi", "images/common/empty.png"});
+        usePackagedAssets({"ccbi/equiprefine/EquipRefineSuccessLayer.ccbi",
+                           "ccbi/equiprefine/EquipRefineMissLayer.ccbi", "ccbi/equiprefine/EquipRefineMaskLayer.ccbi",
+                           "images/common/empty.png"});
         writePicture("phtml/sp/image/eq/ss/3102.png");
         EquipRefineScene::registerScenes(SceneManager::sharedManager());
         EquipRefineScene::_accessUrl = kPath;
     }
 
-    EquipRefineScene* open(const std::string& json) { return openFeature<EquipRefineScene>(scene_def::EQUIP_REFINE_SCENE, kPath, json); }
+    EquipRefineScene* open(const std::string& json) {
+        return openFeature<EquipRefineScene>(scene_def::EQUIP_REFINE_SCENE, kPath, json);
+    }
     static EquipRefineLayer* contents() { return topContentsLayer<EquipRefineLayer>(); }
     static EquipRefineSuccessLayer* success() {
         return contents() ? dynamic_cast<EquipRefineSuccessLayer*>(contents()->getContentLayer()) : nullptr;
@@ -87,8 +90,8 @@ TEST_F(EquipRefineSceneTest, ATapLeavesOnlyAfterTheContentsStart) {
 }
 
 TEST_F(EquipRefineSceneTest, FailureShowsTheEquipmentPictureAlone) {
-    for (const char* reply : {R"({"error_cd":100000,"IS_SUCCESS":0,"M_EQ_ID":3102})",
-                              R"({"error_cd":100000,"M_EQ_ID":3102})"}) {
+    for (const char* reply :
+         {R"({"error_cd":100000,"IS_SUCCESS":0,"M_EQ_ID":3102})", R"({"error_cd":100000,"M_EQ_ID":3102})"}) {
         SCOPED_TRACE(reply);
         TearDown();
         SetUp();

@@ -71,16 +71,14 @@ class FeatureTouchExitTest : public FeatureTest {
 protected:
     void SetUp() override {
         FeatureTest::SetUp();
-        usePackagedAssets({"ccbi/equipmake/EquipMakeSuccessLayer.ccbi", "ccbi/equipmake/EquipMakeMaskLayer.ccbi",
-                           "ccbi/equiprefine/EquipRefineMissLayer.ccbi", "ccbi/equiprefine/EquipRefineMaskLayer.ccbi",
-                           "ccbi/beginnermission/BeginnerMissionLayer.ccbi",
-                           "ccbi/beginnermission/BeginnerMissionPanelLayer.ccbi",
-                           "ccbi/equiprefine/BeginnerMissionMaskLayer.ccbi",
-                           "ccbi/unitevolution/UnitEvolutionResultLayer.ccbi",
-                           "ccbi/unitevolution/UnitEvolutionMaskLayer.ccbi", "ccbi/unitmix/UnitMixResultLayer.ccbi",
-                           "ccbi/unitmix/UnitMixMaskLayer.ccbi", "images/common/empty.png",
-                           "phtml/img/swf/common/skip.png", "images/common/loading_win.png",
-                           "images/battle/btn_b.png"});
+        usePackagedAssets(
+            {"ccbi/equipmake/EquipMakeSuccessLayer.ccbi", "ccbi/equipmake/EquipMakeMaskLayer.ccbi",
+             "ccbi/equiprefine/EquipRefineMissLayer.ccbi", "ccbi/equiprefine/EquipRefineMaskLayer.ccbi",
+             "ccbi/beginnermission/BeginnerMissionLayer.ccbi", "ccbi/beginnermission/BeginnerMissionPanelLayer.ccbi",
+             "ccbi/equiprefine/BeginnerMissionMaskLayer.ccbi", "ccbi/unitevolution/UnitEvolutionResultLayer.ccbi",
+             "ccbi/unitevolution/UnitEvolutionMaskLayer.ccbi", "ccbi/unitmix/UnitMixResultLayer.ccbi",
+             "ccbi/unitmix/UnitMixMaskLayer.ccbi", "images/common/empty.png", "phtml/img/swf/common/skip.png",
+             "images/common/loading_win.png", "images/battle/btn_b.png"});
         SceneManager* scenes = SceneManager::sharedManager();
         EquipMakeScene::registerScenes(scenes);
         EquipRefineScene::registerScenes(scenes);
@@ -107,8 +105,8 @@ std::vector<Screen> screens() {
         {"crafting", scene_def::EQUIP_MAKE_SCENE, "equip/make/1", R"({"error_cd":100000,"IS_SUCCESS":1})", true,
          nullptr, 20},
         {"refining", scene_def::EQUIP_REFINE_SCENE, "equip/refine/1", R"({"error_cd":100000})", true, nullptr, 20},
-        {"missions", scene_def::BEGINNER_MISSION_SCENE, "mission/clear/0", R"({"error_cd":100000,"CLEAR_NO":0})",
-         true, nullptr, 0},
+        {"missions", scene_def::BEGINNER_MISSION_SCENE, "mission/clear/0", R"({"error_cd":100000,"CLEAR_NO":0})", true,
+         nullptr, 0},
         {"evolution", scene_def::UNIT_EVOLUTION_SCENE, "unit/evolution/1", R"({"error_cd":100000})", true,
          &skip<UnitEvolutionLayer>, 0},
         {"fusion", scene_def::UNIT_MIX_SCENE, "unit/mix/1", R"({"error_cd":100000})", false, &skip<UnitMixLayer>,
@@ -143,7 +141,8 @@ TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusi
         EXPECT_EQ(touches.handlerCount(), screen.clears ? 1u : 2u);
 
         int answered = 0;
-        VQAlertLayer* alert = VQAlertLayer::create("after the screen", VQNodeCallback([&answered](engine::Node*) { ++answered; }));
+        VQAlertLayer* alert =
+            VQAlertLayer::create("after the screen", VQNodeCallback([&answered](engine::Node*) { ++answered; }));
         ASSERT_NE(alert, nullptr);
         hub->addChild(alert);
         tapAt(alert->getOkItem());

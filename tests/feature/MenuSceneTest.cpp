@@ -62,9 +62,12 @@ TEST_F(MenuSceneTest, EachButtonFlipsItsScreenInAndItsBackButtonReturnsToTheUnch
         int sceneId;
     };
     const Button buttons[] = {
-        {"tappedPlayerButton", scene_def::PLAYER_INFORMATION_SCENE}, {"tappedHistoryButton", scene_def::HISTORY_SCENE},
-        {"tappedGameButton", scene_def::GAME_INFORMATION_SCENE},     {"tappedUnitButton", scene_def::UNIT_DICTIONARY_SCENE},
-        {"tappedConfigButton", scene_def::CONFIG_SCENE},             {"tappedSpecialFavorButton", scene_def::SPECIAL_FAVOR_SCENE},
+        {"tappedPlayerButton", scene_def::PLAYER_INFORMATION_SCENE},
+        {"tappedHistoryButton", scene_def::HISTORY_SCENE},
+        {"tappedGameButton", scene_def::GAME_INFORMATION_SCENE},
+        {"tappedUnitButton", scene_def::UNIT_DICTIONARY_SCENE},
+        {"tappedConfigButton", scene_def::CONFIG_SCENE},
+        {"tappedSpecialFavorButton", scene_def::SPECIAL_FAVOR_SCENE},
         {"tappedHelpButton", scene_def::HELP_SCENE},
     };
     MenuScene* menu = openMenu();

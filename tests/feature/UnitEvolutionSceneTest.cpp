@@ -18,7 +18,8 @@ constexpr const char* kPath = "unit/evolution/1";
 std::string reply(int afterRare, int count = 5) {
     return R"({"error_cd":100000,"RESULT_URL":"/feature/menu","MATE_CARD_ID1":100322,"MATE_CARD_ID5":100508,)"
            R"("BASE_CARD_ID":100101,"EVO_CARD_ID":100102,"MESSAGE":"Aldric has evolved.\\nThe bell answers.",)"
-           R"("MATE_CNT":)" + std::to_string(count) + R"(,"AFTER_RARE":)" + std::to_string(afterRare) + "}";
+           R"("MATE_CNT":)" +
+           std::to_string(count) + R"(,"AFTER_RARE":)" + std::to_string(afterRare) + "}";
 }
 
 class UnitEvolutionSceneTest : public FeatureTest {
@@ -32,14 +33,18 @@ protected:
         usePackagedAssets({"ccbi/unitevolution/UnitEvolutionResultLayer.ccbi",
                            "ccbi/unitevolution/UnitEvolutionMaskLayer.ccbi", "images/common/empty.png",
                            "phtml/img/swf/common/skip.png"});
-        for (const char* id : {"100322", "100508", "0"}) writePicture(std::string("phtml/sp/image/card/flash/") + id + ".png");
-        for (const char* id : {"100101", "100102"}) writePicture(std::string("phtml/sp/image/card/char/") + id + ".png");
+        for (const char* id : {"100322", "100508", "0"})
+            writePicture(std::string("phtml/sp/image/card/flash/") + id + ".png");
+        for (const char* id : {"100101", "100102"})
+            writePicture(std::string("phtml/sp/image/card/char/") + id + ".png");
         for (int r = 3; r <= 6; ++r) writePicture("phtml/img/swf/unitevolution/txt_evo" + std::to_string(r) + ".png");
         UnitEvolutionScene::registerScenes(SceneManager::sharedManager());
         UnitEvolutionScene::_accessUrl = kPath;
     }
 
-    UnitEvolutionScene* open(const std::string& json) { return openFeature<UnitEvolutionScene>(scene_def::UNIT_EVOLUTION_SCENE, kPath, json); }
+    UnitEvolutionScene* open(const std::string& json) {
+        return openFeature<UnitEvolutionScene>(scene_def::UNIT_EVOLUTION_SCENE, kPath, json);
+    }
     static UnitEvolutionLayer* contents() { return topContentsLayer<UnitEvolutionLayer>(); }
     static UnitEvolutionResultLayer* result() { return contents() ? contents()->getResultLayer() : nullptr; }
     static void tap() { tapCentre(); }
@@ -88,7 +93,8 @@ TEST_F(UnitEvolutionSceneTest, RarityPictureAboveTwoElseTheEmptyOne) {
         open(reply(c.rarity, 1));
         play(2.0f);
         ASSERT_NE(result()->getParent(), nullptr);
-        EXPECT_TRUE(endsWith(picture(result()->getEvoTextSprite()), c.picture)) << picture(result()->getEvoTextSprite());
+        EXPECT_TRUE(endsWith(picture(result()->getEvoTextSprite()), c.picture))
+            << picture(result()->getEvoTextSprite());
     }
     EXPECT_EQ(UnitEvolutionResultLayer::rarityPicture(3), "phtml/img/swf/unitevolution/txt_evo3.png");
 }

@@ -7,8 +7,8 @@
 #include "FeatureTestSupport.h"
 #include "app/widgets/VQSpriteGaugeOfSceneEditor.h"
 #include "engine/core/RefArray.h"
-#include "engine/gfx/Texture.h"
 #include "engine/gfx/NineSliceSprite.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/Button.h"
 #include "feature/FeatureSkipButton.h"
 #include "feature/UnitMixLayer.h"
@@ -37,9 +37,8 @@ protected:
             usePackagedAssets({file.c_str()});
         }
         usePackagedAssets({"ccbi/unitmix/UnitMixResultLayer.ccbi", "ccbi/unitmix/UnitMixMaskLayer.ccbi",
-                           "images/common/empty.png", "phtml/img/swf/common/skip.png",
-                           "phtml/img/swf/unitmix/bg.jpg", "phtml/img/swf/unitmix/magic_circle.png",
-                           "phtml/img/swf/unitmix/txt_success2.png"});
+                           "images/common/empty.png", "phtml/img/swf/common/skip.png", "phtml/img/swf/unitmix/bg.jpg",
+                           "phtml/img/swf/unitmix/magic_circle.png", "phtml/img/swf/unitmix/txt_success2.png"});
         for (const char* id : {"100322", "100415", "100508"})
             writePicture(std::string("phtml/sp/image/card/flash/") + id + ".png");
         writePicture("phtml/sp/image/card/char/100101.png");
@@ -47,7 +46,9 @@ protected:
         UnitMixScene::_accessUrl = kPath;
     }
 
-    UnitMixScene* open(const std::string& json) { return openFeature<UnitMixScene>(scene_def::UNIT_MIX_SCENE, kPath, json); }
+    UnitMixScene* open(const std::string& json) {
+        return openFeature<UnitMixScene>(scene_def::UNIT_MIX_SCENE, kPath, json);
+    }
     static UnitMixLayer* contents() { return topContentsLayer<UnitMixLayer>(); }
     static UnitMixResultLayer* result() { return contents() ? contents()->getResultLayer() : nullptr; }
     static std::string text(L label) {
@@ -90,11 +91,10 @@ protected:
                 if (!r || !r->getParent() ||
                     std::find(kResultTimelines.begin(), kResultTimelines.end(), name) == kResultTimelines.end())
                     continue;
-                moments.push_back(Moment{name, r->getLevelUpCount(), r->getExpBar()->getGaugePerNow(),
-                                         r->getExpBar()->isAnimating(), text(L::LV_BEFORE_LABEL),
-                                         text(L::HP_BEFORE_LABEL), text(L::HP_PLUS_LABEL), text(L::LV_PLUS_LABEL),
-                                         text(L::SKILL_LV_BEFORE_LABEL), text(L::SKILL_LV_PLUS_LABEL),
-                                         r->getLvMaxSprite()->isVisible()});
+                moments.push_back(Moment{
+                    name, r->getLevelUpCount(), r->getExpBar()->getGaugePerNow(), r->getExpBar()->isAnimating(),
+                    text(L::LV_BEFORE_LABEL), text(L::HP_BEFORE_LABEL), text(L::HP_PLUS_LABEL), text(L::LV_PLUS_LABEL),
+                    text(L::SKILL_LV_BEFORE_LABEL), text(L::SKILL_LV_PLUS_LABEL), r->getLvMaxSprite()->isVisible()});
                 if (name == "loop") break;
             }
         }
@@ -147,7 +147,8 @@ TEST_F(UnitMixSceneTest, TheGaugePausesAtEachFullBarForItsLevelUpThenSkillUpsEnd
     const std::vector<Moment> m = playToTheLoop();
     std::vector<std::string> timelines;
     for (const Moment& moment : m) timelines.push_back(moment.timeline);
-    ASSERT_EQ(timelines, (std::vector<std::string>{"start", "levelup", "levelup", "skillup", "skillup", "end", "loop"}));
+    ASSERT_EQ(timelines,
+              (std::vector<std::string>{"start", "levelup", "levelup", "skillup", "skillup", "end", "loop"}));
     // Level 9: paused at the full bar, its rise of 20 HP.
     EXPECT_EQ(m[1].levelUps, 1);
     EXPECT_EQ(m[1].gauge, 1.0f);
@@ -246,8 +247,8 @@ TEST_F(UnitMixSceneTest, NoLevelGainedAddsAPartBarAndLeavesTheRowsUnchanged) {
 
 TEST_F(UnitMixSceneTest, BrokenListsAndLevelsStillEndWithTheRowsShown) {
     const char* replies[] = {
-        R"({"error_cd":100000,"CARD_COUNT":1,"UP_LV":3,"EXP":"100","HP":"500","LV_NOW":8})",      // short lists
-        R"({"error_cd":100000,"CARD_COUNT":1,"UP_LV":-2,"EXP":"100","HP":"500","LV_NOW":8})",     // negative
+        R"({"error_cd":100000,"CARD_COUNT":1,"UP_LV":3,"EXP":"100","HP":"500","LV_NOW":8})",        // short lists
+        R"({"error_cd":100000,"CARD_COUNT":1,"UP_LV":-2,"EXP":"100","HP":"500","LV_NOW":8})",       // negative
         R"({"error_cd":100000,"CARD_COUNT":1,"UP_LV":1,"EXP":"100,100","HP":"500,5","LV_NOW":8})",  // zero divisor
     };
     for (const char* reply : replies) {

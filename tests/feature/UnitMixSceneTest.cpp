@@ -107,8 +107,8 @@ TEST_F(UnitMixSceneTest, MaterialsMakeWayForTheResultWithItsBackgroundAndCircleC
     ASSERT_NE(contents(), nullptr);
     EXPECT_EQ(scene->getFooterLayer()->getChildrenCount(), 1u);
     EXPECT_EQ(music(), "sounds/web/bgm/feature.mp3");
-    UnitMixMaterialLayer* materials = contents()->getMaterialLayer();
-    ASSERT_NE(materials, nullptr);
+    engine::RefPtr<UnitMixMaterialLayer> materials(contents()->getMaterialLayer());  // forgotten after its start
+    ASSERT_NE(materials.get(), nullptr);
     ASSERT_EQ(materials->getSpriteArray().size(), 3u);  // file _3
     EXPECT_TRUE(endsWith(materials->getUnitSprite()->getTexture()->path(), "card/char/100101.png"));
     EXPECT_TRUE(endsWith(materials->getSpriteArray()[2]->getTexture()->path(), "card/flash/100508.png"));

@@ -87,7 +87,15 @@ protected:
         UnitMixScene::registerScenes(scenes);
         scenes->registerScene(scene_def::WEB_SCENE, [] { return static_cast<VQScene*>(HubStandIn::create()); });
     }
-    static void tapCentre() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
+    // A fresh run that opens the screen on its reply.
+    void openAfresh(const Screen& screen) {
+        TearDown();
+        SetUp();
+        FeatureScenePaths::forScene(screen.sceneId) = screen.path;
+        answer(screen.path, screen.reply);
+        SceneManager::sharedManager()->replace(screen.sceneId);
+        frame(2);
+    }
 };
 
 // The record of whichever of the five scenes it is.
@@ -117,12 +125,7 @@ std::vector<Screen> screens() {
 TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusionKeepsOthers) {
     for (const Screen& screen : screens()) {
         SCOPED_TRACE(screen.name);
-        TearDown();
-        SetUp();
-        FeatureScenePaths::forScene(screen.sceneId) = screen.path;
-        answer(screen.path, screen.reply);
-        SceneManager::sharedManager()->replace(screen.sceneId);
-        frame(2);
+        openAfresh(screen);
         if (screen.press) screen.press();
         frame(screen.frames);
         // A handler registered by something outside the screen.
@@ -154,12 +157,7 @@ TEST_F(FeatureTouchExitTest, ClearingScreensLeaveTheHubOnlyItsOwnHandlersAndFusi
 TEST_F(FeatureTouchExitTest, EachScreensExitReleasesItsRecordOnceAndEmptiesTheTextureCache) {
     for (const Screen& screen : screens()) {
         SCOPED_TRACE(screen.name);
-        TearDown();
-        SetUp();
-        FeatureScenePaths::forScene(screen.sceneId) = screen.path;
-        answer(screen.path, screen.reply);
-        SceneManager::sharedManager()->replace(screen.sceneId);
-        frame(2);
+        openAfresh(screen);
         auto* scene = dynamic_cast<FeatureScene*>(engine::Director::shared().runningScene());
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->hasRecord());

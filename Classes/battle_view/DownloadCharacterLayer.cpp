@@ -70,6 +70,8 @@ DownloadCharacterLayer::~DownloadCharacterLayer() = default;
 
 bool DownloadCharacterLayer::init() {
     if (!BattleCharacterLayer::init()) return false;
+    // The handler comes and goes with the stage (onEnter, onExit), not with the base's switch.
+    setTouchEnabled(false);
     setContentSize(engine::Size(120, 120));
     setPosition(Vec2(0, 0));
     if (engine::Node* skeleton = getSkeletonLayer()) skeleton->setContentSize(engine::Size(120, 120));

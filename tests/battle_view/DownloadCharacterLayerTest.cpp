@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -241,4 +242,22 @@ TEST_F(DownloadCharacterTest, EveryTwelfthTapPoisonsTheRunnerUntilItsIconHasFade
     frames(1);
     EXPECT_EQ(layer->getSkeletonFile(), "base.json");
     EXPECT_EQ(layer->getTapCount(), 13);
+}
+
+TEST_F(DownloadCharacterTest, AMissingIconStillFliesSoItsLockOpens) {
+    std::filesystem::remove(env.assetRoot() + "images/download/n.png");
+    engine::Files::shared().purgeCache();
+    DownloadCharacterLayer* layer = runner();
+    ASSERT_NE(layer, nullptr);
+    for (long r : {1L, 0L}) {
+        engine::Random48::shared().script(r);
+        engine::Random48::shared().script(0);
+        EXPECT_TRUE(layer->onTouchBegan(nullptr));
+    }
+    EXPECT_TRUE(layer->isLocked());
+    frames(40);
+    EXPECT_FALSE(layer->isLocked());
+    engine::Random48::shared().script(1);
+    EXPECT_TRUE(layer->onTouchBegan(nullptr));
+    EXPECT_EQ(layer->getTapCount(), 3);
 }

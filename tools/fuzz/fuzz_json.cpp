@@ -209,8 +209,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bare bare;
     bare.Parse<kBareFlags>(text, size);
     const bool hasNul = std::memchr(text, '\0', size) != nullptr;
+    // The bare parse skips each byte of a byte order mark on its own; the reader only a whole mark.
+    const bool partialMark = size > 0 && (data[0] == 0xEF || data[0] == 0xBB || data[0] == 0xBF) &&
+                             !(size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF);
     const bool hasUnicodeEscape = std::string(text, size).find("\\u") != std::string::npos;
-    if (ours) {
+    if (partialMark) {
+    } else if (ours) {
         check(!hasNul);
         check(!bare.HasParseError() || bare.GetParseError() == rapidjson::kParseErrorNumberTooBig ||
               bare.GetParseError() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid);
@@ -218,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(overflows(bare, 0));
     }
     if (!ours) return 0;
-    if (!bare.HasParseError()) compare(ours->root(), bare, !hasUnicodeEscape, 0);
+    if (!bare.HasParseError() && !partialMark) compare(ours->root(), bare, !hasUnicodeEscape, 0);
 
     std::string written;
     if (write(ours->root(), written, 0)) {

@@ -2,8 +2,6 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 #include <limits>
 
 #include "engine/platform/Files.h"
@@ -21,6 +20,7 @@
 namespace engine {
 
 struct JsonTree {
+    std::string text;  // parsed in place: the document's strings point into it
     rapidjson::Document doc;
 };
 
@@ -29,18 +29,23 @@ namespace {
 const char* kTag = "json";
 // Numbers reach the handler as their literal text and are converted there: the reader's own
 // full-precision conversion reads some literals wrongly.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+// Parsing in place spares copying every string and number. The recursive parser is the
+// faster; a text nested deeper than it may safely go is parsed again iteratively.
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+constexpr unsigned kDeepParseFlags = kParseFlags | rapidjson::kParseIterativeFlag;
+constexpr int kRecursiveDepthLimit = 200;
 
 const rapidjson::Value* raw(const JsonValueRef* v) { return reinterpret_cast<const rapidjson::Value*>(v); }
 const JsonValueRef* ref(const rapidjson::Value* v) { return reinterpret_cast<const JsonValueRef*>(v); }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// Doubles the backslash of every \uXXXX so the parser keeps the six characters; other escapes
-// pass untouched. Backslashes are found with memchr and the spans between copied whole. Leaves
-// out empty when there is no \u escape. False when a \u lacks its four hex digits.
+// Copies the text to out, doubling the backslash of every \uXXXX so the parser keeps the six
+// characters; other escapes pass untouched. Backslashes are found with memchr and the spans
+// between them copied whole. False when a \u lacks its four hex digits.
 bool keepUnicodeEscapes(const char* data, size_t length, std::string& out) {
     out.clear();
+    out.reserve(length);
     const char* const end = data + length;
     const char* copied = data;
     const char* p = data;
@@ -51,13 +56,13 @@ bool keepUnicodeEscapes(const char* data, size_t length, std::string& out) {
             continue;
         }
         if (end - p < 6 || !isHex(p[2]) || !isHex(p[3]) || !isHex(p[4]) || !isHex(p[5])) return false;
-        if (out.empty()) out.reserve(length + length / 6 + 1);
+        if (copied == data) out.reserve(length + length / 6 + 1);
         out.append(copied, static_cast<size_t>(p - copied));
         out += '\\';
         copied = p;
         p += 6;
     }
-    if (!out.empty()) out.append(copied, static_cast<size_t>(end - copied));
+    out.append(copied, static_cast<size_t>(end - copied));
     return true;
 }
 
@@ -89,7 +94,8 @@ bool zeroExponentOfZeroLiteral(std::string& text, size_t offset) {
 // rounded double. A literal beyond the double range stops the parse.
 class ExactNumbers {
 public:
-    explicit ExactNumbers(rapidjson::Document& doc) : doc_(doc) {}
+    // depthLimit 0: any depth.
+    ExactNumbers(rapidjson::Document& doc, int depthLimit) : doc_(doc), depthLimit_(depthLimit) {}
 
     bool Null() { return doc_.Null(); }
     bool Bool(bool b) { return doc_.Bool(b); }
@@ -99,11 +105,11 @@ public:
     bool Uint64(uint64_t u) { return doc_.Uint64(u); }
     bool Double(double d) { return doc_.Double(d); }
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
-    bool StartObject() { return doc_.StartObject(); }
+    bool StartObject() { return enter() && doc_.StartObject(); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
-    bool EndObject(rapidjson::SizeType n) { return doc_.EndObject(n); }
-    bool StartArray() { return doc_.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { return doc_.EndArray(n); }
+    bool EndObject(rapidjson::SizeType n) { return --depth_, doc_.EndObject(n); }
+    bool StartArray() { return enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return --depth_, doc_.EndArray(n); }
 
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
         const char* end = s + n;
@@ -135,9 +141,17 @@ public:
     }
 
     bool overflowed = false;
+    bool tooDeep = false;
 
 private:
+    bool enter() {
+        if (depthLimit_ && ++depth_ > depthLimit_) tooDeep = true;
+        return !tooDeep;
+    }
+
     rapidjson::Document& doc_;
+    const int depthLimit_;
+    int depth_ = 0;
 };
 
 bool equalsIgnoringAsciiCase(const char* a, size_t aLength, const std::string& b) {
@@ -242,38 +256,42 @@ JsonDocument::~JsonDocument() = default;
 bool JsonDocument::init(const char* data, size_t length) {
     if (!data) return false;
     tree_ = std::make_unique<JsonTree>();
-    std::string work;
-    if (!keepUnicodeEscapes(data, length, work)) {
-        Log::error(kTag, "parse failed: a \\u escape without four hex digits");
-        return false;
+    std::string& text = tree_->text;
+    if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {  // a UTF-8 byte order mark
+        data += 3;
+        length -= 3;
     }
-    if (!work.empty()) {
-        data = work.data();
-        length = work.size();
-    }
+    std::vector<size_t> zeroed;  // zero literals whose exponents are set to 0 before parsing
+    bool deep = false;
     for (;;) {
-        rapidjson::MemoryStream bytes(data, length);
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        if (!keepUnicodeEscapes(data, length, text)) {
+            Log::error(kTag, "parse failed: a \\u escape without four hex digits");
+            return false;
+        }
+        for (size_t at : zeroed) zeroExponentOfZeroLiteral(text, at);
+        rapidjson::InsituStringStream in(&text[0]);
         rapidjson::Reader reader;
-        ExactNumbers handler(tree_->doc);
+        ExactNumbers handler(tree_->doc, deep ? 0 : kRecursiveDepthLimit);
         rapidjson::ParseResult result;
         auto parse = [&](rapidjson::Document&) {
-            result = reader.Parse<kParseFlags>(in, handler);
+            result = deep ? reader.Parse<kDeepParseFlags>(in, handler) : reader.Parse<kParseFlags>(in, handler);
             return !result.IsError();
         };
         tree_->doc.Populate(parse);
         if (!result.IsError()) {
             // The reader takes a NUL for the end of the text; whatever follows must be nothing.
-            if (in.Tell() == length) return true;
+            if (in.Tell() == text.size()) return true;
             Log::error(kTag, "parse failed at offset " + std::to_string(in.Tell()) + ": data after the value");
             return false;
         }
-        if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
-            if (work.empty()) work.assign(data, length);
-            if (zeroExponentOfZeroLiteral(work, result.Offset())) {
-                data = work.data();
-                continue;
-            }
+        if (handler.tooDeep) {
+            deep = true;
+            continue;
+        }
+        // The literal itself is untouched by the parse so far: only string contents move.
+        if (result.Code() == rapidjson::kParseErrorNumberTooBig && zeroExponentOfZeroLiteral(text, result.Offset())) {
+            zeroed.push_back(result.Offset());
+            continue;
         }
         const char* why = handler.overflowed ? "a number beyond the double range"
                                              : rapidjson::GetParseError_En(result.Code());

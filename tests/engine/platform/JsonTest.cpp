@@ -83,6 +83,7 @@ TEST_F(JsonTest, EveryNumberLiteralReadsAsItsCorrectlyRoundedDouble) {
         {"{\"hp\":1}\n", true, 1.0},
         {" \t\r\n{\"hp\":1} \t\r\n", true, 1.0},
         {"{\"hp\":1}\f", false, 0.0},  // not JSON white space
+        {"\xEF\xBB\xBF{\"hp\":2}", true, 2.0},  // a byte order mark before the text
     };
     for (const auto& c : cases) {
         JsonDocument* doc = JsonDocument::create(c.text);

@@ -75,7 +75,7 @@ bool VQFileUtils::writeFileAtomically(const std::string& path, const std::string
     // A temporary file left by an earlier crash keeps its old mode; set ours.
     bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     ok = ok && writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && engine::Files::shared().syncToDisk(fd, path);
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "HeadlessActionDirector.h"
 #include "app/data/GameSettings.h"
@@ -63,6 +66,14 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
+// Where the data folder goes: memory when the machine offers it (the saves are many small
+// files renamed over each other, which a disk file system makes slow), else the temporary folder.
+std::string throwawayRoot() {
+    if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
+}
+
 }  // namespace
 
 // The managers of the battle with the headless action director in place of the drawing one.
@@ -85,12 +96,16 @@ std::string BattleSimulator::Outcome::toJSON() const {
 
 BattleSimulator::BattleSimulator(const Options& options)
     : options_(options), factory_(new Factory()), views_(new HeadlessBattleViews(options.commandPolicy)) {
-    char pattern[] = "/tmp/battle-sim-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = throwawayRoot() + "/battle-sim-XXXXXX";
+    const char* made = mkdtemp(&pattern[0]);
     dataDir_ = made ? std::string(made) + "/" : std::string();
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
-    if (!dataDir_.empty()) files.setWritablePath(dataDir_);
+    if (!dataDir_.empty()) {
+        files.setWritablePath(dataDir_);
+        // Removed at exit: its saves need not survive a crash, so they skip the flush to disk.
+        files.setUnsyncedFolder(dataDir_);
+    }
     engine::Journal::shared().setEnabled(false);
     engine::Clock::useManual(true);
     engine::Clock::set(kEpoch);
@@ -111,6 +126,7 @@ BattleSimulator::~BattleSimulator() {
     BattleManagerFactory::install(nullptr);
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setWritablePath(savedWritablePath_);
+    engine::Files::shared().setUnsyncedFolder("");
     if (!dataDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -149,7 +165,6 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
     }
     GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
     GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
-    GameSettings::flush();
     BattleSystem* s = battle();
     switch (options_.speed) {
         case Speed::Normal: s->playOnNormal(); break;

@@ -5,7 +5,4 @@ cd "$(dirname "$0")"
 ./tools/setup-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x tools/road.sh ]; then
-  exec tools/road.sh build "$@"
-fi
-exec build/tools/demo/engine-demo "$@"
+exec tools/road.sh build "$@"

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build in build/, then an ASan+UBSan build in build-asan/.
+# Builds and runs every test: normal (build/), release configuration (build-release/), ASan+UBSan (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/setup-deps.sh
 jobs=$(nproc)
 status=0
+# With ccache the release build reuses from build/ every object that VQ_DEV_TOOLS does not change.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 run_suite() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300; then
     status=1
@@ -15,6 +21,8 @@ run_suite() {
 }
 echo "== normal build =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== release build (no developer tools) =="
+run_suite build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_DEV_TOOLS=OFF
 echo "== sanitizer build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,46 +1,69 @@
 #!/usr/bin/env bash
 # Plays a road of the game headless: starts the local game server on a free loopback port
-# with a fresh state directory, runs the host on autoplay against it, prints the road as it
-# plays and then what the server received, stops the server and exits with the host's status.
+# with a fresh state directory, runs the host on the road's file against it, prints the road
+# as it plays and then what the server received, stops the server and exits with the host's
+# status (0 as scripted, 1 not, 2 could not start).
 #
-#   tools/road.sh BUILD_DIR [--road main|maintenance] [host options...]
+#   tools/road.sh BUILD_DIR [--road NAME] [host options...]
 #
+# A road is tools/host/roads/NAME.txt, with the server's scripted answers from
+# tools/devserver/scripts/NAME.json when there is one:
 #   main         attention -> title (account token seeded) -> version check -> web hub home
 #                page -> "native" result command -> result scene -> the page the reply
 #                names -> web hub (the default)
 #   maintenance  the version check answers 999998 (maintenance), then 999996 (store alert)
+#   badreply     the version check answers a body that is not Base64, then 0: the contact
+#                alert is answered, the start pressed again, the main road follows
+#   http500      the version check answers HTTP 500, then 0: the retry alert is answered
+#   handover     the title menu's hand-over through its pages to "handover2/end"
+#   relogin      the hand-over, then a home page whose relogin command reloads it by GET
+#   features     (account "features") the opening, a three-unit gacha draw, a story talk and
+#                two event recaps, each feature screen's page leading to the next, to
+#                "feature/end"
+#   features-retry  the features road with the first draw's connection dropped: the retry
+#                alert is answered and the draw sent again
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
 set -euo pipefail
 
-BUILD=${1:?usage: tools/road.sh BUILD_DIR [--road main|maintenance] [host options...]}
+BUILD=${1:?usage: tools/road.sh BUILD_DIR [--road NAME] [host options...]}
 shift
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 SERVER="$BUILD/tools/devserver/devserver"
 HOST="$BUILD/tools/host/host"
 
+ROADS="$ROOT/tools/host/roads"
 ROAD=main
 if [ "${1:-}" = "--road" ]; then
-  ROAD=${2:?--road needs main or maintenance}
+  ROAD=${2:?--road needs a road name}
   shift 2
 fi
 
-SCRIPT_ARGS=()
+known_roads() { (cd "$ROADS" && ls -- *.txt | sed 's/\.txt$//' | paste -sd ' ' -); }
 case "$ROAD" in
-  main)
-    EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
-    ;;
-  maintenance)
-    SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/maintenance.json")
-    EXPECT=(--expect-scenes 1,2,5 --expect-requests ver/cf,ver/cf --expect-end-alert store)
-    ;;
-  *)
-    echo "road.sh: unknown road $ROAD (main or maintenance)" >&2
-    exit 2
-    ;;
+  *[!a-z0-9-]* | "") ROAD_FILE= ;;
+  *) ROAD_FILE="$ROADS/$ROAD.txt" ;;
 esac
+if [ -z "$ROAD_FILE" ] || [ ! -f "$ROAD_FILE" ]; then
+  echo "road.sh: unknown road $ROAD (one of: $(known_roads))" >&2
+  exit 2
+fi
+SCRIPT_ARGS=()
+if [ -f "$ROOT/tools/devserver/scripts/$ROAD.json" ]; then
+  SCRIPT_ARGS=(--script "$ROOT/tools/devserver/scripts/$ROAD.json")
+fi
+# Each road plays the world account of its own; the token of that account is seeded.
+case "$ROAD" in
+  features | features-retry) ACCOUNT=features ;;
+  *) ACCOUNT=road ;;
+esac
+# The main road's file is the host's autoplay, so what it should do is said here.
+EXPECT=()
+if [ "$ROAD" = main ]; then
+  EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
+fi
 
 for program in "$SERVER" "$HOST"; do
   if [ ! -x "$program" ]; then
@@ -65,7 +88,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$WORK/state" "$WORK/data"
-"$SERVER" --state "$WORK/state" --log "$WORK/requests.log" "${SCRIPT_ARGS[@]}" >"$WORK/server.out" 2>&1 &
+"$SERVER" --state "$WORK/state" --log "$WORK/requests.log" ${SCRIPT_ARGS[@]+"${SCRIPT_ARGS[@]}"} >"$WORK/server.out" 2>&1 &
 SERVER_PID=$!
 for _ in $(seq 1 200); do
   if grep -q '^listening ' "$WORK/server.out" 2>/dev/null; then break; fi
@@ -78,11 +101,12 @@ if ! grep -q '^listening ' "$WORK/server.out" 2>/dev/null; then
   exit 2
 fi
 ADDRESS=$(sed -n 's/^listening //p' "$WORK/server.out" | head -1)
-(umask 077 && "$SERVER" --print-token road >"$WORK/token")
+(umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
 
-echo "== road $ROAD: local game server on $ADDRESS"
+echo "== road $ROAD (account $ACCOUNT): local game server on $ADDRESS"
 set +e
-"$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --autoplay --token-file "$WORK/token" "${EXPECT[@]}" "$@"
+"$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" --token-file "$WORK/token" \
+  ${EXPECT[@]+"${EXPECT[@]}"} "$@"
 STATUS=$?
 set -e
 echo "== the server received"

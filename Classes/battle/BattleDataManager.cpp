@@ -13,6 +13,8 @@
 #include "battle/BattleActionData.h"
 #include "battle/BattleActionQueue.h"
 #include "battle/BattleActionResultData.h"
+#include "battle/BattleAttackTypeConfig.h"
+#include "battle/BattleBossConfig.h"
 #include "battle/BattleCombo.h"
 #include "battle/BattleData.h"
 #include "battle/BattleDropItem.h"
@@ -28,8 +30,6 @@
 #include "battle/BattleUnit.h"
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
-#include "battle_view/BattleAttackTypeConfig.h"
-#include "battle_view/BattleBossConfig.h"
 #include "engine/core/Values.h"
 #include "engine/platform/Log.h"
 

@@ -1,13 +1,9 @@
 #include "battle/BattleManagerFactory.h"
 
+#include "battle/BattleActionDirectorInterface.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleLogics.h"
-#include "battle_view/BattleActionDirector.h"
-#include "battle_view/BattleTutoDataManager.h"
-#include "battle_view/BattleTutoLayerManager.h"
-#include "battle_view/BattleTutoLogics.h"
-#include "devtools/BattleDebugDataManager.h"
 
 namespace {
 BattleManagerFactory* g_installed = nullptr;
@@ -26,12 +22,12 @@ BattleLayerManager* BattleManagerFactory::createLayerManager() { return BattleLa
 
 BattleLogics* BattleManagerFactory::createLogics() { return BattleLogics::create(); }
 
-BattleActionDirector* BattleManagerFactory::createActionDirector() { return BattleActionDirector::create(); }
+BattleActionDirectorInterface* BattleManagerFactory::createActionDirector() { return nullptr; }
 
-BattleDataManager* BattleManagerFactory::createTutoDataManager() { return BattleTutoDataManager::create(); }
+BattleDataManager* BattleManagerFactory::createTutoDataManager() { return createDataManager(); }
 
-BattleLayerManager* BattleManagerFactory::createTutoLayerManager() { return BattleTutoLayerManager::create(); }
+BattleLayerManager* BattleManagerFactory::createTutoLayerManager() { return createLayerManager(); }
 
-BattleLogics* BattleManagerFactory::createTutoLogics() { return BattleTutoLogics::create(); }
+BattleLogics* BattleManagerFactory::createTutoLogics() { return createLogics(); }
 
-BattleDataManager* BattleManagerFactory::createDebugDataManager() { return BattleDebugDataManager::create(); }
+BattleDataManager* BattleManagerFactory::createDebugDataManager() { return createDataManager(); }

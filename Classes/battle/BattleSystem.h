@@ -6,7 +6,7 @@
 #include "engine/core/RefObject.h"
 
 class ATManager;
-class BattleActionDirector;
+class BattleActionDirectorInterface;
 class BattleDataManager;
 class BattleEndMonitor;
 class BattleLayerManager;
@@ -134,7 +134,7 @@ public:
     BattleLayerManager* getLayerManager() const { return layerManager_.get(); }
     ATManager* getATManager() const { return atManager_.get(); }
     BattleLogics* getLogics() const { return logics_.get(); }
-    BattleActionDirector* getActionDirector() const { return actionDirector_.get(); }
+    BattleActionDirectorInterface* getActionDirector() const { return actionDirector_.get(); }
     BattleEndMonitor* getEndMonitor() const { return endMonitor_.get(); }
     bool getInBattleFlag() const { return inBattle_; }
     void setInBattleFlag(bool flag) { inBattle_ = flag; }
@@ -286,7 +286,7 @@ private:
     engine::RefPtr<BattleLayerManager> layerManager_;
     engine::RefPtr<ATManager> atManager_;
     engine::RefPtr<BattleLogics> logics_;
-    engine::RefPtr<BattleActionDirector> actionDirector_;
+    engine::RefPtr<BattleActionDirectorInterface> actionDirector_;
     engine::RefPtr<BattleEndMonitor> endMonitor_;
     int phase_ = PHASE_INVALID;
     int requestedPhase_ = PHASE_INVALID;

@@ -1,9 +1,9 @@
 #include "battle/BattleSystemServices.h"
 
 #include "app/data/VQFileUtils.h"
+#include "battle/BattleBossConfig.h"
 #include "battle/BattleRandom.h"
 #include "battle/BattleStageData.h"
-#include "battle_view/BattleBossConfig.h"
 
 namespace {
 BattleSystemServices* g_installed = nullptr;

@@ -5,6 +5,7 @@
 #include "app/server/VQHttpConnectionOwner.h"
 #include "app/framework/VQScene.h"
 #include "app/framework/VQSceneChangeLayerInterface.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 class HttpClient;
@@ -63,6 +64,13 @@ public:
     // (without the indicator); then id 2. Id 2: the current contents layer runs.
     VQLayer* changeToContentsLayer() override;
     void onExit() override;
+
+    // The running scene as the class, null while another scene runs: how a feature layer
+    // reaches its scene's record.
+    template <class T>
+    static T* runningAs() {
+        return dynamic_cast<T*>(engine::Director::shared().runningScene());
+    }
 
     // What a contents layer does when the direction is over: the hub loads the page next.
     static void returnToWebHub(const std::string& resultUrl);

@@ -106,8 +106,8 @@ TEST_F(CharacterSetup, MPMaxOutsideItsBandFollowsTheLastUsableSlot) {
     }
 }
 
+#ifdef VQ_DEV_TOOLS  // a release build has no switches to honour
 TEST_F(CharacterSetup, DebugSwitchesShortenTheFight) {
-    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a build without developer tools";
     runningWave("");
     DebugSwitches::setOn(DebugSwitches::BATTLE_UNIT_DEAD_FAST, true);
     DebugSwitches::setOn(DebugSwitches::BATTLE_MP_MAX, true);
@@ -132,6 +132,7 @@ TEST_F(CharacterSetup, DebugSwitchesShortenTheFight) {
     BattleEnemy* weak = make<BattleEnemy>(7, characterSetup(plainRecord()));
     EXPECT_EQ(weak->getHP(), 1);
 }
+#endif
 
 TEST_F(CharacterSetup, ReleaseBuildsIgnoreDebugSwitches) {
     DebugSwitches::setOn(DebugSwitches::BATTLE_UNIT_DEAD_FAST, true);

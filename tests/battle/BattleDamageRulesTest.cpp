@@ -147,14 +147,15 @@ TEST_F(DamageRules, CriticalRollAgainstTheCharactersValue) {
     EXPECT_FALSE(rules()->judgeCritical(nullptr));
 }
 
+#ifdef VQ_DEV_TOOLS  // a release build has no switches to honour
 TEST_F(DamageRules, AlwaysCriticalSwitchDrawsNothing) {
-    if (!DebugSwitches::honoured()) GTEST_SKIP() << "no developer switches in this build";
     DebugSwitches::setOn(DebugSwitches::BATTLE_ALWAYS_CRITICAL, true);
     duel(3);
     EXPECT_TRUE(rules()->judgeCritical(unit(1)->getCharacterData(), command({})));
     EXPECT_EQ(engine::Random48::shared().drawCount(), 0u);
     EXPECT_EQ(hit(command({}), true, 0.5f), 180);
 }
+#endif
 
 struct RecoveryCase {
     int re;

@@ -7,6 +7,7 @@
 #include "battle/BattleActionData.h"
 #include "battle/BattleActionQueue.h"
 #include "battle/BattleActionResultData.h"
+#include "battle/BattleAttackTypeConfig.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleDropItem.h"
@@ -16,7 +17,6 @@
 #include "battle/BattleStageData.h"
 #include "battle/BattleUnit.h"
 #include "battle/Character.h"
-#include "battle_view/BattleAttackTypeConfig.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
 

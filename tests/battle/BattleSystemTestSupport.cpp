@@ -68,7 +68,7 @@ void SteppingDirector::update(float) {
                                                              : BattleSystem::PHASE_BATTLE_FINISH_ACTION);
 }
 
-BattleActionDirector* SteppingFactory::createActionDirector() { return engine::createWith<SteppingDirector>(); }
+BattleActionDirectorInterface* SteppingFactory::createActionDirector() { return engine::createWith<SteppingDirector>(); }
 
 BattleLogics* SteppingFactory::createLogics() { return engine::createWith<TestLogics>(); }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleActionDirectorInterface.h"
 #include "battle/BattleLayerViews.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
-#include "battle_view/BattleActionDirector.h"
 #include "support/EngineTest.h"
 
 // Keys of a small battle JSON; a key mapped to nullopt is left out.
@@ -23,8 +23,9 @@ std::string battleJSON(const Keys& overrides = {});
 // Plays an action the way the views would, in two frames, without results of its own: the
 // action is taken from the queue, its executor is sent back to charging with a new wait,
 // and onAction may change the battle (a hit, a death) before the director completes.
-class SteppingDirector : public BattleActionDirector {
+class SteppingDirector : public BattleActionDirectorInterface {
 public:
+    bool init() { return true; }
     std::function<void(unsigned executor, bool forcing)> onAction;
     std::vector<unsigned> executors;
     std::vector<bool> forcing;
@@ -54,7 +55,7 @@ class SteppingFactory : public BattleManagerFactory {
 public:
     SteppingFactory() { install(this); }
     ~SteppingFactory() override { install(nullptr); }
-    BattleActionDirector* createActionDirector() override;
+    BattleActionDirectorInterface* createActionDirector() override;
     BattleLogics* createLogics() override;
 };
 

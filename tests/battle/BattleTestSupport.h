@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleBossConfig.h"
 #include "battle/BattleData.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystemServices.h"
 #include "battle/CharacterCommand.h"
-#include "battle_view/BattleBossConfig.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"

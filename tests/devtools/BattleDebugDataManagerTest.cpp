@@ -8,11 +8,13 @@
 #include "app/data/VQFileUtils.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "devtools/BattleDebugDataManager.h"
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleUnit.h"
 #include "engine/core/RefArray.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -28,11 +30,18 @@ class DebugDataStore : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The game's factory builds the test store; the model's defaults would not.
+        BattleManagerFactory::install(&factory);
         for (const char* name : {BattleDebugDataManager::TEST_STAGE_FILE, BattleDebugDataManager::TEST_UNITS_FILE,
                                  BattleDebugDataManager::TEST_BATTLES_FILE}) {
             env.writeAsset(name, sourceFile(std::string("assets/") + name));
         }
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        BattleManagerFactory::install(nullptr);
+    }
+    BattleViewManagerFactory factory;
     // The stored battle of a real player, with its full save.
     void storeRealBattle() {
         BattleDataManager* real = BattleSystem::sharedSystem()->getDataManager();
@@ -68,6 +77,16 @@ protected:
     }
 };
 
+TEST_F(DebugDataStore, TestBattleResultStaysBesideItsSaves) {
+    BattleDebugDataManager* store = debugStore(BattleDebugDataManager::DEBUG_TYPE_COMMAND);
+    setUp(store);
+    BattleSystem::sharedSystem()->makePostData(1);
+    EXPECT_TRUE(engine::Files::shared().exists(VQFileUtils::writablePathForAppDebug() + "post.plist"));
+    EXPECT_FALSE(engine::Files::shared().exists(PostData::getWritePath()));
+}
+
+// The test battles themselves exist only where the developer screens do.
+#ifdef VQ_DEV_TOOLS
 TEST_F(DebugDataStore, CommandTestBuildsTestCharactersAndLeavesTheRealBattleAlone) {
     storeRealBattle();
     std::string unitsSave = engine::Files::shared().readBytes(VQFileUtils::writablePathForUser() + "sv_battle_units.plist");
@@ -84,27 +103,20 @@ TEST_F(DebugDataStore, CommandTestBuildsTestCharactersAndLeavesTheRealBattleAlon
     EXPECT_TRUE(engine::Files::shared().exists(VQFileUtils::writablePathForUser() + "battle_data_json.plist"));
 }
 
-TEST_F(DebugDataStore, TestBattleResultStaysBesideItsSaves) {
-    BattleDebugDataManager* store = debugStore(BattleDebugDataManager::DEBUG_TYPE_COMMAND);
-    setUp(store);
-    BattleSystem::sharedSystem()->makePostData(1);
-    EXPECT_TRUE(engine::Files::shared().exists(VQFileUtils::writablePathForAppDebug() + "post.plist"));
-    EXPECT_FALSE(engine::Files::shared().exists(PostData::getWritePath()));
-}
-
 TEST_F(DebugDataStore, GaugeTestLeavesUnitThreeAgainstEnemyNine) {
     BattleDebugDataManager* store = debugStore(BattleDebugDataManager::DEBUG_TYPE_AT);
     setUp(store);
     EXPECT_EQ(aliveOf(store->getUnits()), std::vector<unsigned>{3});
     EXPECT_EQ(aliveOf(store->getEnemiesOfStage()), std::vector<unsigned>{9});
-    auto* three = static_cast<TestBattleUnit*>(store->getUnitByNumber(3));
+    auto* three = dynamic_cast<TestBattleUnit*>(store->getUnitByNumber(3));
+    ASSERT_NE(three, nullptr);
     EXPECT_NE(three->getSelectedCommand(), nullptr);
 }
 
 TEST_F(DebugDataStore, CharacterViewerHasOneDummyUnitAndOnlyTheTemporaryFolders) {
     BattleDebugDataManager* store = debugStore(BattleDebugDataManager::DEBUG_TYPE_CHARACTER);
     setUp(store);
-    EXPECT_EQ(numbersOf<TestBattleUnit>(store->getUnits()), std::vector<unsigned>{1});
+    ASSERT_EQ(numbersOf<TestBattleUnit>(store->getUnits()), std::vector<unsigned>{1});
     EXPECT_EQ(store->getUnits()->atAs<TestBattleUnit>(0)->getHP(), 999999);
 }
 
@@ -124,6 +136,26 @@ TEST_F(DebugDataStore, BossCaseNeedsFourFilesAndUsesNormalCharacters) {
     EXPECT_TRUE(numbersOf<TestBattleEnemy>(store->getEnemiesOfStage()).empty());
     EXPECT_EQ(store->getEnemiesOfStage()->count(), 3u);
 }
+
+#else
+TEST_F(DebugDataStore, ReleaseBuildBuildsNoTestBattleOfAnyType) {
+    storeRealBattle();
+    const std::string unitsSave =
+        engine::Files::shared().readBytes(VQFileUtils::writablePathForUser() + "sv_battle_units.plist");
+    for (int type : {BattleDebugDataManager::DEBUG_TYPE_COMMAND, BattleDebugDataManager::DEBUG_TYPE_CHARACTER,
+                     BattleDebugDataManager::DEBUG_TYPE_BATTLE, BattleDebugDataManager::DEBUG_TYPE_AT}) {
+        SCOPED_TRACE(type);
+        engine::Log::clear();
+        BattleDebugDataManager* store = debugStore(type);
+        setUp(store);
+        EXPECT_TRUE(numbersOf<TestBattleUnit>(store->getUnits()).empty());
+        EXPECT_TRUE(numbersOf<TestBattleEnemy>(store->getEnemiesOfStage()).empty());
+        EXPECT_TRUE(engine::Log::contains("only in development builds"));
+    }
+    EXPECT_EQ(engine::Files::shared().readBytes(VQFileUtils::writablePathForUser() + "sv_battle_units.plist"), unitsSave)
+        << "the player's battle is untouched";
+}
+#endif
 
 TEST_F(DebugDataStore, UnknownTypeBuildsNothing) {
     BattleDebugDataManager* store = debugStore(BattleDebugDataManager::DEBUG_TYPE_NONE);

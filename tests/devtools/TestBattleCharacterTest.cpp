@@ -7,6 +7,7 @@
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "devtools/BattleDebugDataManager.h"
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleUnit.h"
@@ -31,6 +32,16 @@ engine::IntValue* intAt(RefDict* dummy, const char* key) {
 
 class TestCharacters : public EngineTest {
 protected:
+    // The game's factory builds the test store; the model's defaults would not.
+    void SetUp() override {
+        EngineTest::SetUp();
+        BattleManagerFactory::install(&factory);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        BattleManagerFactory::install(nullptr);
+    }
+    BattleViewManagerFactory factory;
     TestBattleUnit* unit() {
         TestBattleUnit* u = TestBattleUnit::createWithCharacterNumber(1);
         u->setupWithData(TestBattleUnit::createDummyData(1));

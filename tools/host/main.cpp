@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.assetsDir.empty()) options.assetsDir = VQ_HOST_DEFAULT_ASSETS;
+    if (options.autoplay) options.roadFile = std::string(VQ_HOST_DEFAULT_ROADS) + "/main.txt";
     if (options.configFile.empty() && std::filesystem::exists(VQ_HOST_DEFAULT_CONFIG))
         options.configFile = VQ_HOST_DEFAULT_CONFIG;
     host::RoadPlayer player(options);

@@ -2,9 +2,12 @@
 
 #include "engine/director/AppDelegate.h"
 
+#include <string>
+
 namespace engine {
+class HttpClient;
 class View;
-}
+}  // namespace engine
 
 // The game's application delegate: configures the engine once at launch and reacts to the
 // activity going to the background and coming back. Made once by the native-init entry
@@ -26,8 +29,8 @@ public:
     // silences the sound.
     void applicationDidEnterBackground() override;
     // Restarts the frame loop and the sound, then hands an opened URL ("CALLBACK_URL") to
-    // the running scene. The setting is emptied first, so a URL that arrives while a
-    // transition runs (no scene takes it) is lost, not repeated.
+    // the running scene. The setting is emptied and flushed first, so a URL that arrives
+    // while a transition runs (no scene takes it) is lost, not repeated.
     void applicationWillEnterForeground() override;
     void handleOpenURL(const char* url) override;
 
@@ -37,7 +40,13 @@ public:
     static constexpr float kMaxContentScale = 2.0f;
     // The CA bundle packaged with the app; peers are verified against it when present.
     static constexpr const char* kCaBundle = "certs/cacert.pem";
+    // The bundle's full path below the packaged-asset root, never through the search paths
+    // (downloads land there); "" when the pack has none.
+    static std::string packagedCaBundle();
 
 private:
+    // Gives the transport the packaged bundle; without one an https build logs one error.
+    static void useCaBundle(engine::HttpClient& http);
+
     engine::View* view_ = nullptr;  // retained
 };

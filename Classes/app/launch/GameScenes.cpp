@@ -1,11 +1,22 @@
 #include "app/launch/GameScenes.h"
 
-#include "app/screens/AttentionScene.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/screens/AttentionScene.h"
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
+#include "battle/BattleSystemHousekeeping.h"
+#include "battle_view/BattleViewManagerFactory.h"
+#include "feature/EventSummaryScene.h"
+#include "feature/GachaScene.h"
+#include "feature/OpeningScene.h"
+#include "feature/SpeakScene.h"
 #include "result/BattleResultScene.h"
+
+void GameScenes::installSubsystems() {
+    BattleSystemHousekeeping::installShared();
+    BattleViewManagerFactory::installShared();
+}
 
 void GameScenes::registerAll() {
     SceneManager* scenes = SceneManager::sharedManager();
@@ -13,4 +24,8 @@ void GameScenes::registerAll() {
     TitleScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
+    OpeningScene::registerScenes(scenes);
+    GachaScene::registerScenes(scenes);
+    SpeakScene::registerScenes(scenes);
+    EventSummaryScene::registerScenes(scenes);
 }

@@ -7,5 +7,9 @@
 // classes offers a registerScenes(SceneManager*) for the line here.
 class GameScenes {
 public:
+    // Puts the battle's shell hooks in place (its housekeeping and the factory of its
+    // view-side managers), before anything creates the battle system: at background, at the
+    // web hub's first page, at the title's start press. Called by the launch step.
+    static void installSubsystems();
     static void registerAll();
 };

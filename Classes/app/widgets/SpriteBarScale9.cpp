@@ -189,8 +189,11 @@ void SpriteBarScale9::setBarSize(const Size& size) {
     for (ClipNode* node : {barNode_, lagNode_}) {
         setWidth(node, width);
         setWidth(colorLayerOf(node, node == barNode_ ? kBarColorTag : kLagColorTag), width);
-        NineSliceSprite* stencil = stencilOf(node);
-        stencil->setPreferredSize(Size(width - margin, stencil->getPreferredSize().height));
     }
     setMaxPreferredSize(Size(width - margin, getMaxPreferredSize().height));
+    // The fill is redrawn from the rate at the new length; a lag of the old length would be
+    // meaningless, so it starts at the new fill.
+    updateBarNode();
+    NineSliceSprite* lag = stencilOf(lagNode_);
+    lag->setPreferredSize(Size(stencilOf(barNode_)->getPreferredSize().width, lag->getPreferredSize().height));
 }

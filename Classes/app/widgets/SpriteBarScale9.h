@@ -46,7 +46,8 @@ public:
     void updateCurrentValue(float value) override;
     void setBarColor(const engine::Rgb8& color, float opacity);
     void setAnimationBarColor(const engine::Rgb8& color, float opacity);
-    // Only the width is taken; heights stay.
+    // Only the width is taken; heights stay. The fill keeps its rate at the new length and
+    // the lag starts there.
     void setBarSize(const engine::Size& size) override;
 
     void update(float dt) override;

@@ -1,9 +1,17 @@
 #include "app/widgets/VQSpriteGaugeOfSceneEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/widgets/VQSpriteGaugeOfSceneEditorDelegate.h"
 #include "engine/core/Guard.h"
+
+namespace {
+
+// The ratios come from server numbers; NaN and infinities would never let the animation end.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+}  // namespace
 
 VQSpriteGaugeOfSceneEditor* VQSpriteGaugeOfSceneEditor::create() {
     return engine::createWith<VQSpriteGaugeOfSceneEditor>();
@@ -40,12 +48,15 @@ void VQSpriteGaugeOfSceneEditor::updateGauge() {
 }
 
 void VQSpriteGaugeOfSceneEditor::setGaugePerStart(float ratio) {
-    start_ = now_ = ratio;
+    start_ = now_ = std::clamp(finiteOrZero(ratio), 0.0f, MAX_PER_VALUE);
     updateGauge();
 }
 
+// Below 0 the end time would lie behind the start and every frame would count as a wrap.
+void VQSpriteGaugeOfSceneEditor::setGaugePerAdd(float ratio) { add_ = std::max(0.0f, finiteOrZero(ratio)); }
+
 void VQSpriteGaugeOfSceneEditor::setAnimationSpeedPer(float seconds) {
-    if (seconds > 0) speed_ = seconds;
+    if (seconds > 0 && std::isfinite(seconds)) speed_ = seconds;
 }
 
 void VQSpriteGaugeOfSceneEditor::setAnimationAutoLoopByMax(bool loop) {

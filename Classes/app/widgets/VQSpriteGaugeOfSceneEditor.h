@@ -31,11 +31,12 @@ public:
 
     // --- Setup
     void setDelegate(VQSpriteGaugeOfSceneEditorDelegate* delegate) { delegate_ = delegate; }
-    // Start and shown ratio, drawn at once.
+    // Start and shown ratio, drawn at once; limited to [0, 1], a non-finite ratio is 0.
     void setGaugePerStart(float ratio);
-    // The ratio the animation adds; may exceed 1.
-    void setGaugePerAdd(float ratio) { add_ = ratio; }
-    // Seconds per full gauge; ignored unless above 0.
+    // The ratio the animation adds; may exceed 1. Below 0 or non-finite it is 0, so the
+    // animation always ends.
+    void setGaugePerAdd(float ratio);
+    // Seconds per full gauge; ignored unless above 0 and finite.
     void setAnimationSpeedPer(float seconds);
     // Ignored while animating.
     void setAnimationAutoLoopByMax(bool loop);

@@ -43,8 +43,8 @@ TEST_F(DebugSwitchesTest, ThisBuildHonoursSwitchesOnlyWithDevTools) {
     EXPECT_EQ(DebugSwitches::address(DebugSwitches::LOCAL_IP), "10.0.0.9");
 #else
     EXPECT_FALSE(DebugSwitches::honoured());
-    EXPECT_FALSE(DebugSwitches::isOn(DebugSwitches::BATTLE_SKIP));
-    EXPECT_EQ(DebugSwitches::address(DebugSwitches::LOCAL_IP), "");
+    for (const char* key : DebugSwitches::switchKeys()) EXPECT_FALSE(DebugSwitches::isOn(key)) << key;
+    for (const char* key : DebugSwitches::addressKeys()) EXPECT_EQ(DebugSwitches::address(key), "") << key;
 #endif
 }
 

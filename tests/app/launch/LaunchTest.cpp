@@ -5,10 +5,12 @@
 
 #include "app/launch/AppDelegate.h"
 #include "app/screens/AttentionScene.h"
+#include "app/data/DebugSwitches.h"
 #include "app/data/GameSettings.h"
 #include "app/launch/LaunchEntryPoints.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/server/ServerBaseUrl.h"
 #include "app/sound/VQAudioEngine.h"
 #include "app/data/VQFileUtils.h"
 #include "app/framework/VQLayer.h"
@@ -22,6 +24,8 @@
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/Random48.h"
 #include "app/FakeBattleHousekeeping.h"
 #include "support/EngineTest.h"
@@ -88,6 +92,15 @@ TEST_F(LaunchTest, LaunchConfiguresTheEngineForTheFrameThenRunsSceneOne) {
     }
 }
 
+TEST_F(LaunchTest, AReleaseBuildLaunchesWithNoDeveloperScene) {
+    DebugSwitches::simulateReleaseBuildForTests(true);
+    nativeInit(640, 960);
+    for (int id = scene_def::DEBUG_SCENE; id <= scene_def::DEBUG_DL_SCENE; ++id) {
+        EXPECT_FALSE(SceneManager::sharedManager()->isRegistered(id)) << id;
+        EXPECT_EQ(SceneManager::sharedManager()->create(id), nullptr) << id;
+    }
+}
+
 TEST_F(LaunchTest, ASecondNativeInitChangesNothing) {
     nativeInit(640, 960);
     engine::AppDelegate* delegate = engine::Application::shared().delegate();
@@ -111,6 +124,49 @@ TEST_F(LaunchTest, HttpsIsVerifiedAgainstThePackagedCaBundle) {
     const std::string bundle = env.writeAsset(AppDelegate::kCaBundle, "-----BEGIN CERTIFICATE-----\n");
     nativeInit(640, 960);
     EXPECT_EQ(curl->caFile(), bundle);
+}
+
+int caBundleErrors() {
+    int n = 0;
+    for (const engine::LogLine& line : engine::Log::lines())
+        n += line.priority == engine::LogPriority::ERROR && line.text.find(AppDelegate::kCaBundle) != std::string::npos;
+    return n;
+}
+
+// Downloaded archives unpack into "AppData/", which the search paths put before the pack.
+TEST_F(LaunchTest, ADownloadedCaBundleNeverReplacesThePackagedOne) {
+    struct Case {
+        const char* name;
+        bool packaged;
+        const char* baseUrl;
+        const char* caFile;  // "packaged" or ""
+        int errors;
+    };
+    const Case cases[] = {
+        {"both copies", true, nullptr, "packaged", 0},
+        {"only the downloaded copy", false, nullptr, "", 1},
+        {"none, on the loopback server", false, "http://127.0.0.1:8080/", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.tearDown();
+        env.setUp();
+        GameSettings::setString(GameSettings::PRE_REQUEST_DATA, "TOKEN");
+        if (c.baseUrl) {
+            ASSERT_TRUE(ServerBaseUrl::set(c.baseUrl));
+        }
+        auto curl = std::make_shared<engine::CurlTransport>();
+        engine::HttpClient::shared().setTransport(curl);
+        const std::string packaged = c.packaged ? env.writeAsset(AppDelegate::kCaBundle, "PACKAGED\n") : "";
+        const std::string planted = VQFileUtils::writablePathForApp() + AppDelegate::kCaBundle;
+        env.writeWritable(planted.substr(env.writableRoot().size()), "PLANTED\n");
+
+        nativeInit(640, 960);
+        ASSERT_EQ(engine::Files::shared().resolve(AppDelegate::kCaBundle), planted) << "the download shadows the pack";
+        EXPECT_EQ(curl->caFile(), std::string(c.caFile) == "packaged" ? packaged : "");
+        for (int i = 0; i < 3; ++i) Director::shared().step();
+        EXPECT_EQ(caBundleErrors(), c.errors);
+    }
 }
 
 struct VolumeCase {
@@ -155,10 +211,12 @@ public:
     void handleOpenURL(const std::string& url) override {
         urls.push_back(url);
         settingDuringCall = GameSettings::getString(GameSettings::CALLBACK_URL);
+        unflushedDuringCall = engine::Settings::shared().hasUnflushedChanges();
     }
     int suspends = 0;
     std::vector<std::string> urls;
     std::string settingDuringCall = "unset";
+    bool unflushedDuringCall = true;
 };
 
 class LifecycleTest : public LaunchTest {
@@ -219,6 +277,23 @@ TEST_F(LifecycleTest, ForegroundHandsTheStoredUrlOverOnceAndEmptiesTheSettingFir
     app().enterBackground();
     app().enterForeground();
     EXPECT_EQ(layer->urls.size(), 1u) << "handed over once";
+}
+
+// The activity stored the URL on disk; the process may end in the background right after.
+TEST_F(LifecycleTest, TheEmptiedCallbackUrlIsOnDiskBeforeTheSceneActs) {
+    const std::string opened = "grenmoor://open?redirect=gacha%2Ftop";
+    engine::Settings::shared().presetString(GameSettings::CALLBACK_URL, opened);
+    engine::Settings::shared().reloadForTests();
+    app().enterBackground();
+    app().enterForeground();
+    ASSERT_EQ(layer->urls, std::vector<std::string>{opened});
+    EXPECT_FALSE(layer->unflushedDuringCall) << "flushed before the URL is handed on";
+
+    engine::Settings::shared().reloadForTests();  // the next run
+    EXPECT_EQ(GameSettings::getString(GameSettings::CALLBACK_URL), "");
+    app().enterBackground();
+    app().enterForeground();
+    EXPECT_EQ(layer->urls.size(), 1u);
 }
 
 // Known loss: the scene manager hands events only to a game scene, and a transition is none.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/server/VQHttpConnectionBattleContinue.h"
@@ -288,25 +291,90 @@ TEST_F(ServerRequestTest, UnsafeFeaturePathsAndHandKeysAreNotSent) {
     EXPECT_EQ(VQHttpConnection::liveCount(), 0u);
 }
 
+// A request aimed straight at a URL, past the base URL's own check: the send-time guard
+// is the last line before the transport.
+class DirectUrlRequest : public VQHttpConnectionOf<DirectUrlRequest> {
+public:
+    void startAt(const std::string& fullUrl) {
+        startWith("mypage/index", "POST mypage/index", tokenBody());
+        _url = fullUrl;
+    }
+};
+
 TEST_F(ServerRequestTest, PlainHttpToANetworkHostIsNeverContacted) {
-    // Only a build that sets the base URL can get here; set() refuses it.
-    ASSERT_FALSE(ServerBaseUrl::set("http://game.example.com/"));
-    auto* request = VQHttpConnectionExt::createWithCallback(owner.get(), &RecordingOwner::onReply);
-    request->httpConnectStartWithURL("mypage/index");
-    EXPECT_EQ(request->getUrl().compare(0, 8, "https://"), 0);
+    struct Case {
+        const char* url;
+        bool reachesTransport;
+    };
+    const Case cases[] = {
+        {"http://game.example.com/mypage/index", false},
+        {"HTTP://10.0.0.8:8080/mypage/index", false},
+        {"http://127.0.0.1.evil.example/mypage/index", false},
+        {"http://127.0.0.1:8123/mypage/index", true},  // the local server still works
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        transport->clearRecords();
+        owner->replies.clear();
+        engine::Log::clear();
+        DirectUrlRequest::createWithCallback(owner.get(), &RecordingOwner::onReply)->startAt(c.url);
+        frame(2);
+        EXPECT_EQ(transport->requestCount(), c.reachesTransport ? 1u : 0u);
+        ASSERT_EQ(owner->replies.size(), 1u);
+        EXPECT_TRUE(owner->replies.front().transferFailed());  // nothing scripted answers either
+        for (const auto& line : engine::Log::lines()) EXPECT_EQ(line.text.find(kToken), std::string::npos);
+    }
+    EXPECT_EQ(VQHttpConnection::liveCount(), 0u);
 }
 
 // --- Lifetime
 
+// Holds the HTTP worker inside a transfer until opened.
+class TransferGate {
+public:
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+// A reply may legitimately arrive in the frame that sent it; holding it past that frame's
+// drain makes the frame of delivery the test's choice.
 TEST_F(ServerRequestTest, ARequestKeepsItselfUntilItsOwnerWasCalled) {
-    answer("battle/start", R"({"error_cd":100000})");
+    auto gate = std::make_shared<TransferGate>();
+    struct OpenOnExit {
+        std::shared_ptr<TransferGate> gate;
+        ~OpenOnExit() { gate->open(); }
+    } openOnExit{gate};
+    const std::string reply = encoded(R"({"error_cd":100000})");
+    transport->onRequest(engine::HttpMethod::Post, url("battle/start"), [gate, reply](const engine::RecordedHttpRequest&) {
+        gate->wait();
+        return engine::ScriptedReply::respond(200, reply);
+    });
     const long before = engine::RefObject::liveObjects();
-    VQHttpConnectionBattleStart::createWithCallback(owner.get(), &RecordingOwner::onReply)->httpConnectStart();
+    auto* request = VQHttpConnectionBattleStart::createWithCallback(owner.get(), &RecordingOwner::onReply);
+    request->httpConnectStart();
     EXPECT_EQ(VQHttpConnection::liveCount(), 1u);
     EXPECT_EQ(owner->pendingHttpConnectionCount(), 1u);
-    frame();  // sent; the pool drained, the request lives on
+
+    engine::Director::shared().step(1.0f / 30);  // sent; the pool drained, the request lives on
+    EXPECT_TRUE(request->isSent());
     EXPECT_EQ(VQHttpConnection::liveCount(), 1u);
-    frame();  // delivered
+    EXPECT_TRUE(owner->replies.empty());
+
+    gate->open();
+    engine::HttpClient::shared().waitIdle();  // the reply now waits on the main-thread queue
+    engine::Director::shared().step(1.0f / 30);
     ASSERT_EQ(owner->replies.size(), 1u);
     EXPECT_EQ(owner->replies.front().errorCode(), 100000);
     EXPECT_EQ(VQHttpConnection::liveCount(), 0u);

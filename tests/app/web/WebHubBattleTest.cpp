@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/WebHubTestSupport.h"
 #include "app/data/SaveDataManager.h"
 #include "app/data/VQFileUtils.h"
+#include "battle/BattleSystemHousekeeping.h"
 #include "engine/platform/Files.h"
 
 namespace {
@@ -19,6 +23,33 @@ protected:
         showServerPage();
     }
     int surfaceShows() const { return static_cast<int>(java->callsTo("glSurfaceViewVisible").size()); }
+};
+
+// The battle store that ships decides: its intake checks refuse what the battle could not play.
+class WebHubBattleStoreTest : public WebHubBattleTest {
+protected:
+    void SetUp() override {
+        WebHubBattleTest::SetUp();
+        battle.reset();
+        BattleSystemHousekeeping::installShared();
+    }
+    // A battle the store accepts, as the server sends it, with "error_cd" first when given.
+    static std::string playableBattle(const char* errorCode = nullptr) {
+        const char* dir = std::getenv("VQ_SOURCE_DIR");
+        std::ifstream in(std::string(dir ? dir : ".") + "/tests/battle/fixtures/battle_normal.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        EXPECT_FALSE(json.empty()) << "no battle fixture";
+        if (errorCode && !json.empty()) json.insert(json.find('{') + 1, std::string("\"error_cd\":") + errorCode + ",");
+        return json;
+    }
+    static std::string storedBattleText() {
+        SaveDataManager* saves = SaveDataManager::create();
+        engine::RefDict* saved = saves->loadPlist(VQFileUtils::writablePathForUser() + "battle_data_json.plist");
+        auto* text = saved ? saved->getAs<engine::StringValue>("stage_data_dic") : nullptr;
+        return text ? text->value() : "";
+    }
 };
 
 TEST_F(WebHubBattleTest, BattleStoresTheReplyConfirmsAndOpensTheBattle) {
@@ -48,8 +79,21 @@ TEST_F(WebHubBattleTest, BattleStoresTheReplyConfirmsAndOpensTheBattle) {
     EXPECT_EQ(progress, "full");  // it stays into the battle
 }
 
-TEST_F(WebHubBattleTest, TutorialBattleOpensWithoutConfirmation) {
-    answer("battle/tutobattle", R"({"stage":{"id":1}})");  // an absent code goes on
+TEST_F(WebHubBattleStoreTest, AcceptedBattleIsStoredThenConfirmedAndOpened) {
+    const std::string json = playableBattle("100000");
+    answer("battle/start", json);
+    answer("battle/onset", R"({"error_cd":100000})");
+    follow("native://battle/x");
+    frame(4);
+    EXPECT_EQ(storedBattleText(), json);
+    EXPECT_EQ(sendsTo("battle/onset"), 1);
+    EXPECT_TRUE(GameSettings::getBool(GameSettings::MAKED_BATTLE_DATA));
+    EXPECT_EQ(lastSceneRequest(), scene_def::BATTLE_SCENE);
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(WebHubBattleStoreTest, TutorialBattleOpensWithoutConfirmation) {
+    answer("battle/tutobattle", playableBattle());  // an absent code goes on
     follow("native://tutobattle/x");
     frame(4);
     EXPECT_EQ(sendsTo("battle/tutobattle"), 1);
@@ -58,24 +102,40 @@ TEST_F(WebHubBattleTest, TutorialBattleOpensWithoutConfirmation) {
     EXPECT_FALSE(view()->isVisible());
 }
 
-TEST_F(WebHubBattleTest, RefusedBattleTextShowsTheErrorPageAndNothingElse) {
-    battle->acceptBattle = false;
-    answer("battle/start", R"({"error_cd":9})");
-    follow("native://battle/x");
-    frame(4);
-    EXPECT_EQ(lastLoad(), "GET " + page("err/fatal"));
-    EXPECT_TRUE(view()->isVisible());
-    EXPECT_TRUE(alerts().empty());
-    EXPECT_EQ(sendsTo("battle/onset"), 0);
-    EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
-}
-
-TEST_F(WebHubBattleTest, ServerRefusalCodesShowTheErrorPage) {
-    for (int code : {100001, 300001, 300002}) {
-        SCOPED_TRACE(code);
-        answer("battle/start", "{\"error_cd\":" + std::to_string(code) + "}");
+TEST_F(WebHubBattleStoreTest, RefusedBattleTextShowsTheErrorPageAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"an empty object", "{}"},
+        {"a code and nothing else", R"({"error_cd":9})"},
+        {"the store's own refusal", R"({"error":9,"error_cd":100000})"},
+        {"no battles", R"({"error_cd":100000,"battle_count":3,"commands":[],"mys":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->clearRecords();
+        answer("battle/start", c.json);
         follow("native://battle/x");
         frame(4);
+        EXPECT_EQ(lastLoad(), "GET " + page("err/fatal"));
+        EXPECT_TRUE(view()->isVisible());
+        EXPECT_TRUE(alerts().empty());
+        EXPECT_EQ(sendsTo("battle/onset"), 0);
+        EXPECT_EQ(storedBattleText(), "");
+        EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
+        showServerPage("err/fatal");
+    }
+}
+
+TEST_F(WebHubBattleStoreTest, ServerRefusalCodesShowTheErrorPage) {
+    for (const char* code : {"100001", "300001", "300002"}) {
+        SCOPED_TRACE(code);
+        answer("battle/start", playableBattle(code));
+        follow("native://battle/x");
+        frame(4);
+        EXPECT_FALSE(storedBattleText().empty()) << "the store took it; the code decides";
         EXPECT_EQ(lastLoad(), "GET " + page("err/fatal"));
         EXPECT_EQ(sendsTo("battle/onset"), 0);
         EXPECT_TRUE(alerts().empty());
@@ -84,7 +144,10 @@ TEST_F(WebHubBattleTest, ServerRefusalCodesShowTheErrorPage) {
     }
 }
 
-TEST_F(WebHubBattleTest, EmptyBattleReplyLeadsToTheTitle) {
+// Only a store that takes any JSON object (the shell's own, before the battle model is in
+// place) lets an answer without members through to the reply check.
+TEST_F(WebHubBattleTest, WithoutTheBattleModelAnEmptyBattleReplyLeadsToTheTitle) {
+    battle.reset();
     answer("battle/start", "{}");
     follow("native://battle/x");
     frame(4);
@@ -116,8 +179,8 @@ TEST_F(WebHubBattleTest, RetryAfterAFailedTransferResendsTheSameKindOfStart) {
     }
 }
 
-TEST_F(WebHubBattleTest, ConfirmationFailuresRetryOrLeadToTheTitle) {
-    answer("battle/start", kBattleJson);
+TEST_F(WebHubBattleStoreTest, ConfirmationFailuresRetryOrLeadToTheTitle) {
+    answer("battle/start", playableBattle("100000"));
     failTransfer("battle/onset");
     follow("native://battle/x");
     frame(4);

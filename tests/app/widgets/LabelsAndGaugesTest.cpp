@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,49 @@ TEST_F(Widgets, GaugeFinishedByItsDelegateAtAMaximumStaysAtTheEndRatio) {
     EXPECT_EQ(gauge->getGaugePerNow(), 0.25f);
     EXPECT_EQ(gauge->getContentSize().width, 50.0f);
     EXPECT_FALSE(gauge->isAnimating());
+}
+
+// Ratios computed from a reply ("EXP_GET" below 0, bands below "EXP_BEFORE", bad numbers).
+struct GaugeDomainCase {
+    const char* name;
+    float start, add;
+    size_t maxima;
+    float endRatio;
+};
+
+TEST_F(Widgets, EveryGaugeAnimationEndsOnceWithItsMaxima) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const GaugeDomainCase cases[] = {
+        {"negative add", 0.5f, -0.75f, 0, 0.5f},
+        {"add far below the start", 0.25f, -3.0f, 0, 0.25f},
+        {"negative start", -0.5f, 0.25f, 0, 0.25f},
+        {"start above full", 1.5f, 0.5f, 0, 0.5f},
+        {"NaN start", nan, 0.5f, 0, 0.5f},
+        {"NaN add", 0.5f, nan, 0, 0.5f},
+        {"infinite add", 0.25f, inf, 0, 0.25f},
+        {"add of exactly 1", 0.0f, 1.0f, 1, 0.0f},
+        {"add of 2.5", 0.0f, 2.5f, 2, 0.5f},
+        {"add of 2.5 from 0.8", 0.8f, 2.5f, 3, 0.3f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugeWatcher watcher;
+        VQSpriteGaugeOfSceneEditor* gauge = watchedGauge(scene_, watcher, c.start, c.add);
+        EXPECT_GE(gauge->getContentSize().width, 0.0f);
+        gauge->runAnimation();
+        float narrowest = gauge->getContentSize().width;
+        for (watcher.frame = 1; watcher.frame <= 120; ++watcher.frame) {
+            frame(1.0f / 30);
+            narrowest = std::min(narrowest, gauge->getContentSize().width);
+        }
+        EXPECT_EQ(watcher.maxFrames.size(), c.maxima);
+        ASSERT_EQ(watcher.endFrames.size(), 1u);
+        EXPECT_FALSE(gauge->isAnimating());
+        EXPECT_NEAR(gauge->getGaugePerNow(), c.endRatio, 1e-5);
+        EXPECT_GE(narrowest, 0.0f);
+        gauge->removeFromParent();
+    }
 }
 
 // --- Scene files

@@ -229,8 +229,36 @@ TEST_F(ValueBars, NineSliceBarColoursAndWidthCanChange) {
     EXPECT_EQ(bar->getBarNode()->getContentSize(), Size(300, 30));
     EXPECT_EQ(fill->getContentSize().width, 300.0f);
     EXPECT_EQ(lag->getContentSize().width, 300.0f);
-    EXPECT_EQ(stencil(bar->getBarNode())->getPreferredSize(), Size(290, 20));
-    EXPECT_EQ(stencil(bar->getAnimationBarNode())->getPreferredSize().width, 290.0f);
+    EXPECT_EQ(bar->getMaxPreferredSize(), Size(290, 20));
+    // Still half full at the new length, with no lag to shrink.
+    EXPECT_EQ(stencil(bar->getBarNode())->getPreferredSize(), Size(145, 20));
+    EXPECT_EQ(stencil(bar->getAnimationBarNode())->getPreferredSize().width, 145.0f);
     bar->updateCurrentValue(50);
     EXPECT_EQ(stencil(bar->getBarNode())->getPreferredSize().width, 145.0f);
+}
+
+TEST_F(ValueBars, ResizingANineSliceBarKeepsItsFillAndRestartsTheLagThere) {
+    struct Case {
+        float value;
+        float fill;  // of the 290-point fill length after the resize
+        bool barShown;
+    };
+    for (const Case& c : {Case{100, 290, true}, Case{50, 145, true}, Case{25, 72.5f, true}, Case{0, 0, false}}) {
+        SCOPED_TRACE(c.value);
+        SpriteBarScale9* bar = SpriteBarScale9::createWithScale9Sprite(Sprite::create("frame9.png"), engine::Rect(),
+                                                                       engine::Rect(0, 0, 200, 30), Size(10, 10));
+        scene_->addChild(bar);
+        bar->setupValues(100, 0, 100);
+        bar->updateCurrentValue(100);
+        frame();
+        bar->updateCurrentValue(c.value);  // a lag is running from the old full length
+        frame();
+        bar->setBarSize(Size(300, 0));
+        EXPECT_EQ(stencil(bar->getBarNode())->getPreferredSize().width, c.fill);
+        EXPECT_EQ(stencil(bar->getAnimationBarNode())->getPreferredSize().width, c.fill);
+        EXPECT_EQ(bar->getBarNode()->isVisible(), c.barShown);
+        frame();
+        EXPECT_LE(stencil(bar->getAnimationBarNode())->getPreferredSize().width, c.fill) << "never longer than the fill";
+        bar->removeFromParent();
+    }
 }

@@ -36,9 +36,10 @@ TEST_F(DebugSwitchesInBattle, ReleaseBuildPlaysAndPostsTheSameBattleWithEverySwi
     EXPECT_NE(plain.find("\"actions\":"), std::string::npos);
 }
 
+#ifdef VQ_DEV_TOOLS  // a release build has no switches to honour
 TEST_F(DebugSwitchesInBattle, DevelopmentBuildHonoursTheStoredSwitches) {
-    if (!DebugSwitches::honoured()) GTEST_SKIP() << "build without developer tools";
     const std::string plain = playThreeWaves();
     storeEverySwitchOn();
     EXPECT_NE(playThreeWaves(), plain);  // always-critical and friends change the battle
 }
+#endif

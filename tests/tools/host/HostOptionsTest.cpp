@@ -48,6 +48,10 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--expect-end-alert", "maintenance"},
         {"--expect-end-page", "mypage/index", "--expect-end-alert", "store"},
         {"--token-file", "/nonexistent/token"},
+        {"--road-file"},
+        {"--autoplay", "--road-file", "roads/x.txt"},
+        {"--title-action", "dance"},
+        {"--alerts", "ignore"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -55,6 +59,18 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         EXPECT_FALSE(parse(args, options, &error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--road-file", "roads/handover.txt", "--title-action", "start", "--alerts", "stop"}, options,
+                      &error))
+        << error;
+    EXPECT_EQ(options.roadFile, "roads/handover.txt");
+    EXPECT_EQ(options.titleAction, "start");
+    EXPECT_EQ(options.alerts, "stop");
+    EXPECT_FALSE(options.autoplay);
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

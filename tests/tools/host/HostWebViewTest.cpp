@@ -51,6 +51,11 @@ public:
         server_.Get("/page2", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<title>Two</title>", "text/html");
         });
+        server_.Get("/handover", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<title>Move</title><a data-autoplay=\"1\" href=\"native://handover/CODE99\">Use</a>"
+                            "<a href=\"/xxx/hand/CODE99?ldata=T0K+EN/=\">Step</a>",
+                            "text/html");
+        });
         server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("no", "text/plain");
@@ -115,6 +120,21 @@ TEST_F(HostWebViewTest, PostLoadIsFetchedWithItsBodyAndFinishesWithItsLinks) {
     EXPECT_EQ(webView.currentPage()->links.autoplayLink()->href, "native://top/1");
     EXPECT_EQ(webView.currentPage()->links.links().at(1).href, pages.base() + "page2");
     EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(HostWebViewTest, NoticesNeverShowTheTokenOrTheHandOverCode) {
+    webView.setServerBase(pages.base());
+    webView.setListsLinks(true);
+    for (const char* path : {"handover?ldata=T0K+EN/=", "broken?x=1&ldata=T0K+EN/="}) {
+        view->loadUrl(pages.base() + path);
+        webView.settle();
+    }
+    ASSERT_GE(notices.size(), 4u);
+    EXPECT_EQ(notices[0].rfind("page GET handover?ldata=<masked> -> http 200", 0), 0u) << notices[0];
+    for (const std::string& notice : notices) {
+        EXPECT_EQ(notice.find("T0K"), std::string::npos) << notice;
+        EXPECT_EQ(notice.find("CODE99"), std::string::npos) << notice;
+    }
 }
 
 TEST_F(HostWebViewTest, ErrorStatusesAndRedirectsToPlainHttpEndInAPageError) {

@@ -79,7 +79,7 @@ std::string throwawayRoot() {
 // The managers of the battle with the headless action director in place of the drawing one.
 class BattleSimulator::Factory : public BattleManagerFactory {
 public:
-    BattleActionDirector* createActionDirector() override { return HeadlessActionDirector::create(); }
+    BattleActionDirectorInterface* createActionDirector() override { return HeadlessActionDirector::create(); }
 };
 
 std::string BattleSimulator::Outcome::toJSON() const {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle_view/BattleActionDirector.h"
 #include "battle/BattleActionData.h"
+#include "battle/BattleActionDirectorInterface.h"
 #include "engine/core/Guard.h"
 
 class BattleCharacter;
@@ -17,7 +17,7 @@ class RefArray;
 // regeneration tick, each command, the application of its results, the poison tick, the
 // completion), plays nothing and so never waits, counts the combo hits each damage step
 // would show and transforms the executor of a forced transformation when its command plays.
-class HeadlessActionDirector : public BattleActionDirector {
+class HeadlessActionDirector : public BattleActionDirectorInterface {
 public:
     // One played command, for the trace and the counts.
     struct PlayedCommand {
@@ -28,6 +28,7 @@ public:
     };
 
     static HeadlessActionDirector* create() { return engine::createWith<HeadlessActionDirector>(); }
+    bool init() { return true; }
     ~HeadlessActionDirector() override;
 
     bool executeAction() override;

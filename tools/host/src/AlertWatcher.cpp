@@ -25,11 +25,13 @@ std::vector<AlertSeen> AlertWatcher::poll(engine::Node* scene) {
     std::vector<VQAlertLayer*> now;
     if (scene) collect(scene, now);
     std::vector<AlertSeen> arrived;
+    shown_.clear();
     for (VQAlertLayer* alert : now) {
-        if (std::find(present_.begin(), present_.end(), alert) != present_.end()) continue;
         AlertSeen seen;
         if (engine::TextLabel* label = alert->getMessageLabel()) seen.message = label->getString();
         seen.kind = kindOf(seen.message);
+        shown_.push_back(Shown{alert, seen.kind});
+        if (std::find(present_.begin(), present_.end(), alert) != present_.end()) continue;
         arrived.push_back(std::move(seen));
     }
     present_.assign(now.begin(), now.end());

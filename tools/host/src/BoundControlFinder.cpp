@@ -58,7 +58,7 @@ BoundControlFinder::BoundControlFinder(std::string file, std::string selector)
 BoundControlFinder::~BoundControlFinder() = default;
 
 bool BoundControlFinder::readDocument() {
-    if (document_) return entry_ != nullptr;
+    if (document_) return true;
     std::string text;
     if (!engine::Files::shared().readBytes(file_, text)) {
         problem_ = "cannot read " + file_;
@@ -71,24 +71,34 @@ bool BoundControlFinder::readDocument() {
         return false;
     }
     entry_ = findEntry(document_->root(), selector_, 0, &entryDepth_);
-    if (!entry_) problem_ = file_ + " binds nothing to " + selector_;
-    return entry_ != nullptr;
+    return true;
 }
 
-engine::Node* BoundControlFinder::find(engine::Node* scene) {
+engine::Node* BoundControlFinder::findRoot(engine::Node* scene) {
     if (!scene) {
         problem_ = "no scene";
         return nullptr;
     }
     // A missing file is looked for again next time; a read one is kept.
-    if (!document_ && !readDocument()) return nullptr;
-    if (!entry_) return nullptr;
+    if (!readDocument()) return nullptr;
     const std::string& rootClass = document_->root().className;
     engine::Node* root = rootClass.empty() ? nullptr : findByClass(scene, rootClass);
     if (!root) {
         problem_ = "no " + (rootClass.empty() ? std::string("root class in ") + file_ : rootClass) + " on screen";
         return nullptr;
     }
+    problem_.clear();
+    return root;
+}
+
+engine::Node* BoundControlFinder::find(engine::Node* scene) {
+    if (scene && readDocument() && !entry_) {
+        problem_ = file_ + " binds nothing to " + selector_;
+        return nullptr;
+    }
+    engine::Node* root = findRoot(scene);
+    if (!root) return nullptr;
+    const std::string& rootClass = document_->root().className;
     std::vector<std::pair<engine::Node*, int>> buttons;
     if (isButton(root)) buttons.emplace_back(root, 0);
     collectButtons(root, 0, buttons);

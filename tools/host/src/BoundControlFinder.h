@@ -31,6 +31,8 @@ public:
     // The button under the scene, or null when the file's root is not in it or the button
     // cannot be found there. Reads the file on first use.
     engine::Node* find(engine::Node* scene);
+    // The live node built as the file's root under the scene, or null.
+    engine::Node* findRoot(engine::Node* scene);
     // Visible with every ancestor, on stage and enabled.
     static bool isPressable(const engine::Node* button);
     // The button's centre in design coordinates, where a touch lands on it.

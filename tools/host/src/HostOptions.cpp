@@ -8,15 +8,6 @@ namespace host {
 
 namespace {
 
-std::vector<std::string> commaList(const std::string& text) {
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ','))
-        if (!item.empty()) items.push_back(item);
-    return items;
-}
-
 bool parseNumber(const std::string& text, unsigned long long& out) {
     if (text.empty() || text[0] == '-') return false;
     char* end = nullptr;
@@ -25,6 +16,30 @@ bool parseNumber(const std::string& text, unsigned long long& out) {
 }
 
 }  // namespace
+
+std::vector<std::string> HostOptions::readList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+bool HostOptions::readSceneList(const std::string& text, std::vector<int>* ids) {
+    std::vector<int> read;
+    for (const std::string& item : readList(text)) {
+        unsigned long long id = 0;
+        if (!parseNumber(item, id) || id > 1000) return false;
+        read.push_back(static_cast<int>(id));
+    }
+    *ids = std::move(read);
+    return true;
+}
+
+bool HostOptions::isAlertKind(const std::string& kind) {
+    return kind == "store" || kind == "retry" || kind == "code" || kind == "contact" || kind == "other";
+}
 
 bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -46,6 +61,17 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             fast = true;
         } else if (arg == "--autoplay") {
             autoplay = true;
+        } else if (arg == "--road-file") {
+            if (!take()) return needs();
+            roadFile = value;
+        } else if (arg == "--title-action") {
+            if (!take()) return needs();
+            if (value != "start" && value != "handover") return fail("--title-action is start or handover");
+            titleAction = value;
+        } else if (arg == "--alerts") {
+            if (!take()) return needs();
+            if (value != "answer" && value != "stop") return fail("--alerts is answer or stop");
+            alerts = value;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--server") {
@@ -87,22 +113,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             height = static_cast<int>(h);
         } else if (arg == "--expect-scenes") {
             if (!take()) return needs();
-            expectScenes.clear();
-            for (const std::string& item : commaList(value)) {
-                unsigned long long id = 0;
-                if (!parseNumber(item, id) || id > 1000) return fail("--expect-scenes is a list of scene ids");
-                expectScenes.push_back(static_cast<int>(id));
-            }
+            if (!readSceneList(value, &expectScenes)) return fail("--expect-scenes is a list of scene ids");
         } else if (arg == "--expect-requests") {
             if (!take()) return needs();
-            expectRequests = commaList(value);
+            expectRequests = readList(value);
         } else if (arg == "--expect-end-page") {
             if (!take()) return needs();
             expectEndPage = value;
         } else if (arg == "--expect-end-alert") {
             if (!take()) return needs();
-            if (value != "store" && value != "retry" && value != "code" && value != "contact" && value != "other")
-                return fail("--expect-end-alert is store, retry, code, contact or other");
+            if (!isAlertKind(value)) return fail("--expect-end-alert is store, retry, code, contact or other");
             expectEndAlert = value;
         } else {
             return fail("unknown option " + arg);
@@ -110,6 +130,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     }
     if (!expectEndPage.empty() && !expectEndAlert.empty())
         return fail("a road ends on a page or on an alert, not both");
+    if (autoplay && !roadFile.empty()) return fail("--autoplay plays the main road file; give it or --road-file");
     return true;
 }
 
@@ -125,7 +146,10 @@ std::string HostOptions::usage() {
            "  --surface WxH       the drawing surface in pixels (default 640x960)\n"
            "  --max-frames N      ends the road after N frames (default 9000)\n"
            "  --fast              runs frames without waiting; game time moves 1/30 s a frame\n"
-           "  --autoplay          presses the title's start and follows the pages' autoplay links\n"
+           "  --road-file FILE    plays the road file (tools/host/README.md): a player's steps per scene\n"
+           "  --autoplay          plays tools/host/roads/main.txt: the title's start, then the pages' autoplay links\n"
+           "  --title-action A    what the title does, over the road file's title line: start or handover\n"
+           "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"

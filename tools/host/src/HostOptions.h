@@ -16,7 +16,10 @@ struct HostOptions {
     int height = 960;
     unsigned long long maxFrames = 9000;  // --max-frames: 5 minutes at 30 frames a second
     bool fast = false;       // --fast: no waiting between frames; game time moves by frames
-    bool autoplay = false;   // --autoplay
+    bool autoplay = false;   // --autoplay: the main road file
+    std::string roadFile;    // --road-file
+    std::string titleAction; // --title-action start|handover; empty keeps the road file's
+    std::string alerts;      // --alerts answer|stop; empty keeps the road file's
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
 
     // The road's script; the host exits 0 only when the road ends as these say.
@@ -30,6 +33,11 @@ struct HostOptions {
     // False with *error set for an unknown option or a bad value.
     bool parse(int argc, const char* const* argv, std::string* error);
     static std::string usage();
+
+    // The values of the expectations, as the options and the road files write them.
+    static std::vector<std::string> readList(const std::string& text);  // "a,b,c"
+    static bool readSceneList(const std::string& text, std::vector<int>* ids);
+    static bool isAlertKind(const std::string& kind);
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "SecretMask.h"
 #include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/WebView.h"
 #include "engine/bridge/WebViewKit.h"
@@ -168,8 +169,15 @@ std::string HostWebView::shortUrl(const std::string& url) const {
     return url;
 }
 
+std::string HostWebView::pagePath(std::string path) {
+    size_t cut = path.find_first_of("?#");
+    if (cut != std::string::npos) path.erase(cut);
+    while (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return path;
+}
+
 void HostWebView::notice(const std::string& line) const {
-    if (notice_) notice_(line);
+    if (notice_) notice_(SecretMask::masked(line));
 }
 
 }  // namespace host

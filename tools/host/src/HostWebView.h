@@ -48,10 +48,15 @@ public:
     // The last finished page while its view lives and loads nothing newer; null otherwise.
     const Page* currentPage() const { return page_ ? &*page_ : nullptr; }
     unsigned long long loadsStarted() const { return loadsStarted_; }
+    // A server URL without the server base ("mypage/index?x=1"); any other URL as it is.
+    std::string shortUrl(const std::string& url) const;
+    // The path of a short URL without its query, fragment or leading "/".
+    static std::string pagePath(std::string path);
 
     // --- Commands
     // Becomes the kit's backend; the destructor leaves it again.
     void install();
+    // Every notice is masked (SecretMask) before it is handed on.
     void setNotice(Notice notice) { notice_ = std::move(notice); }
     void setCaFile(const std::string& path) { fetcher_->setCaFile(path); }
     // Shortens server URLs in the notices ("mypage/index" instead of the whole URL).
@@ -84,7 +89,6 @@ private:
     void startNext();
     void deliver(Load load, PageResponse response);
     void cancelLoadsOf(engine::WebView* view);
-    std::string shortUrl(const std::string& url) const;
     void notice(const std::string& line) const;
 
     std::unique_ptr<PageFetcher> fetcher_;

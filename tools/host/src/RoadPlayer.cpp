@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "HostActivity.h"
+#include "RoadFile.h"
+#include "RoadScriptPlayer.h"
+#include "SecretMask.h"
 #include "TracingTransport.h"
 #include "app/server/Base64.h"
 #include "app/data/GameSettings.h"
@@ -15,6 +18,7 @@
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/WebView.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/CurlTransport.h"
@@ -46,33 +50,9 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// The hand-over code moves an account; it stays out of the trace as it does out of the server's log.
-std::string maskedPath(const std::string& path) {
-    for (const char* prefix : {"xxx/hand/", "xxx/hand2/"}) {
-        const std::string p = prefix;
-        if (path.compare(0, p.size(), p) == 0 && path.size() > p.size()) return p + "<masked>";
-    }
-    return path;
-}
-
-std::string commandOf(const std::string& url) {
-    std::string command = url.substr(std::string("native://").size());
-    if (command.compare(0, 9, "handover/") == 0) return "handover/<masked>";
-    return command;
-}
-
-bool isNative(const std::string& url) { return url.compare(0, 9, "native://") == 0; }
-
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     return line.size() > 80 ? line.substr(0, 77) + "..." : line;
-}
-
-std::string pagePath(std::string path) {
-    size_t cut = path.find_first_of("?#");
-    if (cut != std::string::npos) path.erase(cut);
-    while (!path.empty() && path[0] == '/') path.erase(0, 1);
-    return path;
 }
 
 // "error_cd 0", or why the reply could not be read.
@@ -92,7 +72,7 @@ std::string replySummary(const TransferRecord& record) {
 }  // namespace
 
 RoadPlayer::RoadPlayer(HostOptions options, std::FILE* trace)
-    : options_(std::move(options)), out_(trace), startButton_(kStartFile, kStartSelector) {}
+    : options_(std::move(options)), out_(trace) {}
 
 RoadPlayer::~RoadPlayer() {
     engine::HttpClient::shared().setTransport(nullptr);
@@ -103,7 +83,7 @@ RoadPlayer::~RoadPlayer() {
 }
 
 void RoadPlayer::trace(const std::string& line) {
-    std::fprintf(out_, "%6llu  %s\n", frames_, line.c_str());
+    std::fprintf(out_, "%6llu  %s\n", frames_, SecretMask::masked(line).c_str());
     std::fflush(out_);
     lastActivity_ = frames_;
 }
@@ -113,7 +93,37 @@ std::string RoadPlayer::shortUrl(const std::string& url) const {
     return url.compare(0, base.size(), base) == 0 ? url.substr(base.size()) : url;
 }
 
+void RoadPlayer::tap(const std::string& what, const engine::Vec2& at) {
+    std::ostringstream line;
+    line << what << " at (" << at.x << ", " << at.y << ")";
+    trace(line.str());
+    touch(at);
+}
+
+void RoadPlayer::touch(const engine::Vec2& at) { engine::TouchDispatcher::shared().tap(at); }
+
+double RoadPlayer::now() const { return engine::Clock::monotonic(); }
+
+bool RoadPlayer::loadRoad(std::string* error) {
+    if (options_.roadFile.empty()) return true;
+    RoadScript script;
+    if (!RoadFile::load(options_.roadFile, &script, error)) return false;
+    const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
+    if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    // The options say it over the file.
+    if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
+    if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;
+    if (options_.expectEndPage.empty() && options_.expectEndAlert.empty()) {
+        options_.expectEndPage = script.expectEndPage;
+        options_.expectEndAlert = script.expectEndAlert;
+    }
+    const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
+    road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
+    return true;
+}
+
 bool RoadPlayer::setUp(std::string* error) {
+    if (!loadRoad(error)) return false;
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);
 
@@ -140,6 +150,7 @@ bool RoadPlayer::setUp(std::string* error) {
     engine::Files::shared().setWritablePath(std::filesystem::absolute(dataDir_).string());
     if (!options_.assetsDir.empty())
         engine::Files::shared().setAssetRoot(std::filesystem::absolute(options_.assetsDir).string());
+    seedSoundTable();
 
     if (options_.fast) {
         // Game time moves by whole frames, so every timed rule plays the same on any machine.
@@ -176,12 +187,12 @@ bool RoadPlayer::setUp(std::string* error) {
 int RoadPlayer::run() {
     std::string error;
     if (!setUp(&error)) {
-        std::fprintf(stderr, "host: %s\n", error.c_str());
+        std::fprintf(stderr, "host: %s\n", SecretMask::masked(error).c_str());
         return 2;
     }
     trace("start surface " + std::to_string(options_.width) + "x" + std::to_string(options_.height) + ", server " +
           ServerBaseUrl::get() + (options_.token.empty() ? ", no account token" : ", account token seeded") +
-          (options_.fast ? ", fast" : "") + (options_.autoplay ? ", autoplay" : ""));
+          (options_.fast ? ", fast" : "") + (road_ ? ", autoplay" : ""));
 
     JNI_OnLoad(&g_vmStandIn, nullptr);
     Java_com_halvex_grenmoorTales_PommelinRenderer_nativeInit(nullptr, nullptr, options_.width, options_.height);
@@ -222,7 +233,7 @@ void RoadPlayer::step() {
     engine::Director::shared().step();
     ++frames_;
     observe();
-    if (options_.autoplay) autoplay();
+    play();
     checkEnd();
 }
 
@@ -230,6 +241,8 @@ void RoadPlayer::observe() {
     observeTransfers();
     for (const SceneChange& change : scenes_.poll()) {
         if (change.built) {
+            ++sceneChanges_;
+            if (road_) road_->sceneEntered(change.id);
             trace("scene " + std::to_string(change.id) + " " + change.name);
         } else {
             engine::Scene* running = scenes_.runningScene();
@@ -241,13 +254,34 @@ void RoadPlayer::observe() {
         lastAlertKind_ = alert.kind;
         trace("alert " + alert.kind + ": " + firstLine(alert.message));
     }
+    observeMusic();
+    if (road_) road_->sample(*this);
     observeLog();
+}
+
+void RoadPlayer::seedSoundTable() {
+    // A device holds the sound table once its assets are downloaded; the host's roads never
+    // download, so the pack's table stands in for it. A table already there is kept.
+    if (options_.assetsDir.empty()) return;
+    const std::filesystem::path from = std::filesystem::path(options_.assetsDir) / kSoundTable;
+    const std::filesystem::path to = std::filesystem::path(dataDir_) / "AppData" / kSoundTable;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(from, ignored) || std::filesystem::exists(to, ignored)) return;
+    std::filesystem::create_directories(to.parent_path(), ignored);
+    std::filesystem::copy_file(from, to, ignored);
+}
+
+void RoadPlayer::observeMusic() {
+    const std::string& music = engine::AudioEngine::shared().currentMusic();
+    if (music == lastMusic_) return;
+    lastMusic_ = music;
+    trace("music " + (music.empty() ? std::string("none") : music));
 }
 
 void RoadPlayer::observeTransfers() {
     if (!transport_) return;
     for (const TransferRecord& record : transport_->takeRecords()) {
-        const std::string path = maskedPath(shortUrl(record.url));
+        const std::string path = SecretMask::masked(shortUrl(record.url));
         requests_.push_back(path);
         trace("request " + record.method + " " + path + " -> " + replySummary(record));
     }
@@ -261,7 +295,7 @@ void RoadPlayer::observeLog() {
         if (!options_.verbose && !error) continue;
         std::string text = line.tag + ": " + line.text;
         if (!options_.verbose && !loggedOnce_.insert(text).second) continue;
-        std::fprintf(stderr, "log %d %s\n", static_cast<int>(line.priority), text.c_str());
+        std::fprintf(stderr, "log %d %s\n", static_cast<int>(line.priority), SecretMask::masked(text).c_str());
     }
 }
 
@@ -272,40 +306,26 @@ bool RoadPlayer::isBusy() const {
            !engine::TouchDispatcher::shared().isDispatchEnabled();
 }
 
-void RoadPlayer::autoplay() {
-    if (isBusy() || alerts_.anyShown() || frames_ - lastActivity_ < static_cast<unsigned long long>(kTapDelayFrames))
+void RoadPlayer::play() {
+    if (!road_ || end_ != End::NONE || isBusy() ||
+        frames_ - lastActivity_ < static_cast<unsigned long long>(kTapDelayFrames))
         return;
+    road_->act(*this, alerts_.shown());
+}
 
-    // A page's autoplay link, once per page.
+void RoadPlayer::endRoad() {
+    if (end_ != End::NONE) return;
+    end_ = End::SCRIPTED;
+    if (alerts_.anyShown()) {
+        endedOnAlert_ = true;
+        return;
+    }
     const HostWebView::Page* page = webView_.currentPage();
-    if (page && page->serial != followedPage_ && page->view && page->view->isVisible()) {
-        if (const PageLink* link = page->links.autoplayLink()) {
-            followedPage_ = page->serial;
-            const std::string href = link->href;
-            trace(isNative(href) ? "native " + commandOf(href) : "tap " + shortUrl(href));
-            webView_.follow(href);
-            return;
-        }
-    }
-
-    // The title's start button.
-    engine::Node* button = startButton_.find(scenes_.runningScene());
-    if (!button) {
-        startProblem_ = startButton_.problem();
-        return;
-    }
-    startProblem_.clear();
-    const double now = engine::Clock::monotonic();
-    if (!BoundControlFinder::isPressable(button) || (lastPress_ >= 0 && now - lastPress_ < kRepressSeconds)) return;
-    lastPress_ = now;
-    const engine::Vec2 at = BoundControlFinder::centreOf(button);
-    std::ostringstream line;
-    line << "press start at (" << at.x << ", " << at.y << ")";
-    trace(line.str());
-    engine::TouchDispatcher::shared().tap(at);
+    if (page && page->view && page->view->isVisible()) endPage_ = HostWebView::pagePath(shortUrl(page->url));
 }
 
 void RoadPlayer::checkEnd() {
+    if (end_ != End::NONE) return;
     if (engine::Director::shared().ended()) {
         end_ = End::APP_ENDED;
         return;
@@ -317,12 +337,13 @@ void RoadPlayer::checkEnd() {
     if (isBusy() || frames_ - lastActivity_ < static_cast<unsigned long long>(kSettleFrames)) return;
     if (alerts_.anyShown()) {
         end_ = End::ALERT;
+        endedOnAlert_ = true;
         return;
     }
     const HostWebView::Page* page = webView_.currentPage();
     if (page && page->view && page->view->isVisible() && !page->links.autoplayLink()) {
         end_ = End::PAGE;
-        endPage_ = pagePath(shortUrl(page->url));
+        endPage_ = HostWebView::pagePath(shortUrl(page->url));
     }
 }
 
@@ -333,23 +354,29 @@ int RoadPlayer::verdict() {
         case End::ALERT: how = "on alert " + lastAlertKind_; break;
         case End::APP_ENDED: how = "by the application's end"; break;
         case End::FRAME_LIMIT: how = "at the frame limit"; break;
+        case End::SCRIPTED:
+            how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
+                                                 : endPage_.empty() ? std::string() : " on page " + endPage_);
+            break;
         case End::NONE: how = "?"; break;
     }
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
 
     std::vector<std::string> faults;
-    if (!options_.expectEndPage.empty() && (end_ != End::PAGE || endPage_ != pagePath(options_.expectEndPage)))
-        faults.push_back("expected to end on page " + pagePath(options_.expectEndPage));
-    if (!options_.expectEndAlert.empty() && (end_ != End::ALERT || lastAlertKind_ != options_.expectEndAlert))
+    const std::string expectedPage = HostWebView::pagePath(options_.expectEndPage);
+    const bool onPage = end_ == End::PAGE || (end_ == End::SCRIPTED && !endedOnAlert_);
+    if (!options_.expectEndPage.empty() && (!onPage || endPage_ != expectedPage))
+        faults.push_back("expected to end on page " + expectedPage);
+    if (!options_.expectEndAlert.empty() && (!endedOnAlert_ || lastAlertKind_ != options_.expectEndAlert))
         faults.push_back("expected to end on alert " + options_.expectEndAlert);
-    if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT &&
-        options_.autoplay)
+    if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT && road_)
         faults.push_back("the road did not end within " + std::to_string(options_.maxFrames) + " frames");
     if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)
         faults.push_back("expected scenes " + joined(options_.expectScenes));
     if (!options_.expectRequests.empty() && requests_ != options_.expectRequests)
         faults.push_back("expected requests " + joined(options_.expectRequests) + ", sent " + joined(requests_));
-    if (end_ == End::FRAME_LIMIT && !startProblem_.empty()) faults.push_back("start button: " + startProblem_);
+    if (end_ == End::FRAME_LIMIT && !memory_.startProblem.empty())
+        faults.push_back("start button: " + memory_.startProblem);
     if (options_.verbose)
         for (const std::string& missing : activity_->missingMethods()) trace("no platform method " + missing);
 

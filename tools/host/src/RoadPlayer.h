@@ -7,55 +7,69 @@
 #include <vector>
 
 #include "AlertWatcher.h"
-#include "BoundControlFinder.h"
 #include "HostOptions.h"
 #include "HostWebView.h"
+#include "RoadContext.h"
 #include "SceneTracker.h"
 
 namespace host {
 
 class HostActivity;
+class RoadScriptPlayer;
 class TracingTransport;
 
 // Plays the Java activity for one run: sets the platform up, calls the load hook and the
-// native-init entry point, then runs the frame loop until the road ends. With autoplay it
-// presses the title's start button by a touch and follows the links that pages mark for
-// autoplay. One trace line per scene change, server request, page load, native command and
-// alert; never the account token.
+// native-init entry point, then runs the frame loop until the road ends. With a road file
+// (--road-file, or --autoplay for the main one) a player's steps are taken whenever the
+// host is idle: nothing pending, moving or shown over the game, and a quiet time since
+// the last event. One trace line per scene change, server request, page load, native
+// command, alert and step, each masked (SecretMask): never the token or a hand-over code.
 //
 // The road ends on a page without an autoplay link or on an alert, once nothing has moved
-// for a second of game time; on the application's own end; or at the frame limit.
-class RoadPlayer {
+// for a second of game time; where the road file ends it; on the application's own end;
+// or at the frame limit.
+class RoadPlayer : public RoadContext {
 public:
-    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT };
+    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED };
 
     explicit RoadPlayer(HostOptions options, std::FILE* trace = stdout);
-    ~RoadPlayer();
+    ~RoadPlayer() override;
     RoadPlayer(const RoadPlayer&) = delete;
     RoadPlayer& operator=(const RoadPlayer&) = delete;
 
     // 0 when the road ended as the options expect, 1 when it did not, 2 when it could not start.
     int run();
 
-    // Game time seconds the title's start waits between presses: its guard holds an
-    // accepted press for 2 s, and the first press after that only reopens it.
-    static constexpr double kRepressSeconds = 2.5;
     static constexpr int kSettleFrames = 30;  // quiet frames before a road may end
     static constexpr int kTapDelayFrames = 15;  // quiet frames before a tap, as a player looks first
-    static constexpr const char* kStartFile = "ccbi/title/TitleLayer.ccbi";
-    static constexpr const char* kStartSelector = "onPressButtonToGameStart";
+
+    // --- RoadContext
+    engine::Scene* runningScene() const override { return scenes_.runningScene(); }
+    int sceneId() const override { return scenes_.runningId(); }
+    HostWebView& webView() override { return webView_; }
+    double now() const override;
+    unsigned long long requestCount() const override { return requests_.size(); }
+    unsigned long long sceneChangeCount() const override { return sceneChanges_; }
+    RoadMemory& memory() override { return memory_; }
+    void trace(const std::string& line) override;
+    void tap(const std::string& what, const engine::Vec2& at) override;
+    void touch(const engine::Vec2& at) override;
+    void endRoad() override;
 
 private:
+    bool loadRoad(std::string* error);
     bool setUp(std::string* error);
     void step();
     void observe();
+    void seedSoundTable();
+    // "music FILE" whenever the music playing changes.
+    void observeMusic();
     void observeTransfers();
     void observeLog();
-    void autoplay();
+    void play();
     bool isBusy() const;
     void checkEnd();
     int verdict();
-    void trace(const std::string& line);
     std::string shortUrl(const std::string& url) const;
 
     HostOptions options_;
@@ -67,18 +81,20 @@ private:
     HostWebView webView_;
     SceneTracker scenes_;
     AlertWatcher alerts_;
-    BoundControlFinder startButton_;
+    std::unique_ptr<RoadScriptPlayer> road_;
+    RoadMemory memory_;
     std::string lastAlertKind_;
+    std::string lastMusic_;
+    static constexpr const char* kSoundTable = "sounds/mapping.plist";
     std::vector<std::string> requests_;
     std::set<std::string> loggedOnce_;
 
     unsigned long long frames_ = 0;
     unsigned long long lastActivity_ = 0;
-    unsigned long long followedPage_ = 0;  // serial of the last page whose link was followed
-    double lastPress_ = -1;                // game time of the last start press, -1 before
-    std::string startProblem_;
+    unsigned long long sceneChanges_ = 0;  // built scene changes
     End end_ = End::NONE;
     std::string endPage_;
+    bool endedOnAlert_ = false;
 };
 
 }  // namespace host

@@ -1,0 +1,158 @@
+// Road files as the host reads them: every rule kind, and every kind of line it refuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RoadFile.h"
+#include "RoadProbes.h"
+#include "RoadSteps.h"
+
+namespace {
+
+using host::RoadFile;
+using host::RoadScript;
+
+TEST(RoadFile, EveryRuleKindIsRead) {
+    const std::string text =
+        "# a comment line, then a blank one\n"
+        "\n"
+        "2 start repeat\n"
+        "2 tap ccbi/title/TitleLayer.ccbi onPressButtonToHandover   # a comment after a rule\n"
+        "7 tap centre\n"
+        "7 tap tag 12\n"
+        "3 follow-autoplay-link repeat\n"
+        "\t3 wait\n"
+        "6 end\n"
+        "2 when timeline ccbi/title/TitleMenuLayer.ccbi none tap ccbi/title/TitleMenuLayer.ccbi onPressButtonToHandOver\n"
+        "6 when page handover2/end end\n"
+        "alerts stop\n"
+        "title handover\n"
+        "expect scenes 1,2,6\n"
+        "expect requests xxx/hand/<masked>,xxx/hand2/<masked>\n"
+        "expect end-page handover2/end\n";
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse(text, "road.txt", &script, &error)) << error;
+
+    std::vector<std::pair<int, bool>> steps;
+    for (const RoadScript::StepRule& rule : script.steps) {
+        ASSERT_NE(rule.step, nullptr);
+        steps.emplace_back(rule.scene, rule.repeat);
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
+                         {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}}));
+    EXPECT_EQ(script.steps[0].source, "road.txt:3");
+    ASSERT_EQ(script.whens.size(), 2u);
+    EXPECT_EQ(script.whens[0].scene, 2);
+    EXPECT_EQ(script.whens[0].value, "none");
+    EXPECT_EQ(script.whens[1].scene, 6);
+    EXPECT_EQ(script.whens[1].value, "handover2/end");
+    EXPECT_EQ(script.whens[1].source, "road.txt:11");
+    for (const RoadScript::WhenRule& rule : script.whens) {
+        EXPECT_NE(rule.probe, nullptr);
+        EXPECT_NE(rule.step, nullptr);
+    }
+    EXPECT_EQ(script.alerts, "stop");
+    EXPECT_EQ(script.title, "handover");
+    EXPECT_EQ(script.expectScenes, (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(script.expectRequests, (std::vector<std::string>{"xxx/hand/<masked>", "xxx/hand2/<masked>"}));
+    EXPECT_EQ(script.expectEndPage, "handover2/end");
+    EXPECT_TRUE(script.expectEndAlert.empty());
+
+    RoadScript alert;
+    ASSERT_TRUE(RoadFile::parse("alerts answer\nexpect end-alert store\n", "a.txt", &alert, &error)) << error;
+    EXPECT_EQ(alert.alerts, "answer");
+    EXPECT_EQ(alert.expectEndAlert, "store");
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;  // the whole error: file, line, what was expected, what was found
+};
+const BadLine kBadLines[] = {
+    {"jump 3", "bad.txt:2: expected a scene id, alerts, title or expect, found \"jump\""},
+    {"0 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"0\""},
+    {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
+    {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
+    {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
+              "follow-autoplay-link, start, wait, end), found \"fly\""},
+    {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
+                 "follow-autoplay-link, start, wait, end), found \"repeat\""},
+    {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
+    {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
+    {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
+    {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
+    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page) after when, found \"the end of the line\""},
+    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page), found \"weather\""},
+    {"3 when page mypage/index", "bad.txt:2: expected when page <value> <step>, found \"when page mypage/index\""},
+    {"3 when timeline ccbi/x.ccbi none",
+     "bad.txt:2: expected when timeline <scene file> <value> <step>, found \"when timeline ccbi/x.ccbi none\""},
+    {"3 when page mypage/index end repeat", "bad.txt:2: expected end, found \"end repeat\""},
+    {"alerts", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts\""},
+    {"alerts ignore", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts ignore\""},
+    {"title skip", "bad.txt:2: expected title start or title handover, found \"title skip\""},
+    {"title start", "bad.txt:2: expected one title line, found \"title start\""},
+    {"expect scenes", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect scenes\""},
+    {"expect frames 3", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect frames 3\""},
+    {"expect scenes 1,two", "bad.txt:2: expected a list of scene ids (1,2,3), found \"1,two\""},
+    {"expect end-alert boom", "bad.txt:2: expected an alert kind (store, retry, code, contact, other), found \"boom\""},
+    {"expect end-alert store", "bad.txt:2: expected an end on a page or on an alert, not both, found \"expect end-alert store\""},
+};
+
+TEST(RoadFile, LineThatDoesNotReadNamesTheFileTheLineAndWhatWasExpected) {
+    // Line 1 is good, so every message has to count to line 2.
+    for (const BadLine& bad : kBadLines) {
+        const std::string first = std::string(bad.text).rfind("title", 0) == 0 ? "title handover\n"
+                                  : std::string(bad.text).rfind("expect end-alert", 0) == 0 ? "expect end-page home\n"
+                                                                                             : "# fine\n";
+        RoadScript script;
+        std::string error;
+        EXPECT_FALSE(RoadFile::parse(first + bad.text + "\n", "bad.txt", &script, &error)) << bad.text;
+        EXPECT_EQ(error, bad.message) << bad.text;
+    }
+}
+
+TEST(RoadFile, MissingFileIsNamed) {
+    RoadScript script;
+    std::string error;
+    EXPECT_FALSE(RoadFile::load("/nonexistent/road.txt", &script, &error));
+    EXPECT_EQ(error, "cannot read the road file /nonexistent/road.txt");
+}
+
+TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("2 wait\n", "r.txt", &script, &error)) << error;
+    ASSERT_TRUE(RoadFile::addTitleAction("handover", &script, &error)) << error;
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].scene, 2);  // the title layer's hand-over entry
+    EXPECT_EQ(script.steps[1].scene, 6);  // the hand-over pages' links
+    EXPECT_TRUE(script.steps[1].repeat);
+    EXPECT_EQ(script.steps[2].source, "r.txt:1");
+    ASSERT_EQ(script.whens.size(), 1u);  // the menu's button once its opening has ended
+    EXPECT_EQ(script.whens[0].value, host::RoadProbes::kNoTimeline);
+
+    EXPECT_TRUE(RoadFile::addTitleAction("start", &script, &error));
+    EXPECT_TRUE(script.steps[0].repeat);
+    EXPECT_FALSE(RoadFile::addTitleAction("dance", &script, &error));
+    EXPECT_EQ(error, "unknown title action dance (start or handover)");
+}
+
+TEST(RoadFile, LongestStepNameWins) {
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi", "onPress"})->name, "tap");
+    EXPECT_EQ(host::RoadSteps::find({"swim"}), nullptr);
+}
+
+TEST(RoadFile, RoadsOfTheRepositoryRead) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin"}) {
+        RoadScript script;
+        std::string error;
+        EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;
+    }
+}
+
+}  // namespace

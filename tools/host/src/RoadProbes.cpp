@@ -1,0 +1,75 @@
+#include "RoadProbes.h"
+
+#include "BoundControlFinder.h"
+#include "HostWebView.h"
+#include "RoadContext.h"
+#include "engine/bridge/WebView.h"
+#include "engine/node/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
+
+namespace host {
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// timeline <file>: the running timeline of the file's root anywhere under the running
+// scene (a layer pushed over the contents is not the current contents layer).
+class TimelineProbe : public RoadProbe {
+public:
+    explicit TimelineProbe(const std::string& file) : finder_(file, std::string()) {}
+    ProbeAnswer answer(RoadContext& context) override {
+        engine::Node* root = finder_.findRoot(context.runningScene());
+        engine::TimelinePlayer* player = root ? engine::TimelinePlayer::of(root) : nullptr;
+        if (!player) return {RoadProbes::kNoRoot, 0};
+        const std::string running = player->runningTimelineName();
+        return {running.empty() ? RoadProbes::kNoTimeline : running, 0};
+    }
+
+private:
+    BoundControlFinder finder_;
+};
+
+// page: the web hub's current page, as a server path without its query.
+class PageProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext& context) override {
+        HostWebView& webView = context.webView();
+        const HostWebView::Page* page = webView.currentPage();
+        if (!page || !page->view || !page->view->isVisible()) return {RoadProbes::kNoPage, 0};
+        return {HostWebView::pagePath(webView.shortUrl(page->url)), page->serial};
+    }
+};
+
+const std::vector<RoadProbeKind> kRoadProbes = {
+    {"timeline", "<scene file>", 1,
+     "the running timeline of the file's root under the running scene; \"none\" when none runs, \"absent\" "
+     "without the root",
+     [](const Arguments& a, std::string*) -> std::unique_ptr<RoadProbe> {
+         return std::make_unique<TimelineProbe>(a[0]);
+     }},
+    {"page", "", 0, "the web hub's current page (\"mypage/index\", no query); \"none\" while none shows",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<PageProbe>(); }},
+};
+
+}  // namespace
+
+const std::vector<RoadProbeKind>& RoadProbes::table() { return kRoadProbes; }
+
+const RoadProbeKind* RoadProbes::find(const std::string& name) {
+    for (const RoadProbeKind& kind : kRoadProbes)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+std::string RoadProbes::names() {
+    std::string text;
+    for (const RoadProbeKind& kind : kRoadProbes) {
+        if (!text.empty()) text += ", ";
+        text += kind.name;
+        if (*kind.arguments) text += std::string(" ") + kind.arguments;
+    }
+    return text;
+}
+
+}  // namespace host

@@ -1,0 +1,251 @@
+#include "RoadSteps.h"
+
+#include <cstdlib>
+
+#include "BoundControlFinder.h"
+#include "HostWebView.h"
+#include "RoadContext.h"
+#include "SecretMask.h"
+#include "app/framework/VQLayer.h"
+#include "app/framework/VQScene.h"
+#include "engine/bridge/WebView.h"
+#include "engine/director/Director.h"
+#include "engine/node/Node.h"
+#include "engine/node/Scene.h"
+
+namespace host {
+
+namespace {
+
+using Outcome = RoadStep::Outcome;
+using Arguments = std::vector<std::string>;
+
+// tap <scene file> <selector>: the button the file binds to the selector.
+class TapBoundStep : public RoadStep {
+public:
+    TapBoundStep(const std::string& file, const std::string& selector) : finder_(file, selector) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::Node* button = finder_.find(context.runningScene());
+        if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
+        context.tap("tap " + finder_.selector(), BoundControlFinder::centreOf(button));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    BoundControlFinder finder_;
+};
+
+// tap centre: the middle of the visible screen.
+class TapCentreStep : public RoadStep {
+public:
+    Outcome take(RoadContext& context) override {
+        const engine::Director& director = engine::Director::shared();
+        const engine::Size size = director.visibleSize();
+        const engine::Vec2 origin = director.visibleOrigin();
+        context.tap("tap centre", engine::Vec2(origin.x + size.width / 2, origin.y + size.height / 2));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+};
+
+engine::Node* findPressableTag(engine::Node* node, int tag) {
+    for (engine::Node* child : node->getChildren()) {
+        if (child->getTag() == tag && BoundControlFinder::isPressable(child)) return child;
+        if (engine::Node* found = findPressableTag(child, tag)) return found;
+    }
+    return nullptr;
+}
+
+// tap tag <n>: the current contents layer first, then everything under the scene.
+class TapTagStep : public RoadStep {
+public:
+    explicit TapTagStep(int tag) : tag_(tag) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::Scene* scene = context.runningScene();
+        if (!scene) return Outcome::WAITING;
+        engine::Node* found = nullptr;
+        if (auto* vqScene = dynamic_cast<VQScene*>(scene); vqScene && vqScene->getCurrentContentsLayer())
+            found = findPressableTag(vqScene->getCurrentContentsLayer(), tag_);
+        if (!found) found = findPressableTag(scene, tag_);
+        if (!found) return Outcome::WAITING;
+        context.tap("tap tag " + std::to_string(tag_), BoundControlFinder::centreOf(found));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    int tag_;
+};
+
+// follow-autoplay-link: the page's link marked data-autoplay="1", once per page, through
+// the web view's URL access as a tap on the link goes.
+class FollowAutoplayLinkStep : public RoadStep {
+public:
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        HostWebView& webView = context.webView();
+        const HostWebView::Page* page = webView.currentPage();
+        RoadMemory& memory = context.memory();
+        if (!page || page->serial == memory.followedPage || !page->view || !page->view->isVisible())
+            return Outcome::WAITING;
+        const PageLink* link = page->links.autoplayLink();
+        if (!link) return Outcome::WAITING;
+        memory.followedPage = page->serial;
+        const std::string href = link->href;
+        const std::string native = "native://";
+        // Masked while it is a whole URL: "handover/<code>" alone no longer says it is one.
+        const std::string shown = SecretMask::masked(href);
+        context.trace(shown.compare(0, native.size(), native) == 0 ? "native " + shown.substr(native.size())
+                                                                    : "tap " + webView.shortUrl(shown));
+        webView.follow(href);
+        acted_ = true;
+        return Outcome::DONE;
+    }
+};
+
+// start: the title's start press; pressed again when nothing followed within the repress
+// time, done once a request or a scene change followed a press.
+class StartStep : public RoadStep {
+public:
+    StartStep() : finder_(RoadSteps::kStartFile, RoadSteps::kStartSelector) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        if (pressed_ && (context.requestCount() > requestsAtPress_ || context.sceneChangeCount() > scenesAtPress_))
+            return Outcome::DONE;
+        RoadMemory& memory = context.memory();
+        engine::Node* button = finder_.find(context.runningScene());
+        if (!button) {
+            memory.startProblem = finder_.problem();
+            return Outcome::WAITING;
+        }
+        memory.startProblem.clear();
+        const double now = context.now();
+        if (!BoundControlFinder::isPressable(button) ||
+            (memory.lastStartPress >= 0 && now - memory.lastStartPress < RoadSteps::kRepressSeconds))
+            return Outcome::WAITING;
+        memory.lastStartPress = now;
+        pressed_ = true;
+        requestsAtPress_ = context.requestCount();
+        scenesAtPress_ = context.sceneChangeCount();
+        context.tap("press start", BoundControlFinder::centreOf(button));
+        acted_ = true;
+        return Outcome::ACTED;
+    }
+    void reset() override { pressed_ = false; }
+
+private:
+    BoundControlFinder finder_;
+    bool pressed_ = false;
+    unsigned long long requestsAtPress_ = 0;
+    unsigned long long scenesAtPress_ = 0;
+};
+
+// wait: lets one quiet time pass.
+class WaitStep : public RoadStep {
+public:
+    Outcome take(RoadContext& context) override {
+        context.trace("wait");
+        acted_ = true;
+        return Outcome::DONE;
+    }
+};
+
+// end: the road ends here, as scripted.
+class EndStep : public RoadStep {
+public:
+    Outcome take(RoadContext& context) override {
+        context.endRoad();
+        acted_ = true;
+        return Outcome::DONE;
+    }
+};
+
+bool readWholeNumber(const std::string& text, int* out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    *out = std::atoi(text.c_str());
+    return true;
+}
+
+template <class Step>
+std::unique_ptr<RoadStep> plain(const Arguments&, std::string*) {
+    return std::make_unique<Step>();
+}
+
+const std::vector<RoadStepKind> kRoadSteps = {
+    {"tap", "<scene file> <selector>", 2,
+     "taps the button that the scene file binds to the selector, at its centre (waits until it is on screen and enabled)",
+     [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
+         return std::make_unique<TapBoundStep>(a[0], a[1]);
+     }},
+    {"tap centre", "", 0, "taps the middle of the visible screen", plain<TapCentreStep>},
+    {"tap tag", "<n>", 1,
+     "taps the node of that tag: the current contents layer first, then all of the running scene's descendants",
+     [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         int tag = 0;
+         if (!readWholeNumber(a[0], &tag)) {
+             *expected = "a whole number for the tag";
+             return nullptr;
+         }
+         return std::make_unique<TapTagStep>(tag);
+     }},
+    {"follow-autoplay-link", "", 0,
+     "taps the current page's link marked data-autoplay=\"1\", once per page (waits for one)",
+     plain<FollowAutoplayLinkStep>},
+    {"start", "", 0,
+     "presses the title's start button; again every 2.5 s until a request or a scene change follows",
+     plain<StartStep>},
+    {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
+    {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
+};
+
+std::vector<std::string> wordsOf(const std::string& name) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : name) {
+        if (c == ' ') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+const std::vector<RoadStepKind>& RoadSteps::table() { return kRoadSteps; }
+
+const RoadStepKind* RoadSteps::find(const std::vector<std::string>& words) {
+    const RoadStepKind* best = nullptr;
+    size_t bestLength = 0;
+    for (const RoadStepKind& kind : kRoadSteps) {
+        const std::vector<std::string> name = wordsOf(kind.name);
+        if (name.size() > words.size() || name.size() <= bestLength) continue;
+        bool fits = true;
+        for (size_t i = 0; i < name.size() && fits; ++i) fits = name[i] == words[i];
+        if (fits) {
+            best = &kind;
+            bestLength = name.size();
+        }
+    }
+    return best;
+}
+
+std::string RoadSteps::names() {
+    std::string text;
+    for (const RoadStepKind& kind : kRoadSteps) {
+        if (!text.empty()) text += ", ";
+        text += kind.name;
+        if (*kind.arguments) text += std::string(" ") + kind.arguments;
+    }
+    return text;
+}
+
+}  // namespace host

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <vector>
 #include <limits>
 
 #include "engine/platform/Files.h"
@@ -87,6 +86,33 @@ bool zeroExponentOfZeroLiteral(std::string& text, size_t offset) {
         text[i] = '0';
     }
     return changed;
+}
+
+bool isLiteralChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+
+// The same for every such literal outside strings, in one pass, so a text full of them costs
+// one more parse, not one per literal.
+void zeroExponentsOfZeroLiterals(std::string& text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+        } else if (c == '"') {
+            inString = true;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            zeroExponentOfZeroLiteral(text, i);
+            while (i < text.size() && isLiteralChar(text[i])) ++i;
+        } else {
+            ++i;
+        }
+    }
 }
 
 // Hands every event to the document; numbers arrive as literal text and are converted here:
@@ -261,14 +287,14 @@ bool JsonDocument::init(const char* data, size_t length) {
         data += 3;
         length -= 3;
     }
-    std::vector<size_t> zeroed;  // zero literals whose exponents are set to 0 before parsing
+    bool zeroExponents = false;  // set the exponents of zero literals to 0 before parsing
     bool deep = false;
     for (;;) {
         if (!keepUnicodeEscapes(data, length, text)) {
             Log::error(kTag, "parse failed: a \\u escape without four hex digits");
             return false;
         }
-        for (size_t at : zeroed) zeroExponentOfZeroLiteral(text, at);
+        if (zeroExponents) zeroExponentsOfZeroLiterals(text);
         rapidjson::InsituStringStream in(&text[0]);
         rapidjson::Reader reader;
         ExactNumbers handler(tree_->doc, deep ? 0 : kRecursiveDepthLimit);
@@ -289,8 +315,9 @@ bool JsonDocument::init(const char* data, size_t length) {
             continue;
         }
         // The literal itself is untouched by the parse so far: only string contents move.
-        if (result.Code() == rapidjson::kParseErrorNumberTooBig && zeroExponentOfZeroLiteral(text, result.Offset())) {
-            zeroed.push_back(result.Offset());
+        if (!zeroExponents && result.Code() == rapidjson::kParseErrorNumberTooBig &&
+            zeroExponentOfZeroLiteral(text, result.Offset())) {
+            zeroExponents = true;
             continue;
         }
         const char* why = handler.overflowed ? "a number beyond the double range"

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -94,6 +95,26 @@ TEST_F(JsonTest, EveryNumberLiteralReadsAsItsCorrectlyRoundedDouble) {
         EXPECT_EQ(hp.asInt64(), c.hp >= 9.3e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(c.hp))
             << c.text;
     }
+}
+
+// Zero literals with exponents past the parser's own limit read as 0; the same text inside a
+// string stays as written, and a text full of them parses whole.
+TEST_F(JsonTest, ZeroLiteralsWithHugeExponentsReadAsZeroAndStringsStayAsWritten) {
+    JsonDocument* doc = JsonDocument::create(R"({"s":"0e999 \" 0e999","a":[0e999,-0.0E+999,1e2],"t":"-0e400"})");
+    ASSERT_NE(doc, nullptr);
+    JsonNode root = doc->root();
+    EXPECT_EQ(root.member("s").string(), "0e999 \" 0e999");
+    EXPECT_EQ(root.member("t").string(), "-0e400");
+    EXPECT_EQ(root.member("a").child(0).asDouble(), 0.0);
+    EXPECT_TRUE(std::signbit(root.member("a").child(1).asDouble()));
+    EXPECT_EQ(root.member("a").child(2).asDouble(), 100.0);
+
+    std::string many = "[";
+    for (int i = 0; i < 5000; ++i) many += i ? ",0e999" : "0e999";
+    doc = JsonDocument::create(many + "]");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->root().count(), 5000u);
+    EXPECT_EQ(doc->root().child(4999).asDouble(), 0.0);
 }
 
 TEST_F(JsonTest, MemberLookupIgnoresAsciiCaseAndTakesTheFirstMatch) {

@@ -33,6 +33,8 @@ public:
     virtual void transformedCharacterLayer(unsigned number) = 0;
     virtual void setupForBeforeAction() = 0;
     virtual void setupForBeforePlay() = 0;
+    // After each command: the active-time bar lands every bound character's wait-back
+    // (`BattleCharacter::applyWaitBack`) and shows its icon at the new wait.
     virtual void setupForAfterPlay() = 0;
     virtual void setupForAfterAction() = 0;
 

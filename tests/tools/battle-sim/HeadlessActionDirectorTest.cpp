@@ -73,20 +73,23 @@ TEST_F(HeadlessDirector, PetrifiedExecutorCompletesOnTheFollowingFrames) {
 }
 
 TEST_F(HeadlessDirector, CommandResultsLandBeforeTheActionEndsAndAForcedOneEndsInItsOwnPhase) {
-    BattleCharacter* enemy = data->getCharacterByNumber(7);
-    int hp = enemy->getHP();
     BattleActionData* action = queue(1, true);
     action->setForcing(true);
+    engine::RefArray* results = action->getResults(0);
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->count(), 1u);  // unit 1's single-target slash
+    auto* result = results->atAs<BattleActionResultData>(0);
+    BattleCharacter* target = data->getCharacterByNumber(result->getTargetNumber());
+    ASSERT_NE(target, nullptr);
+    int hp = target->getHP();
+    int dealt = result->getTotalDamageOfTarget();
+    ASSERT_GT(dealt, 0);
+    ASSERT_LT(dealt, hp);
     ASSERT_TRUE(director->executeAction());
+    EXPECT_EQ(target->getHP(), hp);  // nothing lands before the command plays
     for (int i = 0; i < 40 && director->completedActions() == 0; ++i) director->update(0.0f);
     EXPECT_EQ(director->completedActions(), 1);
-    int dealt = 0;
-    for (engine::RefObject* o : engine::each(action->getResults(0))) {
-        dealt += static_cast<BattleActionResultData*>(o)->getTotalDamageOfTarget();
-    }
-    EXPECT_GT(dealt, 0);
-    EXPECT_LT(enemy->getHP() + data->getCharacterByNumber(8)->getHP() + data->getCharacterByNumber(9)->getHP(),
-              hp + data->getCharacterByNumber(8)->getHPMax() + data->getCharacterByNumber(9)->getHPMax());
+    EXPECT_EQ(target->getHP(), hp - dealt);
     EXPECT_EQ(action->getActionStatus()[0], BattleActionData::ACTION_STATUS_EXECUTED);
     EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_FORCE_ACTION_FINISH);
 }

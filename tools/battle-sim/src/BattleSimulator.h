@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "HeadlessBattleViews.h"
-#include "engine/platform/Random48.h"
 
 class HeadlessActionDirector;
 
@@ -79,7 +78,6 @@ private:
     void startSystem();
     void answerAsViews(int phase);
     void collectWaveRewards();
-    void scriptSystemDraws();
     void trace(const std::string& line) const;
 
     Options options_;
@@ -96,5 +94,4 @@ private:
     std::string outcome_ = "unfinished";
     std::vector<unsigned> rewardedEnemies_;
     std::string savedWritablePath_;
-    engine::Random48 systemStream_;
 };

@@ -24,7 +24,7 @@ public:
         unsigned executor;
         int commandId;
         std::vector<unsigned> targets;
-        int damage;  // HP damage on the targets
+        long long damage;  // HP damage on the targets (each saturated at the int range)
     };
 
     static HeadlessActionDirector* create() { return engine::createWith<HeadlessActionDirector>(); }

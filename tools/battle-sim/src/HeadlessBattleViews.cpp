@@ -39,3 +39,18 @@ void HeadlessBattleViews::updateSelectedCommandOfCharacter(unsigned number) {
     }
     unit->setSelectedCommandIndex(slot);
 }
+
+void HeadlessBattleViews::setupForAfterPlay() {
+    BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
+    // The bar has six party icons and five enemy icons, bound in list order.
+    auto apply = [](engine::RefArray* characters, size_t icons) {
+        size_t bound = 0;
+        for (engine::RefObject* o : engine::each(characters)) {
+            if (bound++ >= icons) break;
+            auto* c = static_cast<BattleCharacter*>(o);
+            if (c->getWaitBack() > 0.0f) c->applyWaitBack();
+        }
+    };
+    apply(data->getUnits(), 6);
+    apply(data->getEnemiesOfStage(), 5);
+}

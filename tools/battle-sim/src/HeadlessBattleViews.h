@@ -29,7 +29,8 @@ public:
     void transformedCharacterLayer(unsigned) override {}
     void setupForBeforeAction() override {}
     void setupForBeforePlay() override {}
-    void setupForAfterPlay() override {}
+    // The active-time bar's part after each command: every icon's character takes its wait-back.
+    void setupForAfterPlay() override;
     void setupForAfterAction() override {}
     bool isFinishedEnterBattleStatusLayers() override { return true; }
     void updateUnitStatusLayer(unsigned) override {}

@@ -30,6 +30,7 @@
 #include "engine/core/Values.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
+#include "engine/platform/Settings.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
@@ -101,6 +102,11 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
     if (!dataDir_.empty()) {
+        // The battle reads the stored settings (debug switches among them) but writes only
+        // into its own folder: the settings store follows the writable path.
+        std::error_code ignored;
+        std::filesystem::copy_file(savedWritablePath_ + engine::Settings::fileName(),
+                                   dataDir_ + engine::Settings::fileName(), ignored);
         files.setWritablePath(dataDir_);
         // Removed at exit: its saves need not survive a crash, so they skip the flush to disk.
         files.setUnsyncedFolder(dataDir_);
@@ -220,6 +226,11 @@ bool BattleSimulator::step() {
     }
     answerAsViews(phase);
     if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || phase == Phase::PHASE_GOTO_WEB) finished_ = true;
+    if (phase == Phase::PHASE_GOTO_TITLE) {
+        // The result could not be stored: the battle stays resumable and is not decided.
+        outcome_ = "unfinished";
+        finished_ = true;
+    }
     return !finished_;
 }
 

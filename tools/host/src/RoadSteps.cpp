@@ -31,6 +31,8 @@ public:
         engine::Node* button = finder_.find(context.runningScene());
         if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
         context.tap("tap " + finder_.selector(), BoundControlFinder::centreOf(button));
+        // The tap lands on a control bound to the selector: to the game it is that button's press.
+        context.trace("press " + finder_.selector());
         acted_ = true;
         return Outcome::DONE;
     }

@@ -1,13 +1,15 @@
-// A whole simulated battle (six units against three waves) with its frames per second, each
-// example battle through the simulator as a whole process (start, battle, saves, exit) beside
-// it, both as multiples of real time, and the rules' evaluation of one action (commands,
-// targets, damage, drops).
+// A whole simulated battle (six units against three waves) with its frames per second, with
+// the source asset pack beside an empty asset folder; each example battle through the
+// simulator as a whole process (start, battle, saves, exit) and in process, as multiples of
+// real time; and the rules' evaluation of one action (commands, targets, damage, drops).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,13 +37,16 @@ std::string threeWaves() { return example("three_waves"); }
 // Seconds of battle a run of frames stands for, at the simulator's default delta.
 double battleSeconds(double frames) { return frames * static_cast<double>(BattleSimulator::Options{}.dt); }
 
-void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
+// Whole battles, a new seed each; assetsDir "" for the source pack.
+void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
     const std::string json = threeWaves();
     long frames = 0;
     long seed = 1;
     for (auto _ : state) {
         BattleSimulator::Options options;
         options.seed = seed++;
+        options.assetsDir = assetsDir;
+        options.maxFrames = maxFrames;
         BattleSimulator sim(options);
         if (!sim.load(json)) {
             state.SkipWithError("battle refused");
@@ -56,7 +61,19 @@ void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)), benchmark::Counter::kIsRate);
 }
+
+void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) { runBattles(state, "", 200000); }
 BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same battle over an empty asset folder: no direction steps, no skeletons to stage.
+void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
+    char pattern[] = "/tmp/bench-no-assets-XXXXXX";
+    const char* empty = mkdtemp(pattern);
+    if (!empty) return state.SkipWithError("no temporary folder");
+    runBattles(state, std::string(empty) + "/", 20000);
+    rmdir(empty);
+}
+BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_limit", "weak_party"};
 
@@ -80,6 +97,7 @@ void BM_SimulatorInProcess(benchmark::State& state) {
         }
         frames = sim.run().frames;
     }
+    state.counters["frames_per_battle"] = static_cast<double>(frames);
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }

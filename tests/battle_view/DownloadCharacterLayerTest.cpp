@@ -32,28 +32,20 @@ class DownloadCharacterTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const char* names[] = {"character_master.plist",
-                               "images/battle_pack.plist",
-                               "images/battle_pack.png",
-                               "images/download/hi.png",
-                               "images/download/n.png",
-                               "images/download/geho.png",
-                               "images/character_skin/base/2.png",
-                               "images/character_skin/face/2.png",
-                               "images/character_skin/effect/effect_1.png",
-                               "spine/character/motion/land/sword.json",
-                               "spine/character/motion/land/base.json",
-                               "spine/character/motion/land/damage.json",
-                               "spine/character/motion/land/icon.json",
-                               "spine/character/atlas/land/character.atlas"};
-        const char* dir = std::getenv("VQ_SOURCE_DIR");
-        for (const char* name : names) {
-            std::ifstream in(std::string(dir ? dir : ".") + "/assets/" + name, std::ios::binary);
-            ASSERT_TRUE(in.good()) << "no packaged asset " << name;
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            env.writeAsset(name, bytes.str());
-        }
+        usePackagedAssets({"character_master.plist",
+                           "images/battle_pack.plist",
+                           "images/battle_pack.png",
+                           "images/download/hi.png",
+                           "images/download/n.png",
+                           "images/download/geho.png",
+                           "images/character_skin/base/2.png",
+                           "images/character_skin/face/2.png",
+                           "images/character_skin/effect/effect_1.png",
+                           "spine/character/motion/land/sword.json",
+                           "spine/character/motion/land/base.json",
+                           "spine/character/motion/land/damage.json",
+                           "spine/character/motion/land/icon.json",
+                           "spine/character/atlas/land/character.atlas"});
         // Staged files are found first, as the launch step sets it.
         engine::Files::shared().setSearchPaths({VQFileUtils::writablePathForApp()});
         BattleSkeletonStaging::installShared();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+
 namespace engine {
 class Node;
 class RefArray;
@@ -51,4 +53,11 @@ public:
     virtual BattleCharacterLayer* getCharacterLayerByNo(unsigned number) { (void)number; return nullptr; }
     // The layer most effects and damage figures play on; null without one.
     virtual engine::Node* getEffectBaseLayer() { return nullptr; }
+    // The node (z-order 900) that holds every character layer's info layer; null without one.
+    virtual engine::Node* getCharacterInfoLayer() { return nullptr; }
+    // The stage layer itself: afterimages are added to it, effects read its anchor,
+    // position and size. Null without one.
+    virtual engine::Node* getStageNode() { return nullptr; }
+    // The stage's width and the contents height above the stage's parent.
+    virtual engine::Size getVisibleSizeForFitTop() { return engine::Size(640, 400); }
 };

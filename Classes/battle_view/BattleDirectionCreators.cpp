@@ -1,5 +1,7 @@
 #include "battle_view/BattleDirectionCreators.h"
 
+#include "battle_view/BattleCharacterMotionCreator.h"
+
 namespace {
 BattleDirectionCreators* g_installed = nullptr;
 }  // namespace
@@ -11,7 +13,9 @@ BattleDirectionCreators& BattleDirectionCreators::current() {
 
 void BattleDirectionCreators::install(BattleDirectionCreators* creators) { g_installed = creators; }
 
-BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::string&) { return nullptr; }
+BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::string& name) {
+    return BattleCharacterMotionCreator::createByName(name);
+}
 
 BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string&) { return nullptr; }
 

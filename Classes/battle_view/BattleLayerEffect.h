@@ -15,11 +15,15 @@ public:
     virtual void setup(engine::RefDict* data);
     virtual void setWaitFinish(bool wait) { waitFinish_ = wait; }
     virtual bool getWaitFinish() const { return waitFinish_; }
+    // Whether the effect removes itself from its parent when it finishes.
+    virtual void setFinishedRemoveFlag(bool remove) { finishedRemove_ = remove; }
+    virtual bool getFinishedRemoveFlag() const { return finishedRemove_; }
     // Runs the effect on the node (added to it).
     virtual void execute(engine::Node* node);
     engine::RefDict* getSetupData() const { return data_.get(); }
 
 private:
     bool waitFinish_ = false;
+    bool finishedRemove_ = true;
     engine::RefPtr<engine::RefDict> data_;
 };

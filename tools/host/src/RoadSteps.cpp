@@ -8,10 +8,12 @@
 #include "SecretMask.h"
 #include "app/framework/VQLayer.h"
 #include "app/framework/VQScene.h"
+#include "app/screens/DownloadLayer.h"
 #include "engine/bridge/WebView.h"
 #include "engine/director/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
 
 namespace host {
 
@@ -143,6 +145,29 @@ private:
     unsigned long long scenesAtPress_ = 0;
 };
 
+// finish download: the download screen's finish button, once the server has taken the
+// version report and the "finish" timeline has ended.
+class FinishDownloadStep : public RoadStep {
+public:
+    FinishDownloadStep() : finder_(DownloadLayer::kCcbiFile, kSelector) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        auto* layer = dynamic_cast<DownloadLayer*>(finder_.findRoot(context.runningScene()));
+        if (!layer || !layer->isVersionReported()) return Outcome::WAITING;
+        engine::TimelinePlayer* timeline = layer->getCcbAnimationManager();
+        if (timeline && timeline->runningTimelineName() == DownloadLayer::kFinishTimeline) return Outcome::WAITING;
+        engine::Node* button = finder_.find(context.runningScene());
+        if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
+        context.tap(std::string("press ") + kSelector, BoundControlFinder::centreOf(button));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    static constexpr const char* kSelector = "onPressButtonToFinishOk";
+    BoundControlFinder finder_;
+};
+
 // wait: lets one quiet time pass.
 class WaitStep : public RoadStep {
 public:
@@ -199,6 +224,10 @@ const std::vector<RoadStepKind> kRoadSteps = {
     {"start", "", 0,
      "presses the title's start button; again every 2.5 s until a request or a scene change follows",
      plain<StartStep>},
+    {"finish download", "", 0,
+     "presses the download screen's finish button once the version report is answered and its \"finish\" "
+     "timeline has ended",
+     plain<FinishDownloadStep>},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
 };

@@ -42,6 +42,28 @@ struct Stage : BattleStageViews {
         auto it = layers.find(number);
         return it == layers.end() ? nullptr : it->second;
     }
+    // Each motion on the layer of its character's number; none, skipped.
+    void playCharacterMotions(engine::RefArray* motions) override {
+        for (engine::RefObject* o : engine::each(motions)) {
+            auto* motion = dynamic_cast<BattleCharacterMotion*>(o);
+            BattleCharacterLayer* layer = motion ? getCharacterLayerByNo(motion->getCharacterNumber()) : nullptr;
+            if (layer) layer->playMotion(motion);
+        }
+    }
+    void setupForBeforeAction() override {
+        for (auto& entry : layers) entry.second->setupForBeforeAction();
+    }
+    void setupForBeforePlay() override {
+        for (auto& entry : layers) entry.second->setupForBeforePlay();
+    }
+    void setupForAfterPlay() override {
+        for (auto& entry : layers) {
+            if (entry.second->isEnable()) entry.second->setupForAfterPlay();
+        }
+    }
+    void setupForAfterAction() override {
+        for (auto& entry : layers) entry.second->setupForAfterAction();
+    }
     engine::Node* getStageNode() override { return node; }
     engine::Node* getCharacterInfoLayer() override { return info; }
     engine::Node* getEffectBaseLayer() override { return node; }

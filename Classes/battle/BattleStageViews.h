@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
+
 namespace engine {
 class Node;
 class RefArray;
@@ -49,6 +51,10 @@ public:
     virtual void updateHPOfCharacterLayer(unsigned number, float hp) { (void)number, (void)hp; }
     // Null when the stage has no layer of that number.
     virtual BattleCharacterLayer* getCharacterLayerByNo(unsigned number) { (void)number; return nullptr; }
+    // The stage's own node (effects take its anchor, position and size); null without one.
+    virtual engine::Node* getStageNode() { return nullptr; }
+    // The stage's visible area for the top-fitted layout.
+    virtual engine::Size getVisibleSizeForFitTop() { return engine::Size(640.0f, 960.0f); }
     // The layer most effects and damage figures play on; null without one.
     virtual engine::Node* getEffectBaseLayer() { return nullptr; }
 };

@@ -13,6 +13,8 @@ public:
     // The number of the character the layer shows.
     virtual unsigned getTargetCharacterNumber() const { return targetNumber_; }
     virtual void setTargetCharacterNumber(unsigned number) { targetNumber_ = number; }
+    // The character's middle relative to the layer's position (effects aim at it).
+    virtual engine::Vec2 getCenterPosition() const { return engine::Vec2(); }
     // The HP bar over the character; null until the HP display exists.
     virtual BarLayer* getHpBar() const { return nullptr; }
 

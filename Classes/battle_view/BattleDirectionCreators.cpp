@@ -1,5 +1,8 @@
 #include "battle_view/BattleDirectionCreators.h"
 
+#include "battle_view/BattleEffectCreator.h"
+#include "battle_view/BattleLayerEffect.h"
+
 namespace {
 BattleDirectionCreators* g_installed = nullptr;
 }  // namespace
@@ -13,11 +16,13 @@ void BattleDirectionCreators::install(BattleDirectionCreators* creators) { g_ins
 
 BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::string&) { return nullptr; }
 
-BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string&) { return nullptr; }
+BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string& name) {
+    return BattleEffectCreator::createEffectByName(name);
+}
 
-BattleLayerEffect* BattleDirectionCreators::createEffectByID(int) { return nullptr; }
+BattleLayerEffect* BattleDirectionCreators::createEffectByID(int id) { return BattleEffectCreator::createEffectByID(id); }
 
-BattleLayerEffect* BattleDirectionCreators::createCharacterSerifEffect(BattleCharacter*, float, float,
-                                                                       const std::string&) {
-    return nullptr;
+BattleLayerEffect* BattleDirectionCreators::createCharacterSerifEffect(BattleCharacter* character, float delay,
+                                                                       float duration, const std::string& text) {
+    return BattleEffectCreator::createCharacterSerifEffect(character, delay, duration, text);
 }

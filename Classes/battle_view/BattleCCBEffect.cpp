@@ -40,7 +40,8 @@ void BattleCCBEffect::runAnimationForTimeLine(const std::string& name) {
 void BattleCCBEffect::setup(RefDict* dictionary, engine::NodeLoader* loader) {
     if (rootLayerCustomClass_.empty() || !loader) return;
     engine::LoaderRegistry::shared().registerLoader(rootLayerCustomClass_, loader);
-    setup(dictionary);
+    // The reading set-up of this class, not the placing one of a subclass.
+    BattleCCBEffect::setup(dictionary);
     engine::LoaderRegistry::shared().unregisterLoader(rootLayerCustomClass_);
 }
 

@@ -26,13 +26,16 @@ std::string threeWaves() {
     return text.str();
 }
 
-void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
+// Whole battles, a new seed each; assetsDir "" for the source pack.
+void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
     const std::string json = threeWaves();
     long frames = 0;
     long seed = 1;
     for (auto _ : state) {
         BattleSimulator::Options options;
         options.seed = seed++;
+        options.assetsDir = assetsDir;
+        options.maxFrames = maxFrames;
         BattleSimulator sim(options);
         if (!sim.load(json)) {
             state.SkipWithError("battle refused");
@@ -46,34 +49,17 @@ void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
     state.counters["frames_per_battle"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
+
+void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) { runBattles(state, "", 200000); }
 BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond);
 
 // The same battle over an empty asset folder: no direction steps, no skeletons to stage.
 void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
-    const std::string json = threeWaves();
     char pattern[] = "/tmp/bench-no-assets-XXXXXX";
     const char* empty = mkdtemp(pattern);
     if (!empty) return state.SkipWithError("no temporary folder");
-    long frames = 0;
-    long seed = 1;
-    for (auto _ : state) {
-        BattleSimulator::Options options;
-        options.seed = seed++;
-        options.assetsDir = std::string(empty) + "/";
-        options.maxFrames = 20000;
-        BattleSimulator sim(options);
-        if (!sim.load(json)) {
-            state.SkipWithError("battle refused");
-            return;
-        }
-        BattleSimulator::Outcome outcome = sim.run();
-        frames += outcome.frames;
-        benchmark::DoNotOptimize(outcome.actions);
-    }
+    runBattles(state, std::string(empty) + "/", 20000);
     rmdir(empty);
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["frames_per_battle"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "battle/BattleActionResultData.h"
 
+#include "app/data/NumberText.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
 #include "battle/BattleResultDropItemData.h"
@@ -11,11 +12,12 @@ BattleActionResultData::~BattleActionResultData() {
 }
 
 int BattleActionResultData::getTotalDamageValueByType(int kind, int side) const {
-    int total = 0;
+    // Summed in 64 bits and saturated: hits of extreme damage must not wrap to a heal.
+    int64_t total = 0;
     for (const DamageData& d : damages_) {
         if (d.kind == kind && d.side == side) total += d.value;
     }
-    return total;
+    return NumberText::saturateToInt(total);
 }
 
 BattleActionResultData::DamageData BattleActionResultData::createTotalDamageDataByType(int side) const {

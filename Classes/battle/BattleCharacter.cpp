@@ -414,9 +414,15 @@ void BattleCharacter::updateBeforeExecuteCommand() {
     BattleSystemServices& services = BattleSystemServices::current();
     auto pattern = characterData_->getCommandPatternByExecuteTurn(elapsedTurn_, services.getCountMaxOfForcingCommand());
     if (!pattern) return;
-    addCommandIDOfForce(pattern->commandId);
     CharacterCommand* master = services.getCommandMasterDataByID(pattern->commandId);
-    if (!master || !master->isTransformation()) return;
+    bool transformation = master && master->isTransformation();
+    // Without a form to take the character would stand by for ever: the pattern is ignored.
+    if (transformation && transformationStatus_ == TRANSFORMATION_STATUS_NONE &&
+        !characterData_->getTransformationData()) {
+        return;
+    }
+    addCommandIDOfForce(pattern->commandId);
+    if (!transformation) return;
     if (transformationStatus_ == TRANSFORMATION_STATUS_TRANSFORMED) {
         resetCommandIDsOfForce();
     } else if (transformationStatus_ == TRANSFORMATION_STATUS_NONE) {
@@ -446,6 +452,22 @@ void BattleCharacter::restartWait() {
     if (restartWait_ < 0.0f) return;
     setWait(restartWait_);
     resetRestartWait();
+}
+
+float BattleCharacter::applyWaitBack() {
+    if (!(waitBack_ > 0.0f)) return wait_;
+    float wait = wait_;
+    if (isAddedAbnormalEffectOfATStop()) {
+        // No stored restart wait: the ailment froze the gauge where it stands.
+        wait = validateWait((restartWait_ >= 0.0f ? restartWait_ : wait_) + waitBack_);
+        resetRestartWait();
+        setRestartWait(wait);
+    } else {
+        addWait(waitBack_);
+        wait = wait_;
+    }
+    waitBack_ = 0.0f;
+    return wait;
 }
 
 void BattleCharacter::updateAT(float dt) {

@@ -171,6 +171,10 @@ public:
     void setRestartWait(float wait);
     void resetRestartWait() { restartWait_ = -1.0f; }
     void restartWait();
+    // The wait pushed on by the last action lands as the active-time bar lands it: on the
+    // wait, or on the stored restart wait while an AT-stopping ailment holds; then it is 0.
+    // Answers the new wait (the bar shows the icon there). Nothing is pushed at 0 or less.
+    float applyWaitBack();
     // Per frame of the running battle.
     void updateAT(float dt);
     // Advances the active time and answers the wait steps taken (0 while stopped).

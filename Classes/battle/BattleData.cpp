@@ -189,7 +189,8 @@ RefArray* BattleData::saveDataOfSpeaksStart() const { return textsOf(startTalk_)
 RefArray* BattleData::saveDataOfSpeaksEnd() const { return textsOf(endTalk_); }
 
 int BattleData::createSaveValueOfBattleEndWait() {
-    return static_cast<int>(BattleSystemServices::current().getCurrentWait());
+    // Saturated: the clock's wait is a real without bound.
+    return NumberText::saturateToInt(NumberText::truncateToInt64(BattleSystemServices::current().getCurrentWait()));
 }
 
 float BattleData::createSaveValueOfBattleEndTime() {

@@ -1149,6 +1149,12 @@ bool BattleDataManager::setupForceActionInit() {
     BattleCharacter* c = config.characterNumber > 0 ? getCharacterByNumber(config.characterNumber) : nullptr;
     bool queued = resetActionQueueByCharacterAndCommandOfForce(c, config.commandIds);
     forceActionConfigs_[static_cast<size_t>(index)].enabled = false;
+    if (queued && c->getTransformationStatus() == BattleCharacter::TRANSFORMATION_STATUS_DUE && c->getCharacterData()) {
+        int id = c->getCharacterData()->getTransformationCommandID();
+        if (std::find(config.commandIds.begin(), config.commandIds.end(), id) != config.commandIds.end()) {
+            forcedTransformations_.push_back(c->getCharacterNumber());
+        }
+    }
     return queued;
 }
 
@@ -1199,10 +1205,26 @@ void BattleDataManager::setupForcingCommandOfTransformation() {
 
 // ===== Transformation
 
+void BattleDataManager::endStandByOfUntransformedCharacters() {
+    std::vector<unsigned> forced;
+    forced.swap(forcedTransformations_);
+    for (unsigned number : forced) {
+        BattleCharacter* c = getCharacterByNumber(number);
+        if (!c || c->getTransformationStatus() != BattleCharacter::TRANSFORMATION_STATUS_DUE) continue;
+        engine::Log::info(kLogTag, "character " + std::to_string(number) + " did not transform; no longer due");
+        c->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_NONE);
+        failedTransformations_.push_back(number);
+    }
+}
+
 void BattleDataManager::updateCharactersTransformationStatus() {
     for (RefObject* o : *getAllCharactersOfStage()) {
         auto* c = static_cast<BattleCharacter*>(o);
         if (c->isAlive() || c->getTransformationStatus() != BattleCharacter::TRANSFORMATION_STATUS_NONE) continue;
+        if (std::find(failedTransformations_.begin(), failedTransformations_.end(), c->getCharacterNumber()) !=
+            failedTransformations_.end()) {
+            continue;
+        }
         if (c->getCharacterData() && c->getCharacterData()->getTransformationData()) {
             c->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_DUE);
         }
@@ -1266,6 +1288,9 @@ void BattleDataManager::setupStageStart() {
     for (RefObject* o : *getAllCharactersOfStage()) static_cast<BattleCharacter*>(o)->setupBattleStart();
     comboData_->resetHit();
     stageData_->setEnteredStageByEnemies(false);
+    failedTransformations_.erase(std::remove_if(failedTransformations_.begin(), failedTransformations_.end(),
+                                                [](unsigned n) { return !BattleCharacter::isUnitNumber(n); }),
+                                 failedTransformations_.end());
 }
 
 void BattleDataManager::copyCharacterAtlasFiles() {

@@ -278,6 +278,10 @@ public:
     bool setupForceBossActionOfBattleEnd();
     // One configuration per character standing by with a transformation command id above 0.
     void setupForcingCommandOfTransformation();
+    // A character whose forced transformation played without transforming stops standing by,
+    // so the end checks after the action are reached (phase 23, before the new stand-bys),
+    // and does not stand by again in this wave (each death would revive it otherwise).
+    void endStandByOfUntransformedCharacters();
 
     // ===== Transformation
     void updateCharactersTransformationStatus();
@@ -338,6 +342,10 @@ private:
     int dataSettingPhase_ = 0;
     engine::RefPtr<engine::RefArray> attackTypeConfigs_;
     std::vector<ForceActionConfig> forceActionConfigs_;
+    // Characters queued for their transformation since the last action ended, and those
+    // whose transformation did not happen (enemies forgotten at each wave's start).
+    std::vector<unsigned> forcedTransformations_;
+    std::vector<unsigned> failedTransformations_;
     std::vector<DropItemConfig> dropItemConfigs_;
     engine::RefPtr<SaveDataManager> saveDataManager_;
 };

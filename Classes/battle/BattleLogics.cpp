@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/data/DebugSwitches.h"
+#include "app/data/NumberText.h"
 #include "battle/AttackTargetPicker.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionData.h"
@@ -34,6 +35,10 @@ constexpr float kPercent = 0.01f;
 BattleDataManager* store() { return BattleSystem::sharedSystem()->getDataManager(); }
 
 float uniform() { return BattleRandom::shared().uniform(); }
+
+// Truncated toward zero and saturated to the int range: a plain cast of an out-of-range
+// value is undefined and differs between processors (INT_MIN on x86, the bound on ARM).
+int truncatedInt(double value) { return NumberText::saturateToInt(NumberText::truncateToInt64(value)); }
 
 float comboRate() {
     BattleCombo* combo = store()->getComboData();
@@ -271,7 +276,7 @@ int BattleLogics::calculateFixedDamage(CharacterCommand* command, BattleCharacte
                                        bool) {
     if (!command || !target) return 0;
     float affinity = getRateByAttributes(command->getAttribute(), target->getDefenseAttributeType());
-    return static_cast<int>(static_cast<float>(command->getFixedDamage()) * (affinity * kPercent));
+    return truncatedInt(static_cast<float>(command->getFixedDamage()) * (affinity * kPercent));
 }
 
 int BattleLogics::calculateNormalDamage(CharacterCommand* command, BattleCharacter* attacker,
@@ -284,7 +289,7 @@ int BattleLogics::calculateNormalDamage(CharacterCommand* command, BattleCharact
     float def = static_cast<float>(target->getDefense());
     float base = 100.0f + (atk - def * 0.5f) * 0.25f;
     if (base < 1.0f) base = 1.0f;
-    int b = static_cast<int>(base);
+    int b = truncatedInt(base);
     int raised = applyDamageForBuffEffect(b, BUFF_EFFECT_TYPE_ATTACK, attacker);
     int guarded = applyDamageForBuffEffect(b, BUFF_EFFECT_TYPE_DEFENSE, target);
     float sum = base + static_cast<float>(raised) + static_cast<float>(guarded);
@@ -294,7 +299,7 @@ int BattleLogics::calculateNormalDamage(CharacterCommand* command, BattleCharact
     if (critical) d = d * 1.5f;
     float spread = (2.0f * uniform() - 1.0f) * 10.0f;
     d = d + d * (spread * kPercent);
-    return static_cast<int>(d);
+    return truncatedInt(d);
 }
 
 int BattleLogics::calculateDamageForPicker(CharacterCommand* command, BattleCharacter* attacker,
@@ -327,7 +332,7 @@ int BattleLogics::applyDamageForBuffEffect(int base, int buffType, BattleCharact
     if (v < 0.0f && character->getCharacterData()->getDeBuffValueByType(buffType) != 0) v = 0.0f;
     float f = v * kPercent;
     if (buffType == BUFF_EFFECT_TYPE_DEFENSE) f = -f;
-    return static_cast<int>(static_cast<float>(base) * f);
+    return truncatedInt(static_cast<float>(base) * f);
 }
 
 int BattleLogics::getAttackOfCommand(CharacterCommand* command) {
@@ -363,7 +368,7 @@ int BattleLogics::calculateNormalRecovery(CharacterCommand* command, BattleChara
     auto a = static_cast<float>(static_cast<double>(re) * p * static_cast<double>(kPercent));
     float b = static_cast<float>(target->getHPMax()) * a;
     auto c = static_cast<float>(static_cast<double>(b) * (static_cast<double>(comboRate()) * 0.01));
-    return static_cast<int>(c);
+    return truncatedInt(c);
 }
 
 int BattleLogics::calculateFixedRecovery(CharacterCommand* command, BattleCharacter*, BattleCharacter*) {
@@ -376,7 +381,7 @@ bool BattleLogics::judgeBuffEffect(CharacterCommand* command, Character* target)
     int type = command->getAdditionalBuffEffectType();
     if (type == 0) return false;
     if (target->getDeBuffWaitByType(type) > 0.0f && command->getValue() < 0) return true;
-    int d = static_cast<int>(command->getPercentage()) - target->getBuffDefenseByType(type);
+    int64_t d = static_cast<int64_t>(truncatedInt(command->getPercentage())) - target->getBuffDefenseByType(type);
     if (d <= 0) return false;
     return static_cast<int>(uniform() * 101.0f) < d;
 }
@@ -387,7 +392,7 @@ bool BattleLogics::judgeAbnormalEffect(CharacterCommand* command, Character* tar
     int type = command->getAdditionalAbnormalEffectType();
     if (type == 0) return false;
     if (type == ABNORMAL_EFFECT_TYPE_REGENERATION) return true;
-    int d = static_cast<int>(command->getPercentage()) - target->getAbnormalDefenseByType(type);
+    int64_t d = static_cast<int64_t>(truncatedInt(command->getPercentage())) - target->getAbnormalDefenseByType(type);
     if (d < 1) return false;
     return static_cast<int>(uniform() * 101.0f) < d;
 }
@@ -399,7 +404,7 @@ int BattleLogics::calculatePoisonDamage(Character* character, BattleStatusEffect
     float hpMax = static_cast<float>(character->getOrgHPMax());
     float rate = static_cast<float>(effect->getEffectValue()) * kPercent;
     float spread = (95.0f + uniform() * 10.0f) * kPercent;
-    return static_cast<int>(hpMax * rate * spread);
+    return truncatedInt(hpMax * rate * spread);
 }
 
 int BattleLogics::calculateRegeneValue(Character* character, BattleStatusEffect* effect) {
@@ -407,7 +412,7 @@ int BattleLogics::calculateRegeneValue(Character* character, BattleStatusEffect*
     float hpMax = static_cast<float>(character->getOrgHPMax());
     float rate = effect->getPercentage() * kPercent;
     float spread = (95.0f + uniform() * 10.0f) * kPercent;
-    return static_cast<int>(hpMax * rate * spread);
+    return truncatedInt(hpMax * rate * spread);
 }
 
 // ===== Applying results and ending an action

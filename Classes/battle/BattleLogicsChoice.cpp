@@ -154,7 +154,7 @@ RefArray* BattleLogics::choiceCommandForEnemy(BattleCharacter* character) {
             auto aiEntry = list.find(ai);
             if (aiEntry != list.end()) {
                 pick = ai;
-                character->useMP(static_cast<float>(aiEntry->second->getCommand()->getLevel() * 100));
+                character->useMP(static_cast<float>(aiEntry->second->getCommand()->getLevel()) * 100.0f);
             }
         }
         auto entry = list.find(pick);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/data/NumberText.h"
 #include "battle/BattleActionResultData.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleEnums.h"
@@ -233,7 +234,9 @@ int BattleLogics::calculateHPRecoveryByDropItem(int count, BattleCharacter* coll
     if (count < 1 || !collector) return 0;
     float perFifty = static_cast<float>(collector->getRecovery()) / 50.0f * 5.0f;
     auto h = static_cast<float>(static_cast<double>(perFifty) * 0.01);
-    return static_cast<int>(static_cast<float>(collector->getHPMax()) * (h * static_cast<float>(count)));
+    // Saturated: a large HP max times a high recovery leaves the int range.
+    return NumberText::saturateToInt(
+        NumberText::truncateToInt64(static_cast<float>(collector->getHPMax()) * (h * static_cast<float>(count))));
 }
 
 float BattleLogics::calculateMPChargeByDropItem(int count, BattleCharacter* collector) {

@@ -621,6 +621,7 @@ void BattleSystem::updateBattleInActionRun(float dt) {
 
 void BattleSystem::updateBattleFinishAction(float) {
     atManager_->finishAction();
+    dataManager_->endStandByOfUntransformedCharacters();
     dataManager_->updateCharactersTransformationStatus();
     changePhase(PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT);
 }

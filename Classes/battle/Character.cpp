@@ -98,7 +98,7 @@ void Character::setupFromDictionary(RefDict* d, int depth) {
     recovery_ = F::intOf(d, "re");
     attribute_ = F::intOf(d, "attribute");
     flee_ = F::intOf(d, "flee");
-    rarity_ = F::intOf(d, "rare");
+    rarity_ = validationMinMax(F::intOf(d, "rare"), 0, kMaxRarity);
     critical_ = F::intOf(d, "cri");
     move_ = F::intOf(d, "move");
 
@@ -155,6 +155,10 @@ void Character::setupFromDictionary(RefDict* d, int depth) {
     size_ = validationSize(size_);
     move_ = validationMove(move_);
     for (int& cost : attackCosts_) cost = validationAttackCost(cost);
+    if (attackCountMax_ > kMaxAttackCount) {
+        engine::Log::error("battle", "\"atk_num\" " + std::to_string(attackCountMax_) + " bounded to " +
+                                         std::to_string(kMaxAttackCount));
+    }
     attackCountMax_ = validationAttackCountMax(attackCountMax_);
     if (commandMasterIds_[0] <= 0) commandMasterIds_[0] = 1;
 }
@@ -170,7 +174,15 @@ void Character::setupCommands(RefArray* commands) {
             commands_->append(command);
         }
     }
-    if (commands_->empty()) {
+    // A list of blanks only would leave the character acting with nothing for the whole
+    // battle: it gets the default command, as an empty list does.
+    bool usable = false;
+    for (engine::RefObject* entry : *commands_) {
+        int id = static_cast<CharacterCommand*>(entry)->getID();
+        usable = usable || (id != CharacterCommand::ID_BLANK && id != CharacterCommand::ID_EMPTY);
+    }
+    if (!usable) {
+        commands_->removeAll();
         if (CharacterCommand* fallback = CharacterCommand::createDefault()) commands_->append(fallback);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,7 +143,11 @@ public:
     static int validationMove(int value) { return validationMinMax(value, 1, 2); }
     static int validationAttackCost(int value) { return validationMinMax(value, 1, 10); }
     static int validationHP(int value) { return validationMinMax(value, 0, 2147483647); }
-    static int validationAttackCountMax(int value) { return value <= 0 ? 1 : value; }
+    // Attacks of one enemy action and rarities, bounded where a record enters (the server's or
+    // a save's): the choice rounds and the rarity index are sized by them.
+    static constexpr int kMaxAttackCount = 20;
+    static constexpr int kMaxRarity = 99;
+    static int validationAttackCountMax(int value) { return value <= 0 ? 1 : std::min(value, kMaxAttackCount); }
 
     // Test scenes only.
     void setupForTest();

@@ -1,10 +1,13 @@
 #include "battle/CharacterCommand.h"
 
+#include <algorithm>
+#include <string>
 
 #include "app/data/SaveData.h"
 #include "app/data/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefDict.h"
+#include "engine/platform/Log.h"
 
 using engine::RefDict;
 using F = BattleRecordFields;
@@ -30,6 +33,16 @@ const StatusCode* findStatusCode(const std::string& code) {
         if (code == c.code) return &c;
     }
     return nullptr;
+}
+
+// The value within -limit..limit; one log line when it was outside.
+int bounded(int id, const char* key, int value, int limit) {
+    int kept = std::max(-limit, std::min(value, limit));
+    if (kept != value) {
+        engine::Log::error("battle", "command " + std::to_string(id) + ": \"" + key + "\" " + std::to_string(value) +
+                                         " bounded to " + std::to_string(kept));
+    }
+    return kept;
 }
 
 }  // namespace
@@ -94,14 +107,14 @@ void CharacterCommand::setupWithData(RefDict* data) {
     type_ = F::intOf(data, "type");
     level_ = F::intOf(data, "lv");
     target_ = F::intOf(data, "target");
-    exeCount_ = F::intOf(data, "num");
+    exeCount_ = bounded(id_, "num", F::intOf(data, "num"), kMaxExeCount);
     attack_ = F::intOf(data, "atk_sum");
     attackOfOne_ = F::intOf(data, "atk");
     value_ = F::intOf(data, "buf");
     turn_ = F::intOf(data, "turn");
     attribute_ = F::intOf(data, "attribute");
     specialFlag_ = F::intOf(data, "is_special");
-    cost_ = F::intOf(data, "cost");
+    cost_ = bounded(id_, "cost", F::intOf(data, "cost"), kMaxCost);
     fixedDamage_ = F::intOf(data, "damage");
     if (effectFileId_ < 1) effectFileId_ = id_;
 }

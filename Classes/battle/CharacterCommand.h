@@ -6,13 +6,18 @@
 #include "engine/core/RefObject.h"
 
 // One command (skill) of the battle's command master list. Filled from a master entry and
-// read by the rules and the views; nothing is clamped.
+// read by the rules and the views; only the hit count and the cost are bounded.
 class CharacterCommand : public engine::RefObject, public SaveDataSource {
 public:
     // A slot the data store has no command for.
     static constexpr int ID_BLANK = -10;
     // A command that is never usable.
     static constexpr int ID_EMPTY = -1;
+
+    // Bounds of the hits and the cost of an entry, from the server or a save: loops, vectors
+    // and the enemy's cost budget are sized by them, and no real command comes near.
+    static constexpr int kMaxExeCount = 99;
+    static constexpr int kMaxCost = 9999;
 
     static CharacterCommand* create();
     static CharacterCommand* createBlank();

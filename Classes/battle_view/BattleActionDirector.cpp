@@ -441,22 +441,18 @@ std::string BattleActionDirector::getSerifOfAbnormalEffect(int type, int turns) 
         return lines[std::max(index, 0)];
     }
     turns = std::min(turns, kMaxShownTurns);
-    std::string line;
+    // The mark once per turn left beyond the last, then the closing text.
+    auto line = [turns](const std::string& mark, const std::string& end) {
+        std::string text;
+        for (int i = 0; i < turns - 1; ++i) text += mark;
+        return text + end;
+    };
     switch (type) {
-        case ABNORMAL_EFFECT_TYPE_SLEEP: {
-            std::string z = texts->getString("BattleActionDirector_006");
-            for (int i = 0; i < turns - 1; ++i) line += z;
-            return line + texts->getString("BattleActionDirector_007");
-        }
-        case ABNORMAL_EFFECT_TYPE_PARALYSIS: {
-            std::string z = texts->getString("BattleActionDirector_004");
-            for (int i = 0; i < turns - 1; ++i) line += z;
-            return line + texts->getString("BattleActionDirector_005");
-        }
-        case ABNORMAL_EFFECT_TYPE_PETRIFY:
-            line = "( ";
-            for (int i = 0; i < turns - 1; ++i) line += ". ";
-            return line + ")";
+        case ABNORMAL_EFFECT_TYPE_SLEEP:
+            return line(texts->getString("BattleActionDirector_006"), texts->getString("BattleActionDirector_007"));
+        case ABNORMAL_EFFECT_TYPE_PARALYSIS:
+            return line(texts->getString("BattleActionDirector_004"), texts->getString("BattleActionDirector_005"));
+        case ABNORMAL_EFFECT_TYPE_PETRIFY: return "( " + line(". ", ")");
         default: return "@#$%&?!";
     }
 }

@@ -230,7 +230,7 @@ void BattleCommandDirectionData::createDirectionsWithFileData(CharacterCommand* 
         } else {
             int index = DataConverter::toInt(step->get("TargetID"));
             if (index < 0 || static_cast<size_t>(index) >= targets.size()) {
-                problem("\"TargetID\" " + targetId + " names no target");
+                problem("a \"TargetID\" names no target");
                 continue;
             }
             stepTargets.push_back(targets[static_cast<size_t>(index)]);

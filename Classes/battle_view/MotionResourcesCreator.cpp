@@ -1,6 +1,5 @@
 #include "battle_view/MotionResourcesCreator.h"
 
-#include <cstdio>
 #include <map>
 
 #include "app/data/ResourcePaths.h"
@@ -29,11 +28,8 @@ BattleAttackTypeConfig* attackTypeConfig(int type) {
     return system ? system->getDataManager()->getAttackTypeConfigByType(type) : nullptr;
 }
 
-std::string format(const char* pattern, const std::string& a) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), a.c_str());
-    return buffer;
-}
+// "<type>/<type><suffix>.json": a special boss's skeleton file below the boss folder.
+std::string bossFile(const std::string& type, const char* suffix) { return type + "/" + type + suffix + ".json"; }
 
 }  // namespace
 
@@ -101,10 +97,10 @@ void MotionResourcesCreator::copyMotionJsonToBattleTemp(VQFileUtils* fileUtils, 
         const std::string& type = character->getCharacterData()->getSpecialBossType();
         if (!isPlainFileName(type)) return;
         folder = "boss";
-        attack = format("%s/%s.json", type);
-        base = format("%s/%s-base.json", type);
-        damage = format("%s/%s-damage.json", type);
-        icon = format("%s/%s-icon.json", type);
+        attack = bossFile(type, "");
+        base = bossFile(type, "-base");
+        damage = bossFile(type, "-damage");
+        icon = bossFile(type, "-icon");
     }
     if (folder.empty()) return;
     std::string source = sourceDirectory(std::string(kSpineFolder) + "/motion/" + folder + "/", "base.json");

@@ -31,15 +31,12 @@ public:
     }
 
     CharacterCommand* getSelectedCommand() const override { return selectedCommand_.get(); }
-    // Keeps the command and makes it the character's only one (none for null).
+    // Keeps the command and makes it the character's only one; null clears the selection and
+    // leaves the record's list as it is (a record keeps its list when given an empty one).
     virtual void setSelectedCommand(CharacterCommand* command) {
         selectedCommand_ = command;
+        if (!command) return;
         Character* record = this->getCharacterData();
-        if (!command) {
-            // The record keeps a list it is given only when it holds something.
-            if (record->getCommands()) record->getCommands()->removeAll();
-            return;
-        }
         engine::RefArray* commands = engine::RefArray::create();
         commands->append(command);
         record->setCommands(commands);

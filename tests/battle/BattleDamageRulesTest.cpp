@@ -179,6 +179,36 @@ TEST_F(DamageRules, RecoveryMatchesWorkedExamples) {
     EXPECT_EQ(rules()->calculateRecovery(nothing, unit(1), unit(2)), 1);
 }
 
+// Out-of-range products saturate at the int bounds, as on every processor, instead of
+// wrapping to the smallest int (and from there to a damage of 1).
+TEST_F(DamageRules, ExtremeNumbersSaturateAtTheIntRange) {
+    const int kMax = 2147483647;
+    duel(1, {{"hp", I(kMax)}, {"hp_max", I(kMax)}, {"re", I(9999)}}, {{"hp", I(kMax)}, {"hp_max", I(kMax)}});
+    draws({0.99f, 0.99f});
+    EXPECT_EQ(rules()->calculateDamage(command({{"atk_sum", I(2000000000)}}), unit(1), enemy(7), true), kMax);
+    EXPECT_EQ(rules()->calculateDamage(command({{"damage", I(2000000000)}, {"attribute", I(2)}}), unit(1), enemy(7),
+                                       false),
+              kMax);  // fixed damage of a strong attribute: 150 %
+    unit(1)->addBuffEffect(buff(BUFF_EFFECT_TYPE_ATTACK, kMax));
+    EXPECT_EQ(rules()->applyDamageForBuffEffect(1000, BUFF_EFFECT_TYPE_ATTACK, unit(1)), kMax);
+    EXPECT_EQ(rules()->calculateRecovery(command({{"type", I(2)}, {"atk_sum", I(2000000000)}}), unit(1), unit(1)),
+              kMax);
+    draws({0.99f, 0.99f});
+    EXPECT_EQ(rules()->calculatePoisonDamage(unit(1)->getCharacterData(),
+                                             ailment(ABNORMAL_EFFECT_TYPE_POISON, 2000000000)),
+              kMax);
+    EXPECT_EQ(rules()->calculateRegeneValue(unit(1)->getCharacterData(),
+                                            ailment(ABNORMAL_EFFECT_TYPE_REGENERATION, 0, 1e9f)),
+              kMax);
+    EXPECT_EQ(rules()->calculateHPRecoveryByDropItem(1000000, unit(1)), kMax);
+    // A chance beyond the int range always lands; a hugely negative one never does.
+    draws({0.99f, 0.0f});
+    EXPECT_TRUE(rules()->judgeAbnormalEffect(command({{"status", S("doku")}, {"per", R(1e12f)}}),
+                                             enemy(7)->getCharacterData()));
+    EXPECT_FALSE(rules()->judgeAbnormalEffect(command({{"status", S("doku")}, {"per", R(-1e12f)}}),
+                                              enemy(7)->getCharacterData()));
+}
+
 TEST_F(DamageRules, PoisonAndRegenerationVaryByFivePercent) {
     build({record({{"hp", I(500)}, {"hp_max", I(500)}})}, {record()});
     Character* r = unit(1)->getCharacterData();

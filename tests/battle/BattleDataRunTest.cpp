@@ -205,6 +205,34 @@ TEST_F(BattleDataRunTest, OnlyTransformationCommandsAboveZeroForceAnAction) {
     EXPECT_EQ(configs[0].commandIds, std::vector<int>{5});
 }
 
+// A direction without its transformation step: the forced action plays, nothing transforms.
+TEST_F(BattleDataRunTest, TransformationThatDidNotHappenEndsTheStandByForTheWave) {
+    setUpBattle({{"battles", "[{\"vss\":[{\"name\":\"e\",\"hp\":100,\"transformation\":{\"name\":\"f\","
+                             "\"hp\":50},\"transformation_command_id\":5}]}]"}});
+    BattleCharacter* boss = c(7);
+    boss->die();
+    data()->updateCharactersTransformationStatus();
+    ASSERT_EQ(boss->getTransformationStatus(), BattleCharacter::TRANSFORMATION_STATUS_DUE);
+    data()->setupForcingCommandOfTransformation();
+    ASSERT_TRUE(data()->setupForceActionInit());
+    data()->endStandByOfUntransformedCharacters();
+    EXPECT_EQ(boss->getTransformationStatus(), BattleCharacter::TRANSFORMATION_STATUS_NONE);
+    EXPECT_FALSE(data()->existTransformationStandByCharacters());
+    boss->die();
+    data()->updateCharactersTransformationStatus();
+    EXPECT_FALSE(data()->existTransformationStandByCharacters());  // not revived by every death
+    EXPECT_FALSE(boss->isAlive());
+    // A transformation that did happen is left as it is.
+    data()->setupStageStart();
+    boss->die();
+    data()->updateCharactersTransformationStatus();
+    data()->setupForcingCommandOfTransformation();
+    ASSERT_TRUE(data()->setupForceActionInit());
+    boss->transform();
+    data()->endStandByOfUntransformedCharacters();
+    EXPECT_EQ(boss->getTransformationStatus(), BattleCharacter::TRANSFORMATION_STATUS_TRANSFORMED);
+}
+
 TEST_F(BattleDataRunTest, ForcingCountAndDropConfigurationsFollowTheBattleType) {
     struct Case {
         int type;

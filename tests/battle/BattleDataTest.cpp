@@ -148,6 +148,17 @@ TEST_F(Waves, FullSaveRestoresTheWaveAndItsEnemies) {
     EXPECT_EQ(back->getEndTalk()->count(), 1u);
 }
 
+TEST_F(Waves, SavedBattleEndWaitSaturatesAtTheIntRange) {
+    BattleData* running = waveFrom(serverWave(2));
+    services.waves->append(running);
+    const std::pair<float, const char*> cases[] = {{1e12f, "2147483647"}, {-1e12f, "-2147483648"}, {99.9f, "99"}};
+    for (const auto& c : cases) {
+        services.currentWait = c.first;
+        RefDict* fast = running->saveDataFast()->getDataDictionary();
+        EXPECT_EQ(fast->getAs<engine::StringValue>("battle_end_wait_save")->value(), c.second) << c.first;
+    }
+}
+
 TEST_F(Waves, QuickSaveWritesTheEndMonitorIntoTheRunningWaveOnly) {
     BattleData* running = waveFrom(serverWave(2));
     BattleData* later = waveFrom(serverWave(1));

@@ -10,6 +10,9 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/node/Node.h"
+#include "engine/platform/Log.h"
+#include "engine/sched/Clock.h"
 
 namespace {
 
@@ -89,6 +92,19 @@ TEST_F(BattleLayerManagerTest, AReportRemovesItsSendersOwnEntryAndASweptSenderRe
     EXPECT_FALSE(layers()->isPlayingDirections());
 }
 
+#ifdef VQ_DEV_TOOLS
+TEST_F(BattleLayerManagerTest, AKeyPendingOverTenSecondsIsLoggedOnceAndStillWaitedFor) {
+    engine::Log::clear();
+    layers()->addPlayingDirectionKey("stuck");
+    engine::Clock::advance(10.5);
+    EXPECT_TRUE(layers()->isPlayingDirections());
+    EXPECT_TRUE(layers()->isPlayingDirections());
+    size_t lines = 0;
+    for (const engine::LogLine& line : engine::Log::lines()) lines += line.text.find("\"stuck\"") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+}
+#endif
+
 TEST_F(BattleLayerManagerTest, DuplicateKeysNeedOneReportEach) {
     engine::RefPtr<engine::RefObject> a(engine::RefDict::create());
     engine::RefPtr<engine::RefObject> b(engine::RefDict::create());
@@ -121,6 +137,27 @@ TEST_F(BattleLayerManagerTest, EntriesOfTheWrongKindReachTheStageAsNull) {
     play->set("Transform", engine::StringValue::create("not a dictionary"));
     layers()->playDirectionsOnLayer(play);
     EXPECT_EQ(root.catcher.nulls, (std::vector<bool>{true, false}));
+    layers()->setBattleLayer(&views);
+}
+
+TEST_F(BattleLayerManagerTest, ChildrenOfTheEffectBaseLayerAreAddedFoundAndRemovedByTag) {
+    struct BaseStage : ScriptedViews::Stage {
+        using Stage::Stage;
+        engine::RefPtr<engine::Node> base{engine::Node::create()};
+        engine::Node* getEffectBaseLayer() override { return base.get(); }
+    };
+    struct Root : ScriptedViews {
+        BaseStage withBase{*this};
+        BattleStageViews* getStageLayer() override { return &withBase; }
+    } root;
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), nullptr) << "the stage of these views has no base";
+    layers()->setBattleLayer(&root);
+    engine::Node* child = engine::Node::create();
+    child->setTag(5);
+    layers()->addChildToEffectBaseLayer(child);
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), child);
+    layers()->removeChildToEffectBaseLayer(5);
+    EXPECT_EQ(layers()->getChildFromEffectBaseLayer(5), nullptr);
     layers()->setBattleLayer(&views);
 }
 

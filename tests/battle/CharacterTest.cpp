@@ -42,6 +42,9 @@ const ClampCase kIntClamps[] = {
     {"hp", []() -> RefObject* { return I(-40); }, [](const Character* c) { return c->getOrgHP(); }, -40},
     {"attribute", []() -> RefObject* { return I(0); }, [](const Character* c) { return c->getAttribute(); }, 1},
     {"attribute", []() -> RefObject* { return I(5); }, [](const Character* c) { return c->getAttribute(); }, 5},
+    {"rare", []() -> RefObject* { return I(2000000000); }, [](const Character* c) { return c->getRarity(); }, 99},
+    {"rare", []() -> RefObject* { return I(-2000000000); }, [](const Character* c) { return c->getRarity(); }, 0},
+    {"rare", []() -> RefObject* { return I(4); }, [](const Character* c) { return c->getRarity(); }, 4},
 };
 
 TEST_F(Characters, IntegerStatsAreClampedToTheirRanges) {
@@ -93,6 +96,36 @@ TEST_F(Characters, BossBlockIsReadOnlyWithIsBoss) {
     EXPECT_EQ(boss->getPoint(), 30);
     EXPECT_EQ(boss->getMana(), 7);
     EXPECT_EQ(boss->getDropItemRare(), 3);
+}
+
+TEST_F(Characters, ServerCountsAreBoundedFromTheServerAndFromASave) {
+    Character* boss = recordFrom(dict({{"is_boss", I(1)}, {"atk_num", I(2000000000)}, {"point", I(1)}, {"mana", I(1)}}));
+    EXPECT_EQ(boss->getAttackCountMax(), Character::kMaxAttackCount);
+    Character* restored = recordFrom(boss->restoredLoadData(boss->saveData()->getDataDictionary()));
+    EXPECT_EQ(restored->getAttackCountMax(), Character::kMaxAttackCount);
+    EXPECT_EQ(recordFrom(dict({{"is_boss", I(1)}, {"atk_num", I(2)}}))->getAttackCountMax(), 2);
+
+    struct Case {
+        int num;
+        int cost;
+        int hits;
+        int keptCost;
+    };
+    const Case cases[] = {{3000000, 2000000000, CharacterCommand::kMaxExeCount, CharacterCommand::kMaxCost},
+                          {2, -2000000000, 2, -CharacterCommand::kMaxCost},
+                          {1, 0, 1, 0}};
+    for (const Case& c : cases) {
+        CharacterCommand* command = CharacterCommand::create();
+        command->setupWithData(dict({{"id", I(5)}, {"num", I(c.num)}, {"cost", I(c.cost)}}));
+        EXPECT_EQ(command->getExeCount(), c.hits) << c.num;
+        EXPECT_EQ(command->getCost(), c.keptCost) << c.cost;
+        // A save written before the bound restores bounded too.
+        RefDict* saved = command->saveData()->getDataDictionary();
+        saved->set("num", I(c.num));
+        CharacterCommand* back = CharacterCommand::create();
+        back->setupWithData(command->restoredLoadData(saved));
+        EXPECT_EQ(back->getExeCount(), c.hits) << c.num;
+    }
 }
 
 TEST_F(Characters, FriendFlagTakesBooleansAndFixedTexts) {
@@ -172,6 +205,12 @@ TEST_F(Characters, SetupCommandsReplacesBlanksAndFallsBackToDefault) {
 
     record->setCommands(array({}));
     EXPECT_EQ(record->getCommands()->count(), 1u);
+
+    // Nothing usable (ids the master does not know, or the never-usable id): the default alone.
+    CharacterCommand* never = services.addCommand(CharacterCommand::ID_EMPTY);
+    record->setupCommands(array({blankId, never, blankId}));
+    ASSERT_EQ(record->getCommands()->count(), 1u);
+    EXPECT_EQ(record->getCommands()->atAs<CharacterCommand>(0)->getName(), "Default");
 }
 
 TEST_F(Characters, CommandReadsKeysAndTakesItsIdAsEffectFile) {

@@ -213,6 +213,11 @@ engine::RefArray* hitSteps() {
     return A({D({{"ExecutorMotion", D({{"Name", S("attack")}})}, {"Damage", D({{"Delay", S("0.1")}})}})});
 }
 
+TEST_F(ActionDirector, AnEmptyQueueStartsNothing) {
+    EXPECT_FALSE(director->executeAction());
+    EXPECT_EQ(director->getPhase(), BattleActionDirector::PHASE_NONE);
+}
+
 TEST_F(ActionDirector, EachCommandPlaysItsDirectionsThenItsResults) {
     dirtest::writeDirectionFile(env, 1001, hitSteps());
     root.stage.characters[1] = engine::createWith<FakeCharacterLayer>();
@@ -241,6 +246,25 @@ TEST_F(ActionDirector, AWaitedPartHoldsTheDirectorUntilItReports) {
     layers()->receiveDirectionFinishFromLayer(motions->at(0), "attack", "finish");
     director->update(0.0f);
     EXPECT_EQ(director->getPhase(), BattleActionDirector::PHASE_FINISH_COMMAND_DIRECTIONS);
+}
+
+TEST_F(ActionDirector, ALevelThreeCommandWaitsForItsCutInAndALevelOneNotForItsName) {
+    dirtest::writeDirectionFile(env, 1001, A({}));
+    for (int level : {3, 1}) {
+        SCOPED_TRACE(level);
+        system()->changePhase(S_::PHASE_BATTLE_RUN);
+        queue(1, {{dirtest::command({{"lv", I(level)}}), A({dirtest::result(7, 1)})}});
+        ASSERT_TRUE(director->executeAction());
+        for (int i = 0; i < 10; ++i) director->update(0.0f);
+        if (level == 3) {
+            EXPECT_EQ(director->getPhase(), BattleActionDirector::PHASE_RUNNING_DIRECTIONS);
+            EXPECT_EQ(layers()->getPlayingDirectionKeys(), std::vector<std::string>{"cutin_v3_character"});
+            layers()->resetPlayingDirectionKeys();
+        }
+        ASSERT_GT(playToTheEnd(), 0);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"effect cutin_v3_character waited", "results, enemy hp " + std::to_string(enemy(7)->getHP() + 1),
+                                             "effect serif_character", "results, enemy hp " + std::to_string(enemy(7)->getHP())}));
 }
 
 TEST_F(ActionDirector, AForcedActionEndsInItsOwnPhaseAndTheIconWaitsAtTheActingPoint) {
@@ -392,6 +416,12 @@ TEST_F(ActionDirector, PlayDataFollowsTheFlagsOfMotionsAndEffectsAndLeavesUnknow
     auto* spectrum = static_cast<BattleCharacterMotion*>(root.stage.motionLists[5]->at(0))->getSetupData();
     EXPECT_TRUE(DataConverter::toBool(spectrum->get("Spectrum")));
     EXPECT_EQ(DataConverter::toInt(spectrum->get("executor_number")), 1);
+}
+
+TEST_F(ActionDirector, ALineOfManyTurnsLeftStopsAtItsLimit) {
+    std::string line = director->getSerifOfAbnormalEffect(ABNORMAL_EFFECT_TYPE_PETRIFY, 2000000000);
+    EXPECT_EQ(line.size(), 2u + 2u * (BattleActionDirector::kMaxShownTurns - 1) + 1u);
+    EXPECT_EQ(director->getSerifOfAbnormalEffect(9, 5), "@#$%&?!");
 }
 
 TEST_F(ActionDirector, ADefeatedEnemyDropsItsCoinsManaAndBox) {

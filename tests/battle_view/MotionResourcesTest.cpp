@@ -96,8 +96,30 @@ TEST_F(SkeletonCacheTest, EachMasterIdIsStagedAndParsedOnceAndNumbersMapToIt) {
     EXPECT_EQ(cache->getSkeletonData(5, "base.json"), nullptr) << "an unmapped number is master id 0";
     EXPECT_EQ(cache->getMasterIdByCharacterNumber(5), 0);
     EXPECT_NE(cache->description().find("[10011] 4"), std::string::npos);
-    cache->setupCharacterIDList(7);  // a wave that does not exist: no characters, map kept
+    // A wave that does not exist: the party alone is mapped again.
+    cache->setupCharacterIDList(7);
     EXPECT_EQ(cache->getMasterIdByCharacterNumber(1), 10011);
+    EXPECT_EQ(cache->getMasterIdByCharacterNumber(7), 0);
+}
+
+TEST_F(SkeletonCacheTest, ATransformationIsParsedAtTheStartAndSelectedWhenItHappens) {
+    engine::RefDict* enemyRecord = unitRecord(20001);
+    enemyRecord->set("transformation", unitRecord(20099, 1, 2));
+    build({unitRecord(10011)}, {enemyRecord});
+    ResourcesManager* resources = ResourcesManager::sharedManager();
+    resources->createDirectoryOfBattleTemp();
+    resources->initMotionResources();
+    resources->setupMotionResources();
+    auto* cache = dynamic_cast<MotionResources*>(resources->getMotionResources());
+    ASSERT_NE(cache, nullptr);
+    SpineData* transformed = cache->getSpineDataByMasterId(20099);
+    ASSERT_NE(transformed, nullptr) << "cached before it happens";
+    cache->setupForStageStart();
+    EXPECT_NE(cache->getSkeletonData(7, "base.json"), transformed->getActionDataByJsonFile("base.json")->getSkeletonData());
+    enemy(7)->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_DUE);
+    enemy(7)->transform();
+    EXPECT_EQ(cache->getSkeletonData(7, "base.json"), transformed->getActionDataByJsonFile("base.json")->getSkeletonData());
+    EXPECT_TRUE(cache->getSkeletonData(7, "base.json")->hasAnimation("fly-base"));
 }
 
 TEST_F(SkeletonCacheTest, AttackTypeZeroIsStagedFromLandWithTypeOnesFiles) {

@@ -124,8 +124,21 @@ TEST_F(TestCharacters, ForcedCommandBecomesTheOnlyCommand) {
     EXPECT_EQ(u->getSelectedCommand(), c);
     ASSERT_EQ(u->getCharacterData()->getCommands()->count(), 1u);
     EXPECT_EQ(u->getCharacterData()->getCommands()->at(0), c);
+    // No command clears the selection and keeps the record's list.
     u->setSelectedCommand(nullptr);
-    EXPECT_EQ(u->getCharacterData()->getCommands()->count(), 0u);
+    EXPECT_EQ(u->getSelectedCommand(), nullptr);
+    ASSERT_EQ(u->getCharacterData()->getCommands()->count(), 1u);
+    EXPECT_EQ(u->getCharacterData()->getCommands()->at(0), c);
+}
+
+TEST_F(TestCharacters, NoSelectedCommandKeepsTheRecordsOwnList) {
+    TestBattleUnit* u = unit();
+    engine::RefArray* own = engine::RefArray::create();
+    own->append(CharacterCommand::createDefault());
+    own->append(CharacterCommand::createDefault());
+    u->getCharacterData()->setCommands(own);
+    u->setSelectedCommand(nullptr);
+    EXPECT_EQ(u->getCharacterData()->getCommands()->count(), 2u);
 }
 
 TEST_F(TestCharacters, FirstWaveEnemyKeepsToEasyCommandsForThreeTurns) {

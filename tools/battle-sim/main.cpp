@@ -1,6 +1,7 @@
 // battle-sim: computes one battle from a battle JSON file without drawing and prints the
 // outcome as one JSON object. Exit status: 0 when the battle ran (finished or not), 2 when
-// the data store refuses the battle JSON, 1 for a usage or file error.
+// the data store refuses the battle JSON or the seed lies outside 32 bits, 1 for a usage or
+// file error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (arg == "--seed") {
             if (!value(v) || !parseLong(v, options.seed)) return usage("--seed needs a whole number");
+            // The generators take 32 bits: seeds that differ only above them would give one battle.
+            if (options.seed < 0 || options.seed > 0xFFFFFFFFL) {
+                std::fprintf(stderr, "battle-sim: --seed must lie in 0..4294967295\n");
+                return 2;
+            }
         } else if (arg == "--max-frames") {
             if (!value(v) || !parseLong(v, options.maxFrames) || options.maxFrames < 1) {
                 return usage("--max-frames needs a positive whole number");

@@ -19,6 +19,7 @@
 #include "engine/core/Values.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/testing/Journal.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void setUpOnce() {
     engine::Files::shared().setAssetRoot(g_root);
     engine::Files::shared().setWritablePath(g_root);
     engine::Log::setEcho(false);
+    engine::Journal::shared().setEnabled(false);
 }
 
 engine::IntValue* I(int v) { return engine::IntValue::create(v); }
@@ -55,6 +57,7 @@ BattleActionResultData* result(unsigned target, int value, bool drops) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpOnce();
+    engine::Log::clear();  // the log keeps its lines; one input's are enough
     engine::PoolScope pool;
     uint8_t shape = size > 0 ? data[0] : 0;
     std::string bytes(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);

@@ -1,9 +1,11 @@
 #include "engine/platform/Random48.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 
+#include "engine/platform/Log.h"
 #include "engine/sched/Clock.h"
 
 namespace engine {
@@ -59,6 +61,9 @@ void Random48::resetForTests() {
 namespace {
 std::mutex g_sysMutex;
 std::deque<uint32_t> g_sysScript;
+bool g_sysScripted = false;
+bool g_sysSeeded = false;
+Random48 g_sysStream;
 }  // namespace
 
 SystemRandom& SystemRandom::shared() {
@@ -74,6 +79,17 @@ uint32_t SystemRandom::next() {
             g_sysScript.pop_front();
             return v;
         }
+        if (g_sysScripted) {
+            Log::error("engine", "SystemRandom: a draw past the scripted values");
+            std::fprintf(stderr, "SystemRandom: a draw past the scripted values\n");
+            std::abort();
+        }
+        if (g_sysSeeded) {
+            // Two raw draws give the full 32 bits arc4random has.
+            auto high = static_cast<uint32_t>(g_sysStream.nextRaw31());
+            auto low = static_cast<uint32_t>(g_sysStream.nextRaw31());
+            return high << 1 ^ low;
+        }
     }
     return arc4random();
 }
@@ -81,11 +97,25 @@ uint32_t SystemRandom::next() {
 void SystemRandom::script(uint32_t value) {
     std::lock_guard<std::mutex> lock(g_sysMutex);
     g_sysScript.push_back(value);
+    g_sysScripted = true;
 }
 
-void SystemRandom::resetForTests() {
+size_t SystemRandom::scriptedPending() const {
+    std::lock_guard<std::mutex> lock(g_sysMutex);
+    return g_sysScript.size();
+}
+
+void SystemRandom::seed(long seed) {
+    std::lock_guard<std::mutex> lock(g_sysMutex);
+    g_sysStream.seed(seed);
+    g_sysSeeded = true;
+}
+
+void SystemRandom::useSystemSource() {
     std::lock_guard<std::mutex> lock(g_sysMutex);
     g_sysScript.clear();
+    g_sysScripted = false;
+    g_sysSeeded = false;
 }
 
 }  // namespace engine

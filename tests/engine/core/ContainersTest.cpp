@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
@@ -97,4 +99,38 @@ TEST(Random48Generator, AgreesWithGlibc) {
         srand48(seed);
         for (int i = 0; i < 100; ++i) ASSERT_EQ(rng.nextRaw31(), lrand48()) << "seed " << seed << " draw " << i;
     }
+}
+
+TEST(SystemRandomSource, SeededSourceRepeatsForTheSameSeed) {
+    SystemRandom& system = SystemRandom::shared();
+    std::vector<uint32_t> first;
+    system.seed(42);
+    for (int i = 0; i < 64; ++i) first.push_back(system.next());
+    system.seed(42);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(system.next(), first[static_cast<size_t>(i)]) << "draw " << i;
+    system.seed(43);
+    EXPECT_NE(system.next(), first[0]);
+    system.useSystemSource();
+}
+
+TEST(SystemRandomSource, ScriptedValuesComeFirstEvenWhenSeeded) {
+    SystemRandom& system = SystemRandom::shared();
+    system.seed(42);
+    system.script(7);
+    system.script(8);
+    EXPECT_EQ(system.next(), 7u);
+    EXPECT_EQ(system.next(), 8u);
+    EXPECT_EQ(system.scriptedPending(), 0u);
+    system.useSystemSource();
+}
+
+TEST(SystemRandomSourceDeathTest, DrawPastTheScriptFailsInsteadOfDrawingForReal) {
+    EXPECT_DEATH(
+        {
+            SystemRandom& system = SystemRandom::shared();
+            system.script(5);
+            system.next();
+            system.next();
+        },
+        "past the scripted values");
 }

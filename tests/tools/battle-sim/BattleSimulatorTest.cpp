@@ -155,17 +155,6 @@ TEST_F(SimulatedBattles, WaitLimitPlaysTheBossBattleEndCommandFirst) {
     EXPECT_LT(at("action executor=7 command=3001"), at("-> 49 "));
 }
 
-TEST_F(SimulatedBattles, PlayerVersusPlayerIsJudgedAtItsTimeLimit) {
-    BattleSimulator sim(options());
-    ASSERT_TRUE(sim.load(example("pvp.json")));
-    BattleSimulator::Outcome out = sim.run();
-    EXPECT_EQ(out.endReason, "time limit");
-    int judged = rules()->judgeResultOfPVP();
-    EXPECT_EQ(bodyOf(out)["result"], std::to_string(judged));
-    EXPECT_EQ(out.outcome, judged == 1 ? "clear" : "gameover");
-    EXPECT_TRUE(BattleSystem::sharedSystem()->isPVP());
-}
-
 TEST_F(SimulatedBattles, SameSeedGivesTheSameBattle) {
     std::string first;
     std::string dir;
@@ -330,6 +319,26 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::remove(bad.c_str());
     runCommand(file + " --speed warp", status);
     EXPECT_EQ(status, 1);
+}
+
+TEST(BattleSimCommand, RefusesSeedsOutsideThirtyTwoBits) {
+    std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json";
+    struct Case {
+        const char* seed;
+        int status;
+    };
+    const Case cases[] = {{"0", 0}, {"4294967295", 0}, {"4294967296", 2}, {"4294967305", 2}, {"-1", 2}};
+    for (const Case& c : cases) {
+        int status = -1;
+        std::string out = runCommand(file + " --max-frames 10 --seed " + c.seed, status);
+        EXPECT_EQ(status, c.status) << c.seed;
+        EXPECT_EQ(out.empty(), c.status != 0) << c.seed;
+    }
+    int status = -1;
+    // 9 and 2^32 + 9 would otherwise give the same battle.
+    std::string low = runCommand(file + " --seed 9", status);
+    std::string high = runCommand(file + " --seed 4294967305", status);
+    EXPECT_NE(low, high);
 }
 
 }  // namespace

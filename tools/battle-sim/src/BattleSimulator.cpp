@@ -31,6 +31,7 @@
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Random48.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
@@ -41,8 +42,6 @@ namespace {
 
 // The wall clock the battle reads starts here and moves by the frame delta.
 constexpr double kEpoch = 1700000000.0;
-// The system generator's values are scripted from the seed, this many per frame.
-constexpr int kSystemDrawsPerFrame = 8;
 
 BattleSystem* battle() { return BattleSystem::sharedSystem(); }
 
@@ -107,7 +106,8 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Clock::set(kEpoch);
     engine::Scheduler::shared().setTimeScale(1.0f);
     BattleRandom::shared().seed(options_.seed);
-    systemStream_.seed(options_.seed ^ 0x5eed);
+    // The player-versus-player offence choice draws from its own stream, seeded for the run.
+    engine::SystemRandom::shared().seed(options_.seed ^ 0x5eed);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     creators_.trace = [this](const std::string& line) { trace(line); };
     BattleManagerFactory::install(factory_.get());
@@ -138,6 +138,7 @@ BattleSimulator::~BattleSimulator() {
         root_->removeFromParent();
     }
     BattleManagerFactory::install(nullptr);
+    engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setWritablePath(savedWritablePath_);
     engine::Files::shared().setAssetRoot(savedAssetRoot_);
@@ -190,14 +191,6 @@ void BattleSimulator::trace(const std::string& line) const {
     if (options_.trace && traceSink) traceSink(line);
 }
 
-void BattleSimulator::scriptSystemDraws() {
-    engine::SystemRandom& system = engine::SystemRandom::shared();
-    system.resetForTests();  // drops what the last frame left unused
-    for (int i = 0; i < kSystemDrawsPerFrame; ++i) {
-        system.script(static_cast<uint32_t>(systemStream_.nextRaw31()) ^ static_cast<uint32_t>(systemStream_.nextRaw31()) << 1);
-    }
-}
-
 bool BattleSimulator::step() {
     if (finished_) return false;
     if (frames_ >= options_.maxFrames) {
@@ -205,7 +198,6 @@ bool BattleSimulator::step() {
         return false;
     }
     engine::PoolScope pool;
-    scriptSystemDraws();
     engine::Clock::advance(options_.dt);
     // Actions, scheduled updates (the root's frame) and timers run in the game's order.
     engine::Director::shared().step(options_.dt);
@@ -329,7 +321,8 @@ void BattleSimulator::collectWaveRewards() {
         Character* record = enemy->getCharacterData();
         stage->setSilverCoinNum(stage->getSilverCoinNum() + record->getPoint());
         stage->setManaNum(stage->getManaNum() + record->getMana());
-        if (record->getDropItemType() == 5) {
+        // A box is an enemy that carries an item, whatever its drop type.
+        if (record->getDropItemID() != 0) {
             stage->countupGetTresureBox(1, record->getDropItemRare());
             stage->setTresureNum(stage->getTresureNum() + 1);
         }

@@ -9,7 +9,6 @@
 #include "HeadlessBattleLayer.h"
 #include "TracingDirectionCreators.h"
 #include "engine/core/Guard.h"
-#include "engine/platform/Random48.h"
 
 namespace engine {
 class Scene;
@@ -88,7 +87,6 @@ private:
     void frame(float scaledDt);
     void answerAsViews(int phase);
     void collectWaveRewards();
-    void scriptSystemDraws();
     void trace(const std::string& line) const;
 
     Options options_;
@@ -109,5 +107,4 @@ private:
     std::string savedWritablePath_;
     std::string savedAssetRoot_;
     std::vector<std::string> savedSearchPaths_;
-    engine::Random48 systemStream_;
 };

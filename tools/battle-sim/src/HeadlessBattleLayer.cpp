@@ -45,19 +45,17 @@ void HeadlessStage::playComboCountsEffect(engine::RefArray* combos) {
 void HeadlessATBar::setupForAfterPlay() {
     BattleDataManager* data = store();
     if (!data) return;
-    for (engine::RefObject* o : engine::each(data->getAllCharactersOfStage())) {
-        auto* c = static_cast<BattleCharacter*>(o);
-        float waitBack = c->getWaitBack();
-        if (!(waitBack > 0.0f)) continue;
-        if (c->isAddedAbnormalEffectOfATStop()) {
-            float wait = c->getRestartWait() + waitBack;
-            c->resetRestartWait();
-            c->setRestartWait(wait);
-        } else {
-            c->addWait(waitBack);
+    // The bar has six party icons and five enemy icons, bound in list order.
+    auto apply = [](engine::RefArray* characters, size_t icons) {
+        size_t bound = 0;
+        for (engine::RefObject* o : engine::each(characters)) {
+            if (bound++ >= icons) break;
+            auto* c = static_cast<BattleCharacter*>(o);
+            if (c->getWaitBack() > 0.0f) c->applyWaitBack();
         }
-        c->setWaitBack(0.0f);
-    }
+    };
+    apply(data->getUnits(), 6);
+    apply(data->getEnemiesOfStage(), 5);
 }
 
 // ===== Party status

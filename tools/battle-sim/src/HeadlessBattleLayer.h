@@ -26,8 +26,8 @@ private:
     engine::RefPtr<engine::Node> effectHost_;
 };
 
-// The active-time bar without icons; after a command it applies the wait-backs the results
-// set, as the bar's icons do.
+// The active-time bar without drawing; after each command every icon's character lands its
+// wait-back, as the bar's icons do.
 class HeadlessATBar : public BattleATViews {
 public:
     void setupForAfterPlay() override;

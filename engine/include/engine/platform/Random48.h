@@ -46,13 +46,21 @@ void shuffleIndices(size_t n, Swap swapFn, Random48& rng = Random48::shared()) {
     }
 }
 
-// The system's arc4random, used only by the player-versus-player offence choice. Scriptable.
+// The system's arc4random, used only by the player-versus-player offence choice.
+// Scripted values come first; once a value has been scripted the source stays scripted
+// until reset, and a draw past the script is a failure (logged, then abort), never a silent
+// real draw. Seeded, it answers from its own generator for the whole run instead.
 class SystemRandom {
 public:
     static SystemRandom& shared();
     uint32_t next();
     void script(uint32_t value);
-    void resetForTests();
+    size_t scriptedPending() const;
+    // Every later draw comes from a generator seeded here (the simulator's reproducible runs).
+    void seed(long seed);
+    // Back to the system's source, without script or seed.
+    void useSystemSource();
+    void resetForTests() { useSystemSource(); }
 };
 
 }  // namespace engine

@@ -390,11 +390,7 @@ void BattleCharacterLayer::setupForBeforeResurrection() {
 
 bool BattleCharacterLayer::isFinishRunAction() { return numberOfRunningActions() == 0; }
 
-// ----- 3.111 slots that the HP display and drops fill in
-
-int BattleCharacterLayer::playDamageEffect(RefDict*) { return 0; }
-
-void BattleCharacterLayer::playAbnormalStatusEffect(BattleCharacter*, int, int) {}
+// ----- Drops (the HP display and damage numbers are in BattleCharacterLayerInfo.cpp)
 
 void BattleCharacterLayer::playDropEffect(RefDict* data) {
     if (dropItemLayer_) dropItemLayer_->addDropDataWithPlay(data);

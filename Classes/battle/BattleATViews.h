@@ -15,4 +15,6 @@ public:
     virtual void setupResurrection() {}
     // Null when the bar shows no icon for that character.
     virtual BattleATIconViews* getATIconByCharacterNumber(unsigned number) { (void)number; return nullptr; }
+    // The character's icon plays that motion (a MotionID); nothing without an icon.
+    virtual void playIconMotion(unsigned number, int motionId) { (void)number, (void)motionId; }
 };

@@ -51,10 +51,13 @@ public:
     virtual void updateHPOfCharacterLayer(unsigned number, float hp) { (void)number, (void)hp; }
     // Null when the stage has no layer of that number.
     virtual BattleCharacterLayer* getCharacterLayerByNo(unsigned number) { (void)number; return nullptr; }
-    // The stage's own node (effects take its anchor, position and size); null without one.
-    virtual engine::Node* getStageNode() { return nullptr; }
-    // The stage's visible area for the top-fitted layout.
-    virtual engine::Size getVisibleSizeForFitTop() { return engine::Size(640.0f, 960.0f); }
     // The layer most effects and damage figures play on; null without one.
     virtual engine::Node* getEffectBaseLayer() { return nullptr; }
+    // The node (z-order 900) that holds every character layer's info layer; null without one.
+    virtual engine::Node* getCharacterInfoLayer() { return nullptr; }
+    // The stage layer itself: afterimages are added to it, effects read its anchor,
+    // position and size. Null without one.
+    virtual engine::Node* getStageNode() { return nullptr; }
+    // The stage's width and the contents height above the stage's parent.
+    virtual engine::Size getVisibleSizeForFitTop() { return engine::Size(640, 400); }
 };

@@ -1,5 +1,6 @@
 #include "battle_view/BattleDirectionCreators.h"
 
+#include "battle_view/BattleCharacterMotionCreator.h"
 #include "battle_view/BattleEffectCreator.h"
 #include "battle_view/BattleLayerEffect.h"
 
@@ -14,7 +15,9 @@ BattleDirectionCreators& BattleDirectionCreators::current() {
 
 void BattleDirectionCreators::install(BattleDirectionCreators* creators) { g_installed = creators; }
 
-BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::string&) { return nullptr; }
+BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::string& name) {
+    return BattleCharacterMotionCreator::createByName(name);
+}
 
 BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string& name) {
     return BattleEffectCreator::createEffectByName(name);

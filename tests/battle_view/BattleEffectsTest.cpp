@@ -36,10 +36,8 @@ using engine::Vec2;
 
 BattleLayerManager* layers() { return BattleSystem::sharedSystem()->getLayerManager(); }
 
-struct CenteredLayer : BattleCharacterLayer {
-    Vec2 centre{0, 60};
-    Vec2 getCenterPosition() const override { return centre; }
-};
+// Without a character the layer's centre stands 40 above its position.
+struct CenteredLayer : BattleCharacterLayer {};
 
 struct Stage : BattleStageViews {
     std::map<unsigned, engine::RefPtr<CenteredLayer>> characters;
@@ -216,7 +214,7 @@ TEST_F(Effects, EnemyCentreUsesSizeAndPositionXYMirrored) {
     Vec2 at = e->getPositionCharacterCenter(7, Vec2(20, 0), d);
     float size = data()->getCharacterByNumber(7)->getCharacterData()->getSize();
     EXPECT_FLOAT_EQ(170.0f - (20 * size + 5), at.x);
-    EXPECT_FLOAT_EQ(300.0f + 60 + 7, at.y);
+    EXPECT_FLOAT_EQ(300.0f + 40 + 7, at.y);
     EXPECT_EQ(Vec2(), e->getPositionCharacterCenter(5, Vec2(20, 0), d));
 }
 

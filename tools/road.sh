@@ -11,7 +11,11 @@
 #   main         attention -> title (account token seeded) -> version check -> web hub home
 #                page -> "native" result command -> result scene -> the page the reply
 #                names -> web hub (the default)
-#   maintenance  the version check answers 999998 (maintenance), then 999996 (store alert)
+#   fresh        (no account) registration, the version list, three archives (one refused
+#                once for a hostile entry, one cut once), the version report, the web hub
+#   maintenance  (account "quiet") the version check answers 999998 twice: the maintenance
+#                screen's update button asks again until the web hub opens
+#   update       the version check answers 999996: the title's store alert
 #   badreply     the version check answers a body that is not Base64, then 0: the contact
 #                alert is answered, the start pressed again, the main road follows
 #   http500      the version check answers HTTP 500, then 0: the retry alert is answered
@@ -22,6 +26,8 @@
 #                "feature/end"
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   results      (account "veteran") a rich quest result ending on a sent friend request,
+#                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -57,12 +63,17 @@ fi
 # Each road plays the world account of its own; the token of that account is seeded.
 case "$ROAD" in
   features | features-retry) ACCOUNT=features ;;
+  maintenance) ACCOUNT=quiet ;;
+  fresh) ACCOUNT= ;;
+  results) ACCOUNT=veteran ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
 EXPECT=()
 if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
+elif [ "$ROAD" = results ]; then
+  EXPECT=(--friend send)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -101,11 +112,15 @@ if ! grep -q '^listening ' "$WORK/server.out" 2>/dev/null; then
   exit 2
 fi
 ADDRESS=$(sed -n 's/^listening //p' "$WORK/server.out" | head -1)
-(umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
+TOKEN_ARGS=()
+if [ -n "$ACCOUNT" ]; then
+  (umask 077 && "$SERVER" --print-token "$ACCOUNT" >"$WORK/token")
+  TOKEN_ARGS=(--token-file "$WORK/token")
+fi
 
-echo "== road $ROAD (account $ACCOUNT): local game server on $ADDRESS"
+echo "== road $ROAD (account ${ACCOUNT:-none}): local game server on $ADDRESS"
 set +e
-"$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" --token-file "$WORK/token" \
+"$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"
 STATUS=$?
 set -e

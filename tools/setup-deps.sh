@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           rapidjson-dev libpugixml-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
-          libjpeg-dev libcpp-httplib-dev ca-certificates ccache)
+          libjpeg-dev libcpp-httplib-dev ca-certificates ccache unzip)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

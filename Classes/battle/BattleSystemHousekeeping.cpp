@@ -22,6 +22,8 @@ bool BattleSystemHousekeeping::isSaveDataOfNoClearConnect() { return store()->is
 
 void BattleSystemHousekeeping::ensureSystem() { BattleSystem::sharedSystem(); }
 
+void BattleSystemHousekeeping::setupAttackTypeConfigs() { store()->setupAttackTypeConfigs(); }
+
 void BattleSystemHousekeeping::saveForSuspend() { BattleSystem::sharedSystem()->saveForSuspend(); }
 
 void BattleSystemHousekeeping::initWithClearData() { store()->initWithClearData(); }

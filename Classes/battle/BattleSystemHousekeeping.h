@@ -16,6 +16,7 @@ public:
     bool isSaveData() override;
     bool isSaveDataOfNoClearConnect() override;
     void ensureSystem() override;
+    void setupAttackTypeConfigs() override;
     void saveForSuspend() override;
     void initWithClearData() override;
     void deleteAll() override;

@@ -16,6 +16,7 @@ public:
     bool isSaveData() override { return note("isSaveData"), saveData; }
     bool isSaveDataOfNoClearConnect() override { return note("isSaveDataOfNoClearConnect"), unacknowledgedResult; }
     void ensureSystem() override { note("ensureSystem"); }
+    void setupAttackTypeConfigs() override { note("setupAttackTypeConfigs"); }
     void saveForSuspend() override { note("saveForSuspend"); }
     void initWithClearData() override { note("initWithClearData"); }
     void deleteAll() override { note("deleteAll"); }

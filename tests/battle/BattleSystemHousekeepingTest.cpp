@@ -43,3 +43,13 @@ TEST_F(BattleSystemHousekeepingTest, TheShellResumesSuspendsDeletesAndTearsDown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleSystemHousekeepingTest, TheDownloadScreenLoadsTheAttackTypeConfigurations) {
+    data()->getAttackTypeConfigs()->removeAll();
+    shell().setupAttackTypeConfigs();
+    EXPECT_GT(data()->getAttackTypeConfigs()->count(), 0u) << "the built-in configurations without a file";
+}
+
+}  // namespace

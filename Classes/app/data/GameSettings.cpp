@@ -24,6 +24,7 @@ const std::vector<GameSettings::Key>& table() {
         {GameSettings::GACHA_VERSION, Type::STRING, "0.0.0", false},
         {GameSettings::EVENT_VERSION, Type::STRING, "0.0.0", false},
         {GameSettings::DATA_DL_FINISH_COUNT, Type::INTEGER, "0", false},
+        {GameSettings::DATA_DL_LIST_HASH, Type::STRING, "", false},
         {GameSettings::BATTLE_CONTINUE_COUNT, Type::INTEGER, "0", false},
         {GameSettings::MAILER_OPEN_COUNT, Type::INTEGER, "0", false},
         {GameSettings::BGM_VOLUME, Type::FLOAT, "1.0", false},

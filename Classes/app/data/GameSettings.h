@@ -27,6 +27,8 @@ public:
     static constexpr const char* GACHA_VERSION = "gachaVersion";
     static constexpr const char* EVENT_VERSION = "eventVersion";
     static constexpr const char* DATA_DL_FINISH_COUNT = "dataDlFinishCount";
+    // The archive list the finish count belongs to (16 hex digits of its FNV-1a 64 hash).
+    static constexpr const char* DATA_DL_LIST_HASH = "dataDlListHash";
     static constexpr const char* BATTLE_CONTINUE_COUNT = "battleContinueCount";
     static constexpr const char* MAILER_OPEN_COUNT = "mailerOpenCount";
     static constexpr const char* BGM_VOLUME = "bgmVolume";

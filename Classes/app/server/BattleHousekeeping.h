@@ -26,6 +26,8 @@ public:
     // --- Commands
     // Creates the battle system when it does not exist yet.
     virtual void ensureSystem() {}
+    // Loads the attack-type configurations into the data store (the download scene's init).
+    virtual void setupAttackTypeConfigs() {}
     // Quick-saves a running normal battle whose full save exists (entering the background).
     virtual void saveForSuspend() {}
     // Resets the data store of the battle system (creating the system when needed).

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/net/CurlOptionSetter.h"
 #include "engine/net/HttpRequest.h"
 
 namespace engine {
@@ -22,34 +23,6 @@ int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 long milliseconds(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0; }
 
-// Sets options and tells the observer; the first failure is kept.
-class OptionSetter {
-public:
-    OptionSetter(CURL* curl, const std::function<void(const CurlOptionSetting&)>& observer)
-        : curl_(curl), observer_(observer) {}
-
-    void number(CURLoption option, long value) {
-        keep(curl_easy_setopt(curl_, option, value));
-        if (observer_) observer_(CurlOptionSetting{static_cast<int>(option), value, {}});
-    }
-    void text(CURLoption option, const std::string& value) {
-        keep(curl_easy_setopt(curl_, option, value.c_str()));
-        if (observer_) observer_(CurlOptionSetting{static_cast<int>(option), 0, value});
-    }
-    template <class T>
-    void pointer(CURLoption option, T value) {
-        keep(curl_easy_setopt(curl_, option, value));
-    }
-    CURLcode status() const { return status_; }
-
-private:
-    void keep(CURLcode code) {
-        if (status_ == CURLE_OK) status_ = code;
-    }
-    CURL* curl_;
-    const std::function<void(const CurlOptionSetting&)>& observer_;
-    CURLcode status_ = CURLE_OK;
-};
 }  // namespace
 
 CurlTransport::CurlTransport() {
@@ -68,7 +41,7 @@ HttpTransferResult CurlTransport::perform(const HttpTransferRequest& request) {
         return result;
     }
     char errorText[CURL_ERROR_SIZE] = {0};
-    OptionSetter set(curl, observer_);
+    CurlOptionSetter set(curl, observer_);
     set.text(CURLOPT_URL, request.url);
     set.number(CURLOPT_NOSIGNAL, 1L);
     set.number(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request.connectTimeout));

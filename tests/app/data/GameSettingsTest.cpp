@@ -31,6 +31,7 @@ const DefaultCase kDefaults[] = {
     {"gachaVersion", GameSettings::Type::STRING, "0.0.0"},
     {"eventVersion", GameSettings::Type::STRING, "0.0.0"},
     {"dataDlFinishCount", GameSettings::Type::INTEGER, "0"},
+    {"dataDlListHash", GameSettings::Type::STRING, ""},
     {"battleContinueCount", GameSettings::Type::INTEGER, "0"},
     {"mailerOpenCount", GameSettings::Type::INTEGER, "0"},
     {"bgmVolume", GameSettings::Type::FLOAT, "1"},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/SceneTestSupport.h"
+#include "app/data/ResourcesManager.h"
 #include "app/data/StringTranslator.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
 #include "app/framework/VQAlertLayer.h"
 #include "engine/gfx/NineSliceSprite.h"
 #include "engine/gfx/Sprite.h"
@@ -16,7 +19,8 @@ const char* const kTextKeys[] = {
     "ConnectionError_Retry_Confirm", "ConnectionError_Retry_Contact", "TitleLayer_001", "TitleMenuLayer_001",
     "TitleMenuLayer_002", "GRWebLayer_001", "GRWebLayer_005", "GRWebLayer_006", "GRWebLayer_007",
     "GRWebLayer_008", "GRWebLayer_009", "GRWebLayer_010", "GRWebLayer_011", "GRWebLayer_012", "GRWebLayer_013",
-    "VQAlertLayer_001", "VQAlertLayer_002",
+    "VQAlertLayer_001", "VQAlertLayer_002", "MaintenanceLayer_001", "MaintenanceLayer_002", "MaintenanceLayer_003",
+    "MaintenanceLayer_004",
 };
 
 const char* const kPictures[] = {
@@ -24,6 +28,10 @@ const char* const kPictures[] = {
     "images/battle/btn_b.png",        // its OK button
     "images/battle/btn_r.png",        // its second button
     "images/common/bg.jpg",           // the web hub's background
+    "images/download/gauge.png",      // the download gauge
+    "images/download/hi.png",         // the running character's tap icons
+    "images/download/n.png",
+    "images/download/geho.png",
 };
 
 class PackagedAssetsTest : public SceneTest {};
@@ -50,6 +58,18 @@ TEST_F(PackagedAssetsTest, TheAlertsPicturesAndTheHubBackgroundAreImages) {
     EXPECT_GT(alert->getOkItem()->getContentSize().width, 0) << "the OK picture was read";
     ASSERT_NE(alert->getCloseItem(), nullptr);
     EXPECT_GT(alert->getCloseItem()->getContentSize().width, 0);
+}
+
+TEST_F(PackagedAssetsTest, TheDownloadTipsHaveTwoGroupsOfTexts) {
+    usePackagedAssets({"texts/tips.plist"});
+    engine::RefDict* tips = ResourcesManager::loadPlist("texts/tips.plist");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->count(), 2u);
+    for (const auto& group : *tips) {
+        auto* texts = dynamic_cast<engine::RefArray*>(group.second);
+        ASSERT_NE(texts, nullptr) << group.first;
+        EXPECT_GT(texts->count(), 0u) << group.first;
+    }
 }
 
 }  // namespace

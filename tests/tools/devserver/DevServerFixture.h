@@ -32,11 +32,11 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    void startServer(const std::string& scriptFile) {
+    void startServer(const std::string& scriptFile, const std::string& dataDir = DEVSERVER_DATA_DIR) {
         client.reset();
         server.reset();
         devserver::DevServerOptions options;
-        options.dataDir = DEVSERVER_DATA_DIR;
+        options.dataDir = dataDir;
         options.stateDir = root + "/state";
         options.logFile = root + "/requests.log";
         options.scriptFile = scriptFile;

@@ -129,9 +129,12 @@ TEST_F(DevServerTest, RefusedScriptAddsNothing) {
 }
 
 TEST_F(DevServerTest, ScriptFileFromTheCommandLine) {
+    startServer(DEVSERVER_SCRIPTS_DIR "/update.json");
+    EXPECT_EQ(errorCdOf("ver/cf"), 999996);
+    EXPECT_EQ(errorCdOf("ver/cf"), 0);
     startServer(DEVSERVER_SCRIPTS_DIR "/maintenance.json");
     EXPECT_EQ(errorCdOf("ver/cf"), 999998);
-    EXPECT_EQ(errorCdOf("ver/cf"), 999996);
+    EXPECT_EQ(errorCdOf("ver/cf"), 999998);
     EXPECT_EQ(errorCdOf("ver/cf"), 0);
 }
 

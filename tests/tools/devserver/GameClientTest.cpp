@@ -136,7 +136,8 @@ TEST_F(GameClientTest, RegistrationReplyIsTheTokenOfTheNextRequests) {
     EXPECT_EQ(registered.errorCode(), 0);
     GameSettings::setString(GameSettings::PRE_REQUEST_DATA, registered.rawText());
 
-    EXPECT_EQ(send(started<VQHttpConnectionVersion>()).errorCode(), 0);
+    // The new account has no data yet: the version list.
+    EXPECT_EQ(send(started<VQHttpConnectionVersion>()).errorCode(), ServerReply::CODE_DOWNLOAD_LIST);
     auto records = server->log().records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].account, "none");

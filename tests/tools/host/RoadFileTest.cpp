@@ -25,6 +25,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         "3 follow-autoplay-link repeat\n"
         "\t3 wait\n"
         "6 end\n"
+        "4 finish download\n"
         "2 when timeline ccbi/title/TitleMenuLayer.ccbi none tap ccbi/title/TitleMenuLayer.ccbi onPressButtonToHandOver\n"
         "6 when page handover2/end end\n"
         "alerts stop\n"
@@ -42,14 +43,14 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         steps.emplace_back(rule.scene, rule.repeat);
     }
     EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
-                         {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}}));
+                         {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
     EXPECT_EQ(script.steps[0].source, "road.txt:3");
     ASSERT_EQ(script.whens.size(), 2u);
     EXPECT_EQ(script.whens[0].scene, 2);
     EXPECT_EQ(script.whens[0].value, "none");
     EXPECT_EQ(script.whens[1].scene, 6);
     EXPECT_EQ(script.whens[1].value, "handover2/end");
-    EXPECT_EQ(script.whens[1].source, "road.txt:11");
+    EXPECT_EQ(script.whens[1].source, "road.txt:12");
     for (const RoadScript::WhenRule& rule : script.whens) {
         EXPECT_NE(rule.probe, nullptr);
         EXPECT_NE(rule.step, nullptr);
@@ -76,12 +77,13 @@ const BadLine kBadLines[] = {
     {"0 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"0\""},
     {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
-    {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
-              "follow-autoplay-link, start, wait, end), found \"fly\""},
-    {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
-                 "follow-autoplay-link, start, wait, end), found \"repeat\""},
+    {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
+              "follow-autoplay-link, start, finish download, wait, end), found \"fly\""},
+    {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
+                 "follow-autoplay-link, start, finish download, wait, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
+    {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
     {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page) after when, found \"the end of the line\""},
@@ -143,6 +145,7 @@ TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
 TEST(RoadFile, LongestStepNameWins) {
     EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "friend", "ccbi/battleresult/BRFriendLayer.ccbi"})->name, "tap friend");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi", "onPress"})->name, "tap");
     EXPECT_EQ(host::RoadSteps::find({"swim"}), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,16 +59,34 @@ protected:
         server_ = std::make_unique<devserver::DevServer>(options);
         std::string error;
         ASSERT_TRUE(server_->start(0, error)) << error;
+        if (account.empty()) return;  // a device without an account
         token_ = server_->tokenFor(account);
         ASSERT_FALSE(token_.empty());
         std::ofstream(work_ + "/token") << token_;
     }
 
+    // The main road's rules for the result pages (scene 18), for a road written here.
+    static std::string resultPageRules() {
+        std::ifstream in(std::string(HOST_ROADS_DIR) + "/main.txt");
+        std::string rules;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("18 ", 0) == 0) rules += line + "\n";
+        return rules;
+    }
+
     // On autoplay (the main road file), or on the road file given.
     HostRun runHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
-        std::vector<std::string> args = {HOST_BINARY,   "--server",        server_->baseUrl(), "--data",
-                                         work_ + "/data", "--token-file", work_ + "/token",   "--fast",
-                                         "--max-frames", "3000"};
+        return finishHost(spawnHost(road, roadFile));
+    }
+
+    // The host started on the road without waiting for it; 0 when it could not start.
+    pid_t spawnHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
+        std::vector<std::string> args = {HOST_BINARY, "--server", server_->baseUrl(), "--data", work_ + "/data",
+                                         "--fast", "--max-frames", "3000"};
+        if (!token_.empty()) {
+            args.push_back("--token-file");
+            args.push_back(work_ + "/token");
+        }
         if (roadFile.empty()) {
             args.push_back("--autoplay");
         } else {
@@ -80,7 +99,6 @@ protected:
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        HostRun run;
         const std::string out = work_ + "/host.out";
         const std::string err = work_ + "/host.err";
         posix_spawn_file_actions_t actions;
@@ -90,15 +108,53 @@ protected:
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, HOST_BINARY, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return run;
+        return spawned == 0 ? pid : 0;
+    }
+
+    HostRun finishHost(pid_t pid) {
+        HostRun run;
+        if (pid == 0) return run;
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.output = readFile(out);
-        run.errors = readFile(err);
+        run.output = readFile(work_ + "/host.out");
+        run.errors = readFile(work_ + "/host.err");
         std::istringstream lines(run.output);
         for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
         return run;
+    }
+
+    // Runs the road until the server has begun a stalled archive, then kills the host, as a
+    // device switched off mid-download.
+    bool killWhenStalled(const std::string& road) {
+        const pid_t pid = spawnHost({}, road);
+        if (pid == 0) return false;
+        bool stalled = false;
+        for (int i = 0; i < 2000 && !stalled; ++i) {
+            for (const auto& request : server_->log().records())
+                stalled = stalled || request.answer.find("stall after") != std::string::npos;
+            if (!stalled) usleep(5000);
+        }
+        kill(pid, SIGKILL);
+        finishHost(pid);
+        return stalled;
+    }
+    // A setting's value as the host's settings file keeps it: <key>K</key><dict>... <key>value</key>
+    // <string>V</string>; "" when absent.
+    static std::string storedValue(const std::string& file, const std::string& key) {
+        const size_t at = file.find("<key>" + key + "</key>");
+        const size_t value = at == std::string::npos ? at : file.find("<key>value</key>", at);
+        const size_t open = value == std::string::npos ? value : file.find('>', file.find('<', value + 16));
+        const size_t close = open == std::string::npos ? open : file.find('<', open);
+        return close == std::string::npos ? std::string() : file.substr(open + 1, close - open - 1);
+    }
+    // The archive paths the server was asked for since the given log size.
+    std::vector<std::string> archivesSince(size_t before) const {
+        std::vector<std::string> fetched;
+        const auto records = server_->log().records();
+        for (size_t i = before; i < records.size(); ++i)
+            if (records[i].kind == "archive") fetched.push_back(records[i].path);
+        return fetched;
     }
 
     static std::string readFile(const std::string& path) {
@@ -155,6 +211,64 @@ protected:
     std::string token_;
 };
 
+// The trace lines that contain any of the words, in order.
+static std::vector<std::string> linesWith(const HostRun& run, const std::vector<std::string>& words) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines)
+        for (const std::string& word : words)
+            if (line.find(word) != std::string::npos) {
+                found.push_back(line.substr(line.find_first_not_of(" 0123456789")));
+                break;
+            }
+    return found;
+}
+
+TEST_F(RoadTest, MainRoadPressesThroughTheQuestResultPages) {
+    startServer();
+    const HostRun run = runHost({"--expect-scenes", "1,2,3,18,3", "--expect-requests", "ver/cf,result/quest/1",
+                                 "--expect-end-page", "mypage/index"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    const std::vector<std::string> taps = linesWith(run, {"tap onPress"});
+    ASSERT_EQ(taps.size(), 8u) << run.output;
+    const char* const order[] = {"onPressButtonToLevelUp",      "onPressButtonToExpEnd",
+                                 "onPressButtonToUnitDetail",   "onPressButtonToUnitAndMate",
+                                 "onPressButtonToEquipDetail",  "onPressButtonToEquipAndRecipe",
+                                 "onPressButtonToFirstClear",   "onPressButtonToCancel"};
+    for (size_t i = 0; i < taps.size(); ++i) EXPECT_EQ(taps[i].rfind(std::string("tap ") + order[i] + " at (", 0), 0u) << taps[i];
+}
+
+TEST_F(RoadTest, ResultsRoadPlaysAQuestAVersusAndADeepResult) {
+    startServer("", "veteran");
+    const HostRun run = runHost({"--friend", "send"}, "results.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(scenesOf(run),
+              (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "3 WebScene", "18 BattleResultScene",
+                                        "3 WebScene", "18 BattleResultScene", "3 WebScene", "18 BattleResultScene",
+                                        "3 WebScene"}));
+    const std::vector<std::string> pages = linesWith(run, {"page POST"});
+    ASSERT_EQ(pages.size(), 4u) << run.output;
+    EXPECT_EQ(pages[1].rfind("page POST friend/request_done", 0), 0u);
+    EXPECT_EQ(pages[2].rfind("page POST arena/friend_sent", 0), 0u);
+    EXPECT_EQ(pages[3].rfind("page POST mypage/index", 0), 0u);
+    // Two level-ups, three reward pages, a sent request; the versus start page and its two
+    // rewards; the deep screen left with one tap once its timelines are done.
+    const std::vector<std::string> taps = linesWith(run, {"tap "});
+    std::vector<std::string> what;
+    for (const std::string& tap : taps) what.push_back(tap.substr(4, tap.find(" at (") - 4));
+    EXPECT_EQ(what, (std::vector<std::string>{"onPressButtonToLevelUp", "onPressButtonToLevelUp",
+                                              "onPressButtonToExpEnd", "onPressButtonToUnitDetail",
+                                              "onPressButtonToUnitAndMate", "onPressButtonToEquipDetail",
+                                              "onPressButtonToEquipAndRecipe", "onPressButtonToFirstClear",
+                                              "onPressButtonToNext", "onPressButtonToNext", "onPressButtonToNext",
+                                              "onPressButtonToSend", "onPressButtonToNext", "onPressButtonToNext",
+                                              "onPressButtonToNext", "onPressButtonToSend", "centre"}));
+    EXPECT_TRUE(hasLine(run, "road ended on page mypage/index"));
+    std::vector<std::string> requests;
+    for (const auto& request : server_->log().records())
+        if (request.kind == "api") requests.push_back(request.path);
+    EXPECT_EQ(requests, (std::vector<std::string>{"ver/cf", "result/quest/2", "result/pvp/1", "result/deep/1"}));
+}
+
 TEST_F(RoadTest, MainRoadPlaysFromTheAttentionNoticeBackToTheHomePage) {
     startServer();
     const HostRun run = runHost({"--expect-scenes", "1,2,3,18,3", "--expect-requests", "ver/cf,result/quest/1",
@@ -185,21 +299,140 @@ TEST_F(RoadTest, MainRoadPlaysFromTheAttentionNoticeBackToTheHomePage) {
     EXPECT_EQ(pair(requests[0], "uid"), "host-device-0001");
 }
 
-TEST_F(RoadTest, VersionCheckAnsweringMaintenanceThenStoreUpdateLeavesThePlayerOnTheTitle) {
-    startServer("maintenance.json");
-    const HostRun run = runHost(
-        {"--expect-scenes", "1,2,5", "--expect-requests", "ver/cf,ver/cf", "--expect-end-alert", "store"});
+TEST_F(RoadTest, VersionCheckAnsweringStoreUpdateLeavesThePlayerOnTheTitle) {
+    startServer("update.json");
+    const HostRun run = runHost({"--expect-scenes", "1,2", "--expect-requests", "ver/cf", "--expect-end-alert", "store"});
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
-    // Maintenance (scene 5) is asked for but not built yet, so the title stays; the second
-    // press is taken once the start guard has let the first go.
-    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "5 -"}));
-    EXPECT_TRUE(hasLine(run, "request POST ver/cf -> error_cd 999998"));
+    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene"}));
     EXPECT_TRUE(hasLine(run, "request POST ver/cf -> error_cd 999996"));
     EXPECT_TRUE(hasLine(run, "alert store"));
 
     std::vector<std::string> answers;
     for (const auto& request : server_->log().records()) answers.push_back(request.path + " " + request.answer);
-    EXPECT_EQ(answers, (std::vector<std::string>{"ver/cf scripted code=999998", "ver/cf scripted code=999996"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"ver/cf scripted code=999996"}));
+}
+
+TEST_F(RoadTest, FreshDeviceRegistersDownloadsEveryArchiveAndReachesTheHomePage) {
+    startServer("fresh.json", "");
+    const HostRun run = runHost({}, "fresh.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "4 DownloadScene",
+                                                       "3 WebScene"}));
+    for (const char* line : {"request POST ver/cf -> error_cd 1", "download 1 / 3", "download 2 / 3", "download 3 / 3",
+                             "download 100.00%", "request POST ver/vdu -> error_cd 100000",
+                             "press onPressButtonToFinishOk", "road ended on page mypage/index", "road as expected"})
+        EXPECT_TRUE(hasLine(run, line)) << line;
+    EXPECT_NE(run.errors.find("\"../escape.txt\""), std::string::npos) << run.errors;
+
+    // base_02 twice (refused, then good), base_03 cut and then whole; the token masked.
+    std::vector<std::string> archives;
+    for (const auto& request : server_->log().records()) {
+        if (request.kind == "archive") archives.push_back(request.path + " " + request.answer);
+        if (request.path == "ver/vdu") {
+            EXPECT_EQ(pair(request, "ldata"), "<masked>");
+        }
+    }
+    ASSERT_EQ(archives.size(), 5u);
+    EXPECT_EQ(archives[1].find("data/01.20.03/l/base_02.zip"), 0u);
+    EXPECT_NE(archives[1].find("hostile"), std::string::npos);
+    EXPECT_NE(archives[3].find("cut after 65536 bytes"), std::string::npos);
+    EXPECT_EQ(archives[4].find("data/01.20.03/l/base_03.zip archive 200 bytes="), 0u);
+    EXPECT_EQ(archives[4].find("cut"), std::string::npos);
+
+    // What the device keeps: the versions, a count back at 0, the files under "AppData/" only.
+    const std::string settings = readFile(work_ + "/data/settings.plist");
+    EXPECT_EQ(storedValue(settings, "dataVersion"), "01.20.03");
+    EXPECT_EQ(storedValue(settings, "gachaVersion"), "01.02.00");
+    EXPECT_EQ(storedValue(settings, "eventVersion"), "01.00.04");
+    EXPECT_EQ(storedValue(settings, "dataDlFinishCount"), "0");
+    const std::string app = work_ + "/data/AppData/";
+    for (const char* name : {"images/character_skin/base/10011.png", "images/a.png", "ccbi/tutorial/BattleTutoLayer.ccbi",
+                             "sounds/mapping.plist"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(app + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(app + "dir"));
+    EXPECT_FALSE(std::filesystem::exists(app + "tmp.zip"));
+    for (const auto& entry : std::filesystem::directory_iterator(work_ + "/data"))
+        EXPECT_TRUE(entry.path().filename() == "AppData" || entry.path().filename() == "settings.plist")
+            << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(work_ + "/data/escape.txt"));
+    // The downloaded sound table is the pack's with mapping 9001 added.
+    const std::string table = readFile(app + "sounds/mapping.plist");
+    EXPECT_NE(table.find("<key>9001</key>"), std::string::npos);
+    EXPECT_NE(table.find("<key>3</key>"), std::string::npos);
+}
+
+TEST_F(RoadTest, MaintenanceShowsItsPeriodAndTheUpdateButtonAsksUntilItIsOver) {
+    startServer("maintenance.json", "quiet");
+    const HostRun run = runHost({}, "maintenance.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(scenesOf(run), (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "5 MaintenanceScene",
+                                                       "3 WebScene"}));
+    EXPECT_TRUE(hasLine(run, "maintenance: "));
+    EXPECT_TRUE(hasLine(run, "2024-05-01 10:00 〜 2024-05-01 14:00"));
+    EXPECT_EQ(countLines(run, "tap onPressButtonToUpdate"), 2);
+    EXPECT_EQ(answers(), (std::vector<std::string>{"ver/cf scripted code=999998", "ver/cf scripted code=999998",
+                                                   "ver/cf error_cd=0", "mypage/index page"}));
+    EXPECT_TRUE(hasLine(run, "road ended on page mypage/index"));
+}
+
+// The fresh road with another script, on a road file that expects only where it goes.
+std::string freshRoad(const std::string& scenes) {
+    return "title start\n4 finish download\n3 follow-autoplay-link repeat\nexpect scenes " + scenes +
+           "\nexpect end-page mypage/index\n";
+}
+
+TEST_F(RoadTest, AnUnreadableListOnTheDownloadScreenGoesBackToTheTitleAndStartsAgain) {
+    startServer(writeFile("bad.json", R"({"ver/cf": [{"malformed": "base64"}]})"), "");
+    const HostRun run = runHost({}, writeFile("road.txt", freshRoad("1,2,4,2,4,3")));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "answer alert contact OK"));
+    EXPECT_TRUE(hasLine(run, "download 3 / 3"));
+}
+
+TEST_F(RoadTest, AServerErrorOnTheDownloadScreensCheckIsRetriedThroughItsAlert) {
+    startServer(writeFile("err.json", R"({"ver/cf": [{"http_status": 500}]})"), "");
+    const HostRun run = runHost({}, writeFile("road.txt", freshRoad("1,2,4,3")));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "answer alert retry OK"));
+}
+
+TEST_F(RoadTest, AStubbornServerErrorEndsTheFreshRoadOnTheRetryAlert) {
+    startServer(writeFile("err.json", R"({"ver/cf": [{"http_status": 500, "times": 5}]})"), "");
+    const HostRun run = runHost({"--expect-end-alert", "retry", "--expect-scenes", "1,2,4"},
+                                writeFile("road.txt", "title start\n4 finish download\n"));
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(countLines(run, "answer alert retry OK"), 3);
+    EXPECT_TRUE(hasLine(run, "road ended on alert retry"));
+}
+
+TEST_F(RoadTest, AKilledDownloadResumesWithTheArchiveItWasFetching) {
+    startServer(writeFile("stall.json", R"({"data/01.20.03/l/base_03.zip": [{"stall_after_bytes": 65536}]})"), "");
+    const std::string road = writeFile("road.txt", freshRoad("1,2,4,3"));
+    ASSERT_TRUE(killWhenStalled(road));
+
+    // The same device again: the token and the count are in its settings.
+    const size_t before = server_->log().records().size();
+    const HostRun run = runHost({}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(archivesSince(before), (std::vector<std::string>{"data/01.20.03/l/base_03.zip"}));
+}
+
+TEST_F(RoadTest, AnotherListAfterAKilledDownloadIsFetchedWhole) {
+    startServer(writeFile("stall.json", R"({"data/01.20.03/l/base_03.zip": [{"stall_after_bytes": 65536}]})"), "");
+    const std::string road = writeFile("road.txt", freshRoad("1,2,4,3"));
+    ASSERT_TRUE(killWhenStalled(road));
+    // Two archives of this list are counted; a list of two others has another hash, so its
+    // count starts at 0 instead of passing both files over.
+    std::string error;
+    ASSERT_TRUE(server_->script().add(R"({"ver/cf": [{"reply": {"error_cd": 1, "versions":
+        {"01.20.03": ["base_03.zip", "base_01.zip"]}, "versions_gacha": "01.02.00", "versions_event": "01.00.04"}}]})",
+                                      error))
+        << error;
+    const size_t before = server_->log().records().size();
+    const HostRun run = runHost({}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(archivesSince(before),
+              (std::vector<std::string>{"data/01.20.03/l/base_03.zip", "data/01.20.03/l/base_01.zip"}));
 }
 
 TEST_F(RoadTest, RoadThatEndsOtherwiseThanItsScriptFails) {
@@ -318,9 +551,10 @@ TEST_F(RoadTest, StepsOfEveryKindPlayOnTheirScenes) {
                                        "1 tap centre\n"
                                        "2 wait\n"
                                        "2 tap tag 1   # the start button\n"
-                                       "3 follow-autoplay-link repeat\n"
-                                       "expect scenes 1,2,3,18,3\n"
-                                       "expect end-page mypage/index\n");
+                                       "3 follow-autoplay-link repeat\n" +
+                                           resultPageRules() +
+                                           "expect scenes 1,2,3,18,3\n"
+                                           "expect end-page mypage/index\n");
     const HostRun run = runHost({}, road);
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
     EXPECT_TRUE(hasLine(run, "tap centre at (320, 480)"));

@@ -49,6 +49,7 @@ bool readAccount(const rapidjson::Value& value, Account& out, std::string& error
     out.userData = memberText(value, "user_data");
     out.numKey = memberText(value, "num_key");
     out.strKey = memberText(value, "str_key");
+    out.dataVersion = memberText(value, "data_version");
     if (out.name.empty() || out.memberId.empty()) {
         error = "an account needs \"name\" and \"member_id\"";
         return false;
@@ -155,6 +156,7 @@ std::string Accounts::create(const rapidjson::Value& replyTemplate, std::string&
     account.userData = memberText(reply, "user_data");
     account.numKey = memberText(reply, "num_key");
     account.strKey = memberText(reply, "str_key");
+    account.flags = newAccountFlags_;
     name = account.name;
     accounts_.push_back(std::move(account));
     save();
@@ -167,6 +169,15 @@ void Accounts::setFlag(const std::string& name, const std::string& flag, bool va
         auto it = account.flags.find(flag);
         if (it != account.flags.end() && it->second == value) return;
         account.flags[flag] = value;
+        save();
+        return;
+    }
+}
+
+void Accounts::setDataVersion(const std::string& name, const std::string& version) {
+    for (auto& account : accounts_) {
+        if (account.name != name || account.dataVersion == version) continue;
+        account.dataVersion = version;
         save();
         return;
     }
@@ -191,6 +202,8 @@ bool Accounts::save() const {
         writer.Key("name");
         writer.String(account.name.c_str());
         writeAccountKeys(writer, account);
+        writer.Key("data_version");
+        writer.String(account.dataVersion.c_str());
         writer.Key("flags");
         writer.StartObject();
         for (const auto& [flag, value] : account.flags) {

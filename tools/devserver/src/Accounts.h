@@ -18,6 +18,7 @@ struct Account {
     std::string numKey;
     std::string strKey;
     std::map<std::string, bool> flags;  // world state the pages show (e.g. "result_pending")
+    std::string dataVersion;            // the data version the account last reported ("ver/vdu")
 };
 
 // The accounts and known devices of the world. Starts from the data's world file, or from
@@ -42,6 +43,9 @@ public:
     std::string create(const rapidjson::Value& replyTemplate, std::string& name);
 
     void setFlag(const std::string& name, const std::string& flag, bool value);
+    void setDataVersion(const std::string& name, const std::string& version);
+    // The flags every account made by registration starts with (world "new_account_flags").
+    void setNewAccountFlags(std::map<std::string, bool> flags) { newAccountFlags_ = std::move(flags); }
 
     bool isKnownDevice(const std::string& id) const { return devices_.count(id) != 0; }
     void addDevice(const std::string& id);
@@ -53,6 +57,7 @@ private:
     std::vector<Account> accounts_;
     std::set<std::string> devices_;
     long long nextMemberId_ = 200001;
+    std::map<std::string, bool> newAccountFlags_;
 };
 
 }  // namespace devserver

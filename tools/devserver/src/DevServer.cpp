@@ -7,7 +7,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstring>
 
 namespace devserver {
@@ -118,6 +120,7 @@ bool DevServer::start(int port, std::string& error) {
 }
 
 void DevServer::stop() {
+    stopping_ = true;
     if (http_) {
         http_->stop();
         if (thread_.joinable()) thread_.join();
@@ -163,6 +166,11 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
 
     std::optional<ScriptedAnswer> scripted = script_.take(path);
     if (scripted && scripted->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(scripted->delayMs));
+    if (req.method == "GET" && AssetArchives::isArchivePath(path)) {
+        entry.account = "none";
+        handleArchive(req, res, path, scripted, std::move(entry));
+        return;
+    }
 
     std::string content;
     std::string contentType = "text/plain";
@@ -189,7 +197,8 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
             status = scripted->httpStatus;
             switch (scripted->kind) {
             case ScriptedAnswer::Kind::Code: {
-                World::Reply reply = world_.codeReply(scripted->code);
+                World::Reply reply =
+                    scripted->code == 1 ? world_.versionListReply() : world_.codeReply(scripted->code);
                 content = encodeBase64(reply.json);
                 entry.errorCd = reply.errorCd;
                 break;
@@ -255,6 +264,67 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     log_.record(std::move(entry));
     res.status = status;
     res.set_content(content, contentType.c_str());
+}
+
+void DevServer::handleArchive(const httplib::Request& req, httplib::Response& res, const std::string& path,
+                              const std::optional<ScriptedAnswer>& scripted, LoggedRequest entry) {
+    entry.kind = "archive";
+    const std::string* found = world_.archives().find(path);  // built once at load, read-only since
+    if (scripted && scripted->kind == ScriptedAnswer::Kind::Close) {
+        entry.answer = "archive closed";
+        log_.record(std::move(entry));
+        if (!dropConnection(req.local_port, req.remote_port))
+            res.set_content_provider(1, "application/zip", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    const int status = !found ? 404 : scripted ? scripted->httpStatus : 200;
+    entry.httpStatus = status;
+    if (status != 200) {
+        entry.answer = "archive " + std::to_string(status);
+        log_.record(std::move(entry));
+        res.status = status;
+        res.set_content(status == 404 ? "no such archive\n" : "archive error page\n", "text/html");
+        return;
+    }
+    auto body = std::make_shared<std::string>(*found);
+    const std::string fault = scripted ? scripted->describeArchiveFault() : std::string();
+    if (scripted && scripted->archive == "hostile") *body = AssetArchives::hostileVariant(*body);
+    if (scripted && scripted->archive == "garbage") *body = AssetArchives::garbage();
+    entry.answer = "archive 200 bytes=" + std::to_string(body->size()) + (fault.empty() ? "" : " " + fault);
+    log_.record(std::move(entry));
+    res.status = 200;
+    const long long cut = scripted ? scripted->cutAfterBytes : -1;
+    const long long stall = scripted ? scripted->stallAfterBytes : -1;
+    if (scripted && scripted->chunked) {
+        res.set_chunked_content_provider("application/zip", [body](size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(body->data() + offset, std::min<size_t>(body->size() - offset, 16384));
+            return true;
+        });
+        return;
+    }
+    if (cut < 0 && stall < 0) {
+        res.set_content(*body, "application/zip");
+        return;
+    }
+    const size_t limit = static_cast<size_t>(std::min<long long>(cut >= 0 ? cut : stall, body->size()));
+    res.set_content_provider(body->size(), "application/zip",
+                             [this, body, limit, stall](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < limit) {
+                                     sink.write(body->data() + offset, std::min<size_t>(limit - offset, 16384));
+                                     return true;
+                                 }
+                                 if (stall >= 0) {
+                                     // Quiet until the client gives up or the server stops.
+                                     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+                                     while (!stopping_ && sink.is_writable() && std::chrono::steady_clock::now() < until)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 }
+                                 return false;  // the connection ends short of its length
+                             });
 }
 
 void DevServer::handleControl(const httplib::Request& req, httplib::Response& res) {

@@ -4,7 +4,9 @@
 #include "RequestLog.h"
 #include "World.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +57,9 @@ public:
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
     void handleControl(const httplib::Request& req, httplib::Response& res);
+    // GET "data/<version>/<letter>/<archive>.zip": the archive, or the scripted fault.
+    void handleArchive(const httplib::Request& req, httplib::Response& res, const std::string& path,
+                       const std::optional<ScriptedAnswer>& scripted, LoggedRequest entry);
     void requestQuit();
 
     DevServerOptions options_;
@@ -68,6 +73,8 @@ private:
     std::string currentAccount_;  // of the last request that named one; pages fetched by GET act for it
     AnswerScript script_;
     RequestLog log_;
+
+    std::atomic<bool> stopping_{false};  // ends stalled archive bodies
 
     std::mutex quitMutex_;
     std::condition_variable quitSignal_;

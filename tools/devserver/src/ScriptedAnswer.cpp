@@ -48,6 +48,24 @@ bool ScriptedAnswer::fromJson(const rapidjson::Value& value, ScriptedAnswer& out
                 error = "\"times\" must be at least 1";
                 return false;
             }
+        } else if (std::strcmp(name, "cut_after_bytes") == 0 || std::strcmp(name, "stall_after_bytes") == 0) {
+            if (!v.IsInt64() || v.GetInt64() < 0) {
+                error = std::string("\"") + name + "\" must be a non-negative integer";
+                return false;
+            }
+            (name[0] == 'c' ? out.cutAfterBytes : out.stallAfterBytes) = v.GetInt64();
+        } else if (std::strcmp(name, "chunked") == 0) {
+            if (!v.IsBool()) {
+                error = "\"chunked\" must be true or false";
+                return false;
+            }
+            out.chunked = v.GetBool();
+        } else if (std::strcmp(name, "archive") == 0) {
+            out.archive = v.IsString() ? v.GetString() : "";
+            if (out.archive != "hostile" && out.archive != "garbage") {
+                error = "\"archive\" is hostile or garbage";
+                return false;
+            }
         } else if (std::strcmp(name, "code") == 0) {
             if (!v.IsInt()) {
                 error = "\"code\" must be an integer";
@@ -112,6 +130,18 @@ std::string ScriptedAnswer::describe() const {
     }
     if (delayMs > 0) text += " delay=" + std::to_string(delayMs) + "ms";
     if (httpStatus != 200) text += " http_status=" + std::to_string(httpStatus);
+    const std::string fault = describeArchiveFault();
+    if (!fault.empty()) text += " " + fault;
+    return text;
+}
+
+std::string ScriptedAnswer::describeArchiveFault() const {
+    std::string text;
+    auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
+    if (!archive.empty()) add(archive);
+    if (chunked) add("chunked");
+    if (cutAfterBytes >= 0) add("cut after " + std::to_string(cutAfterBytes) + " bytes");
+    if (stallAfterBytes >= 0) add("stall after " + std::to_string(stallAfterBytes) + " bytes");
     return text;
 }
 

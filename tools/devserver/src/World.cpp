@@ -54,6 +54,22 @@ bool World::load(const std::string& dataDir, const std::string& stateDir, std::s
         return false;
     }
     if (!accounts_.load(world, stateDir + "/accounts.json", error)) return false;
+    PageTemplate::Flags newFlags;
+    auto fresh = world.FindMember("new_account_flags");
+    if (fresh != world.MemberEnd() && fresh->value.IsObject())
+        for (auto f = fresh->value.MemberBegin(); f != fresh->value.MemberEnd(); ++f)
+            if (f->value.IsBool()) newFlags[f->name.GetString()] = f->value.GetBool();
+    accounts_.setNewAccountFlags(newFlags);
+    auto host = world.FindMember("asset_host");
+    assetHost_ = host != world.MemberEnd() && host->value.IsString() ? host->value.GetString() : "";
+
+    // tools/devserver/data -> tools/devserver/assets, and the repository's packaged assets.
+    const std::filesystem::path data = std::filesystem::path(dataDir).lexically_normal();
+    const std::filesystem::path parent = (data.has_filename() ? data : data.parent_path()).parent_path();
+    const std::filesystem::path packaged = parent.parent_path().parent_path() / "assets";
+    if (!archives_.build((parent / "assets").string(),
+                         std::filesystem::is_directory(packaged) ? packaged.string() : std::string(), error))
+        return false;
 
     handoverCodes_.clear();
     auto codes = world.FindMember("handover_codes");
@@ -109,6 +125,27 @@ World::Kind World::classify(const std::string& path) const {
     return Kind::Unknown;
 }
 
+World::Reply World::versionListReply() const {
+    Reply reply = codeReply(1);
+    if (archives_.versionList().empty() && assetHost_.empty()) return reply;
+    rapidjson::Document doc;
+    std::string error;
+    if (!parseJson(reply.json, doc, error) || !doc.IsObject()) return reply;
+    auto& alloc = doc.GetAllocator();
+    if (!archives_.versionList().empty()) {
+        rapidjson::Value versions(rapidjson::kObjectType);
+        for (const auto& [version, names] : archives_.versionList()) {
+            rapidjson::Value files(rapidjson::kArrayType);
+            for (const std::string& name : names) files.PushBack(rapidjson::Value(name.c_str(), alloc), alloc);
+            versions.AddMember(rapidjson::Value(version.c_str(), alloc), files, alloc);
+        }
+        doc.RemoveMember("versions");
+        doc.AddMember("versions", versions, alloc);
+    }
+    if (!assetHost_.empty()) setString(doc, "host", assetHost_);
+    return replyOf(doc);
+}
+
 World::Reply World::codeReply(int code) const {
     rapidjson::Document doc;
     std::string error;
@@ -154,6 +191,18 @@ World::Reply World::apiReply(const std::string& path, const FormBody& body, std:
         if (!moved) return codeReply(kWrongHandoverCode);
         setAccountMembers(doc, *moved);
         account = moved->name;
+        return replyOf(doc);
+    }
+    if (route == "ver/cf") {
+        const std::string newest = archives_.newestVersion();
+        const Account* known = accounts_.find(account);
+        const bool reported = known && known->dataVersion == newest;
+        if (!newest.empty() && !reported && AssetArchives::compareVersions(body.value("ver"), newest) < 0)
+            return versionListReply();
+        return replyOf(doc);
+    }
+    if (route == "ver/vdu") {
+        if (accounts_.find(account)) accounts_.setDataVersion(account, body.value("ver"));
         return replyOf(doc);
     }
     if (route == "elinej/isnew") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "AssetArchives.h"
 #include "FormBody.h"
 #include "PageTemplate.h"
 
@@ -11,7 +12,11 @@ namespace devserver {
 
 // The game world as the data directory describes it: API replies (api/<path>.json),
 // pages (pages/<path>.html), extra members of error replies (codes/<code>.json) and
-// world.json (accounts, devices, hand-over codes, page variables, request effects).
+// world.json (accounts, devices, hand-over codes, page variables, request effects,
+// "asset_host", "new_account_flags"), and the asset archives built from the "assets" folder
+// beside the data directory. "ver/cf" answers 1 with the archives' version list while the
+// sent "ver" is older than the newest archive version and the account has not reported it
+// ("ver/vdu" records the reported version).
 // A path finds the file of its longest leading part that has one, so "xxx/hand/AB12"
 // is answered by api/xxx/hand.json with "AB12" as its argument.
 // Not locked: the server calls it under its own lock.
@@ -35,6 +40,8 @@ public:
 
     // {"error_cd": code} with the members of codes/<code>.json, if that file exists.
     Reply codeReply(int code) const;
+    // The version list: codes/1.json with "versions" of the archives and the world's "host".
+    Reply versionListReply() const;
 
     // The page rendered for the account, or nothing when the path has no page.
     std::optional<std::string> page(const std::string& path, const std::string& account,
@@ -43,6 +50,7 @@ public:
     // The flags world.json's "effects" set for requests on this path (or below it).
     void applyEffects(const std::string& path, const std::string& account);
 
+    const AssetArchives& archives() const { return archives_; }
     Accounts& accounts() { return accounts_; }
     const Accounts& accounts() const { return accounts_; }
 
@@ -52,6 +60,8 @@ private:
                                         const std::string& path, std::string* rest) const;
 
     std::string dataDir_;
+    AssetArchives archives_;
+    std::string assetHost_;
     Accounts accounts_;
     std::map<std::string, std::string> handoverCodes_;  // code -> account alias
     PageTemplate::Vars vars_;

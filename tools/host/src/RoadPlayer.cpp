@@ -22,6 +22,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/CurlTransport.h"
+#include "engine/platform/Threads.h"
 #include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
 #include "engine/node/TypeName.h"
@@ -72,7 +73,9 @@ std::string replySummary(const TransferRecord& record) {
 }  // namespace
 
 RoadPlayer::RoadPlayer(HostOptions options, std::FILE* trace)
-    : options_(std::move(options)), out_(trace) {}
+    : options_(std::move(options)), out_(trace) {
+    memory_.sendFriendRequest = options_.friendChoice == "send";
+}
 
 RoadPlayer::~RoadPlayer() {
     engine::HttpClient::shared().setTransport(nullptr);
@@ -228,6 +231,9 @@ void RoadPlayer::step() {
         // Every answer lands on the next frame, however long it took.
         engine::HttpClient::shared().waitIdle();
         webView_.settle();
+        // Workers (the asset download) run in real time: frames keep pace with them.
+        if (engine::Threads::runningWorkers() > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(engine::Director::shared().animationInterval()));
     }
     webView_.pump();
     engine::Director::shared().step();
@@ -254,6 +260,7 @@ void RoadPlayer::observe() {
         lastAlertKind_ = alert.kind;
         trace("alert " + alert.kind + ": " + firstLine(alert.message));
     }
+    for (const std::string& line : screenTexts_.poll(scenes_.runningScene())) trace(line);
     observeMusic();
     if (road_) road_->sample(*this);
     observeLog();
@@ -302,7 +309,7 @@ void RoadPlayer::observeLog() {
 bool RoadPlayer::isBusy() const {
     const engine::Director& director = engine::Director::shared();
     return engine::HttpClient::shared().pendingCount() > 0 || webView_.isBusy() || director.hasPendingChange() ||
-           director.isInTransition() || activity_->isProgressShown() ||
+           director.isInTransition() || activity_->isProgressShown() || engine::Threads::runningWorkers() > 0 ||
            !engine::TouchDispatcher::shared().isDispatchEnabled();
 }
 

@@ -11,6 +11,7 @@
 #include "HostWebView.h"
 #include "RoadContext.h"
 #include "SceneTracker.h"
+#include "ScreenTextWatcher.h"
 
 namespace host {
 
@@ -78,6 +79,7 @@ private:
     bool ownsDataDir_ = false;
     std::shared_ptr<HostActivity> activity_;
     std::shared_ptr<TracingTransport> transport_;
+    ScreenTextWatcher screenTexts_;
     HostWebView webView_;
     SceneTracker scenes_;
     AlertWatcher alerts_;

@@ -8,10 +8,12 @@
 #include "SecretMask.h"
 #include "app/framework/VQLayer.h"
 #include "app/framework/VQScene.h"
+#include "app/screens/DownloadLayer.h"
 #include "engine/bridge/WebView.h"
 #include "engine/director/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
 
 namespace host {
 
@@ -29,12 +31,31 @@ public:
         engine::Node* button = finder_.find(context.runningScene());
         if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
         context.tap("tap " + finder_.selector(), BoundControlFinder::centreOf(button));
+        // The tap lands on a control bound to the selector: to the game it is that button's press.
+        context.trace("press " + finder_.selector());
         acted_ = true;
         return Outcome::DONE;
     }
 
 private:
     BoundControlFinder finder_;
+};
+
+// tap friend <scene file>: the friend page's Send or Cancel, as --friend chose.
+class TapFriendStep : public RoadStep {
+public:
+    explicit TapFriendStep(const std::string& file)
+        : send_(file, "onPressButtonToSend"), cancel_(file, "onPressButtonToCancel") {}
+    Outcome take(RoadContext& context) override {
+        TapBoundStep& chosen = context.memory().sendFriendRequest ? send_ : cancel_;
+        const Outcome outcome = chosen.take(context);
+        acted_ = chosen.acted();
+        return outcome;
+    }
+
+private:
+    TapBoundStep send_;
+    TapBoundStep cancel_;
 };
 
 // tap centre: the middle of the visible screen.
@@ -143,6 +164,29 @@ private:
     unsigned long long scenesAtPress_ = 0;
 };
 
+// finish download: the download screen's finish button, once the server has taken the
+// version report and the "finish" timeline has ended.
+class FinishDownloadStep : public RoadStep {
+public:
+    FinishDownloadStep() : finder_(DownloadLayer::kCcbiFile, kSelector) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        auto* layer = dynamic_cast<DownloadLayer*>(finder_.findRoot(context.runningScene()));
+        if (!layer || !layer->isVersionReported()) return Outcome::WAITING;
+        engine::TimelinePlayer* timeline = layer->getCcbAnimationManager();
+        if (timeline && timeline->runningTimelineName() == DownloadLayer::kFinishTimeline) return Outcome::WAITING;
+        engine::Node* button = finder_.find(context.runningScene());
+        if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
+        context.tap(std::string("press ") + kSelector, BoundControlFinder::centreOf(button));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    static constexpr const char* kSelector = "onPressButtonToFinishOk";
+    BoundControlFinder finder_;
+};
+
 // wait: lets one quiet time pass.
 class WaitStep : public RoadStep {
 public:
@@ -183,6 +227,11 @@ const std::vector<RoadStepKind> kRoadSteps = {
          return std::make_unique<TapBoundStep>(a[0], a[1]);
      }},
     {"tap centre", "", 0, "taps the middle of the visible screen", plain<TapCentreStep>},
+    {"tap friend", "<scene file>", 1,
+     "taps the file's onPressButtonToSend with --friend send, else its onPressButtonToCancel (waits like tap)",
+     [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
+         return std::make_unique<TapFriendStep>(a[0]);
+     }},
     {"tap tag", "<n>", 1,
      "taps the node of that tag: the current contents layer first, then all of the running scene's descendants",
      [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
@@ -199,6 +248,10 @@ const std::vector<RoadStepKind> kRoadSteps = {
     {"start", "", 0,
      "presses the title's start button; again every 2.5 s until a request or a scene change follows",
      plain<StartStep>},
+    {"finish download", "", 0,
+     "presses the download screen's finish button once the version report is answered and its \"finish\" "
+     "timeline has ended",
+     plain<FinishDownloadStep>},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
 };

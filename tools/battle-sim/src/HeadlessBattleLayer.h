@@ -13,12 +13,13 @@
 
 class HeadlessBattleLayer;
 
-// The stage without drawing: no character layers and nothing running, so nothing is waited
-// for; the combo counts each step's hits as the real combo display does; effects have a
-// host node.
+// The stage without drawing: no character layers; the combo counts each step's hits as the
+// real combo display does; effects play on a real effect base layer, so waited ones hold
+// the director for their time.
 class HeadlessStage : public BattleStageViews {
 public:
     void playComboCountsEffect(engine::RefArray* combos) override;
+    void playEffects(engine::RefArray* effects) override;
     engine::Node* getEffectBaseLayer() override { return effectHost_.get(); }
     void setEffectHost(engine::Node* host) { effectHost_ = host; }
 

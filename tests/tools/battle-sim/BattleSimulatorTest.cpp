@@ -221,6 +221,18 @@ TEST_F(SimulatedBattles, ACommandOfTwoHitsShowsPiecesThatAddUpToItsDamage) {
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(SimulatedBattles, TheWebHubsBattleEndsWithItsBossTransformedByCommandTen) {
+    BattleSimulator::Outcome out;
+    std::vector<std::string> lines = tracedRun(options(3), devserverBattle(), &out);
+    bool transformed = false;
+    for (const std::string& line : lines) {
+        transformed = transformed || (line.rfind("play ", 0) == 0 && line.find(" command=10 ") != std::string::npos &&
+                                      line.find(" transform") != std::string::npos);
+    }
+    EXPECT_TRUE(transformed);
+    EXPECT_EQ(out.outcome, "clear");
+}
+
 TEST_F(SimulatedBattles, TheThreeWaveBossTransformsByItsDirectionStep) {
     BattleSimulator::Outcome out;
     std::vector<std::string> lines = tracedRun(options(3), example("three_waves.json"), &out);
@@ -246,6 +258,10 @@ TEST_F(SimulatedBattles, AnEmptyAssetsFolderStillAppliesEveryResult) {
         if (line.rfind("action ", 0) == 0) damage += numberAfter(line, "damage=");
     }
     EXPECT_GT(damage, 0);
+    // Without "Transform" steps the three-wave boss never transforms: its stand-by ends and
+    // the battle still finishes.
+    tracedRun(o, example("three_waves.json"), &out);
+    EXPECT_NE(out.outcome, "unfinished");
 }
 
 TEST_F(SimulatedBattles, APetrifiedExecutorSaysHowLongItIsStone) {
@@ -306,7 +322,7 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string b = runCommand(file + " --seed 9 --speed fast", status);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
-    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"effects\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"effects\"]}\n"), std::string::npos);
     runCommand(file + " --assets /nonexistent-assets-folder", status);
     EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";

@@ -351,6 +351,8 @@ TEST_F(CharacterStageTest, ASpecialBossGetsItsFrontAndBackEffectLayers) {
     EXPECT_EQ(front->getLocalZOrder(), base + 100);
     EXPECT_EQ(back->getLocalZOrder(), base - 100);
     EXPECT_EQ(layer(7)->getAllAddedEffectLayers()->count(), 2u);
+    // The effects play and, kept by the layer, finish (which stops what runs on them) first.
+    frames(2);
 
     layer(7)->fadeAddedEffectLayers(2);
     frames(20);

@@ -16,6 +16,7 @@
 #include "battle_view/BattleCharacterDropItemLayer.h"
 #include "battle_view/BattleCharacterMotion.h"
 #include "battle_view/BattleCharacterMotionCreator.h"
+#include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleDirectionCreators.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/MotionID.h"
@@ -560,7 +561,8 @@ void BattleCharacterLayer::fadeAddedEffectLayers(int mode) {
 void BattleCharacterLayer::playDeadActionOfAddedEffectLayers() { playDeadActionIfAny(); }
 
 void BattleCharacterLayer::playDeadActionIfAny() {
-    // The "dead" timeline belongs to the scene-file effects, which the effects bring.
+    for (engine::RefObject* o : engine::each(getAllAddedEffectLayers()))
+        if (auto* effect = dynamic_cast<BattleCCBEffect*>(o)) effect->runAnimationForTimeLine("dead");
 }
 
 void BattleCharacterLayer::removeAddedEffectLayers() {

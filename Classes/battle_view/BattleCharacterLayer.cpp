@@ -150,6 +150,7 @@ void BattleCharacterLayer::setupWithCharacter(BattleCharacter* character) {
         setupAddedSTEffectsLayer(character);
     }
     if (dropItemLayer_) dropItemLayer_->setCharacterNumber(targetNumber_);
+    setupDebugOverlays();
 }
 
 void BattleCharacterLayer::setDefaultPosition(const Vec2& position) {
@@ -408,6 +409,7 @@ void BattleCharacterLayer::collectDropItems() {
 void BattleCharacterLayer::update(float) {
     updateTargetMark();
     if (addedSTEffectsLayer_ && character_) updateAddedSTEffectsLayer(character_);
+    updateDebugOverlays();
     if (motion_ && motion_->getSkeletonNode()) {
         updateSpectrumGenerator();
         finishByAnimationEnd();

@@ -1,8 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
 #include "battle/BattleRandom.h"
+#include "battle/BattleSystem.h"
+#include "battle_view/BattleATLayer.h"
+#include "battle_view/BattleComboLayer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefArray.h"
+#include "engine/testing/EngineTestEnv.h"
+#include "engine/testing/Fixtures.h"
 #include "battle_view/BattleBGLayer.h"
 #include "battle_view/BattleDropItemLayer.h"
 #include "battle_view/ScrolledTextureLayer.h"
@@ -82,5 +92,57 @@ void BM_FrameThreeScrollingBackgrounds(benchmark::State& state) {
     Journal::shared().setEnabled(true);
 }
 BENCHMARK(BM_FrameThreeScrollingBackgrounds);
+
+// A phase-20 frame of the model with the active-time bar and the combo display over six
+// units (one benched) against the second wave's five (no stage layer yet: the icons bind and
+// move but have no character layer to draw their figures from).
+void BM_FrameATBarAndComboSixAgainstFive(benchmark::State& state) {
+    Journal::shared().setEnabled(false);
+    EngineTestEnv env;
+    env.setUp();
+    Journal::shared().setEnabled(false);
+    {
+        PoolScope pool;
+        std::string here = __FILE__;
+        const std::string fixture = here.substr(0, here.rfind("/bench/")) + "/tests/battle/fixtures/battle_normal.json";
+        BattleSystem* system = BattleSystem::sharedSystem();
+        BattleDataManager* data = system->getDataManager();
+        data->saveBattleDataWithString(Fixtures::readFile(fixture));
+        data->initWithJSON();
+        data->addRunningBattleDataIndexOfNextStage();
+        data->setupStageStart();
+        Director& director = Director::shared();
+        Scene* scene = Scene::create();
+        director.runWithScene(scene);
+        director.step();
+        BattleATLayer* bar = BattleATLayer::create();
+        BattleComboLayer* combo = BattleComboLayer::create();
+        scene->addChild(bar);
+        scene->addChild(combo);
+        bar->setupIcons();
+        bar->updateStartBattle(1);
+        RefPtr<RefArray> characters(data->getAllCharactersOfStage());
+        for (auto _ : state) {
+            PoolScope iteration;
+            for (RefObject* o : *characters) {
+                auto* c = static_cast<BattleCharacter*>(o);
+                if (c->getWait() <= 100.0f) {
+                    c->setWait(600.0f);
+                    c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+                }
+            }
+            system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+            benchmark::DoNotOptimize(system->updateSystem(1.2f / 30.0f));
+            bar->update(1.2f / 30.0f);
+            combo->update(1.2f / 30.0f);
+            director.step(1.0f / 30);
+        }
+        director.end();
+        director.step();
+    }
+    env.tearDown();
+    Journal::shared().setEnabled(true);
+}
+BENCHMARK(BM_FrameATBarAndComboSixAgainstFive)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "battle/BattleRulesTestSupport.h"
 #include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleDamageLayer.h"
 #include "battle_view/BattleEffectBaseLayer.h"
 #include "battle_view/BattleEffectCreator.h"
 #include "battle_view/BattleEffectValues.h"
@@ -506,6 +507,36 @@ TEST_F(Effects, SecondCutinPlateIsAtLeastSixtyHigh) {
     e->setup(dict({{"executor_number", 1}}));
     ASSERT_NE(nullptr, e->getPlate());
     EXPECT_GE(e->getPlate()->getContentSize().height, 60.0f);
+}
+
+struct Listener : engine::RefObject {
+    int calls = 0;
+    void heard(BattleDamageLayer*) { ++calls; }
+};
+
+TEST_F(Effects, DamageLayerAccumulatesAndShowsOnlyTheRecoveryTotalForRecovery) {
+    BattleDamageLayer* layer = BattleDamageLayer::create();
+    EXPECT_EQ(engine::Size(120, 40), layer->getContentSize());
+    scene->addChild(layer);
+    RefDict* hit = dict({{"damage_value", 30}, {"damage_target_no", 7}});
+    layer->displayDamage(Vec2(10, 20), hit);
+    layer->displayDamage(Vec2(10, 20), dict({{"damage_value", 12}, {"damage_target_no", 7}}));
+    EXPECT_EQ(42, layer->getTotalDamage());
+    EXPECT_EQ(30, DataConverter::toInt(hit->get("damage_value_total")));
+    step(0.01f);
+    EXPECT_EQ(2u, layer->getChildrenCount());  // the second add and total replaced the first
+    RefDict* heal = dict({{"damage_value", 5}, {"type", 2}});
+    layer->displayDamage(Vec2(), heal);
+    step(0.01f);
+    EXPECT_EQ(3u, layer->getChildrenCount());  // one recovery figure, no add figure
+    layer->resetParameters();
+    EXPECT_EQ(0, layer->getTotalDamage());
+    engine::RefPtr<Listener> listener(new Listener());
+    listener->release();
+    layer->finishNotification();
+    layer->setCallBackFunction(listener.get(), static_cast<BattleDamageLayer::Callback>(&Listener::heard));
+    layer->finishNotification();
+    EXPECT_EQ(1, listener->calls);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/node/Scene.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random48.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/scenefile/LoaderRegistry.h"
 #include "engine/scenefile/MemorySceneFiles.h"
 
@@ -587,6 +588,19 @@ TEST_F(Effects, WeaponPickFollowsTheModuloRuleAndItsSound) {
     }
     for (int rarity = 1; rarity <= 7; ++rarity)
         EXPECT_EQ(rarity == 3 || rarity == 4 ? 2 : rarity == 5 || rarity == 6 ? 3 : 1, BattleCCBFxDamage::gradeOfRarity(rarity));
+}
+
+TEST_F(Effects, CutinHoldsTheDirectionForTwoSecondsOfScaledTime) {
+    engine::Scheduler::shared().setTimeScale(2.0f);  // double play speed
+    RefDict* d = dict({{"executor_number", 1}});
+    BattleEffectValues::setText(d, "CommandName", "Blaze");
+    BattleLayerEffect* cutin = BattleEffectCreator::createEffectByName("cutin_v3_character");
+    cutin->setup(d);
+    base->play(cutin);
+    for (int frame = 0; frame < 9; ++frame) step(0.1f);  // 1.8 s of play time, less the frames that start it
+    EXPECT_EQ(std::vector<std::string>{"cutin-v3"}, keys());
+    for (int frame = 0; frame < 3; ++frame) step(0.1f);
+    EXPECT_TRUE(keys().empty());
 }
 
 }  // namespace

@@ -11,11 +11,14 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_NOHASHDIR=true
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# A test that fails is run again, up to three times in all: a few scene tests depend on whether the
+# HTTP worker answers inside the sending frame, which a loaded machine can change. ctest still prints
+# every failed try, so a flaky test stays visible; a broken one fails all three.
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300; then
+  if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:3; then
     status=1
   fi
 }

@@ -9,6 +9,9 @@
 #include "app/web/WebScene.h"
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#ifdef VQ_DEV_TOOLS
+#include "devtools/DevToolsScenes.h"
+#endif
 #include "feature/EventSummaryScene.h"
 #include "feature/GachaScene.h"
 #include "feature/OpeningScene.h"
@@ -32,4 +35,7 @@ void GameScenes::registerAll() {
     GachaScene::registerScenes(scenes);
     SpeakScene::registerScenes(scenes);
     EventSummaryScene::registerScenes(scenes);
+#ifdef VQ_DEV_TOOLS
+    DevToolsScenes::registerScenes(scenes);
+#endif
 }

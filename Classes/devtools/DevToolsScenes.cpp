@@ -13,6 +13,7 @@
 #include "devtools/TestCCBuilderScene.h"
 #include "devtools/TestFontScene.h"
 #include "devtools/TestLayerScene.h"
+#include "devtools/TestLoadingScene.h"
 #include "devtools/TestScene.h"
 #include "devtools/TestSoundScene.h"
 
@@ -34,6 +35,7 @@ void DevToolsScenes::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::TEST_FONT_SCENE, creatorOf<TestFontScene>());
     manager->registerScene(scene_def::SCROLL_SCENE, creatorOf<ScrollScene>());
     manager->registerScene(scene_def::TEST_CCBUILDER_SCENE, creatorOf<TestCCBuilderScene>());
+    manager->registerScene(scene_def::TEST_LOADING_SCENE, creatorOf<TestLoadingScene>());
     manager->registerScene(scene_def::LOCAL_IP_SCENE, creatorOf<LocalIpScene>());
     manager->registerScene(scene_def::DEBUG_DL_SCENE, creatorOf<DebugDlScene>());
     // The title's developer menu exists only where the switches are honoured.

@@ -25,6 +25,9 @@
 #include "devtools/TestCCBuilderScene.h"
 #include "devtools/TestLayerLayer.h"
 #include "devtools/TestLayerScene.h"
+#include "devtools/TestLoadingLayer.h"
+#include "devtools/TestLoadingScene.h"
+#include "engine/scenefile/TimelinePlayer.h"
 #include "devtools/TestScene.h"
 #include "devtools/TestSceneLayer.h"
 #include "devtools/TestSoundItem.h"
@@ -367,6 +370,46 @@ TEST_F(DeveloperScreenTest, MissingSceneFileLeavesTheSceneFileTestEmpty) {
     TestCCBuilderScene* loaded = TestCCBuilderScene::create();
     engine::RetainGuard keepLoaded(loaded);
     EXPECT_EQ(loaded->getChildren().size(), frameworkChildren + 1);
+}
+
+TEST_F(DeveloperScreenTest, LoadingTestCountsToTenSecondsThenPops) {
+    usePackagedAssets({TestLoadingScene::kFile, "images/common/empty.png"});
+    SceneManager::sharedManager()->setFirst(scene_def::TITLE_SCENE);  // unregistered: nothing runs
+    TestLoadingScene* scene = TestLoadingScene::create();
+    ASSERT_NE(scene, nullptr);
+    TestLoadingLayer* layer = scene->getLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getNowLoadLabel(), nullptr);
+    ASSERT_NE(layer->getMaxLoadLabel(), nullptr);
+    ASSERT_NE(layer->getAnimationManager(), nullptr);
+    EXPECT_EQ(layer->getNowLoadLabel()->getString(), "0.0");
+    EXPECT_EQ(layer->getMaxLoadLabel()->getString(), "10.0");
+    EXPECT_FALSE(layer->updateLoad(9.95f));
+    EXPECT_EQ(layer->getNowLoadLabel()->getString(), "9.9");  // "%.1f" of 9.95f
+    EXPECT_TRUE(layer->updateLoad(10.0f));  // exactly the maximum ends it
+    EXPECT_EQ(layer->getLastTimelineIndex(), -1);
+
+    int previous = layer->getLastTimelineIndex();
+    for (int tap = 0; tap < 20; ++tap) {
+        layer->tappedSpace(nullptr);
+        EXPECT_NE(layer->getLastTimelineIndex(), previous);
+        EXPECT_EQ(layer->getAnimationManager()->runningTimelineName(),
+                  TestLoadingLayer::timelineName(layer->getLastTimelineIndex()));
+        previous = layer->getLastTimelineIndex();
+    }
+}
+
+TEST_F(DeveloperScreenTest, LoadingTestPopsAfterTenSecondsOfFrames) {
+    usePackagedAssets({TestLoadingScene::kFile, "images/common/empty.png"});
+    SceneManager::sharedManager()->setFirst(scene_def::TEST_SCENE);
+    frame();
+    SceneManager::sharedManager()->push(scene_def::TEST_LOADING_SCENE);
+    frame(2);
+    ASSERT_NE(dynamic_cast<TestLoadingScene*>(engine::Director::shared().runningScene()), nullptr);
+    frame(30 * 10 - 10);
+    EXPECT_NE(dynamic_cast<TestLoadingScene*>(engine::Director::shared().runningScene()), nullptr);
+    frame(20);
+    EXPECT_NE(dynamic_cast<TestScene*>(engine::Director::shared().runningScene()), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// A whole simulated battle (six units against three waves) with its frames per second, and
-// the rules' evaluation of one action (commands, targets, damage, drops).
+// A whole simulated battle (six units against three waves) with its frames per second, with
+// the source asset pack beside an empty asset folder, and the rules' evaluation of one
+// action (commands, targets, damage, drops).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,13 +26,16 @@ std::string threeWaves() {
     return text.str();
 }
 
-void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
+// Whole battles, a new seed each; assetsDir "" for the source pack.
+void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
     const std::string json = threeWaves();
     long frames = 0;
     long seed = 1;
     for (auto _ : state) {
         BattleSimulator::Options options;
         options.seed = seed++;
+        options.assetsDir = assetsDir;
+        options.maxFrames = maxFrames;
         BattleSimulator sim(options);
         if (!sim.load(json)) {
             state.SkipWithError("battle refused");
@@ -42,7 +49,19 @@ void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) {
     state.counters["frames_per_battle"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
+
+void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) { runBattles(state, "", 200000); }
 BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond);
+
+// The same battle over an empty asset folder: no direction steps, no skeletons to stage.
+void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
+    char pattern[] = "/tmp/bench-no-assets-XXXXXX";
+    const char* empty = mkdtemp(pattern);
+    if (!empty) return state.SkipWithError("no temporary folder");
+    runBattles(state, std::string(empty) + "/", 20000);
+    rmdir(empty);
+}
+BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});

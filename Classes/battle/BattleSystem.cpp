@@ -258,6 +258,8 @@ void BattleSystem::Destroy() {
     system->release();
 }
 
+BattleSystem* BattleSystem::existingSystem() { return g_system; }
+
 unsigned BattleSystem::currentGeneration() { return g_system ? g_system->generation_ : 0; }
 
 void BattleSystem::finishBattleScene(unsigned generation) {

@@ -112,6 +112,9 @@ public:
     // --- Life cycle
     // The singleton, created and initialised on first use.
     static BattleSystem* sharedSystem();
+    // The singleton when there is one, else null: for views, clean-ups and destructors,
+    // so that a late report never creates a battle.
+    static BattleSystem* existingSystem();
     // Frees the singleton and its managers; nothing when there is none. The next
     // sharedSystem() builds a fresh one.
     static void Destroy();

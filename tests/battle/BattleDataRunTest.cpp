@@ -241,7 +241,7 @@ TEST_F(BattleDataRunTest, ForcingCountAndDropConfigurationsFollowTheBattleType) 
     };
     for (const Case& k : {Case{0, 10, true, false, true}, Case{1, 20, false, true, true}, Case{2, 10, false, true, true}}) {
         BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
+        system()->getLayerManager()->setBattleLayer(&views);
         setUpBattle({{"battle_type", std::to_string(k.type)}});
         EXPECT_EQ(data()->getCountMaxOfForcingCommand(), k.countMax) << k.type;
         EXPECT_EQ(data()->isDropItemFromCharacter(c(7), 1), k.hpFromEnemies) << k.type;

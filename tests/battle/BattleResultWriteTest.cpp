@@ -58,7 +58,7 @@ TEST_F(BattleResultWriteTest, AResultThatCannotBeStoredLeavesTheBattleResumableA
     for (const TerminalPhase& t : kTerminalPhases) {
         SCOPED_TRACE(t.result);
         BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
+        system()->getLayerManager()->setBattleLayer(&views);
         data()->deleteAll();
         phases.clear();
         startBattle(fixture("battle_normal.json"));

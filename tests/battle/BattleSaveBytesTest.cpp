@@ -82,7 +82,7 @@ TEST_F(BattleSaveBytesTest, SavesOfEveryFormerWriterResumeTheSameBattle) {
     for (const char* set : {"saves_before_marks", "saves_marked"}) {
         SCOPED_TRACE(set);
         BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
+        system()->getLayerManager()->setBattleLayer(&views);
         data()->deleteAll();
         for (const char* name : kSaveFiles) {
             std::filesystem::copy_file(fixtureDir(set) + name, data()->getSaveDirPath() + name,

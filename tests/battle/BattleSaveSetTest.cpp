@@ -179,7 +179,7 @@ TEST_F(BattleSaveSetTest, ADamagedFullSaveFallsBackToTheBattleData) {
     for (const DamagedSave& c : cases) {
         SCOPED_TRACE(c.what);
         BattleSystem::Destroy();
-        system()->getLayerManager()->setViews(&views);
+        system()->getLayerManager()->setBattleLayer(&views);
         data()->deleteAll();
         startBattle(fixture("battle_normal.json"));
         data()->getStageData()->addNextStageIndex();

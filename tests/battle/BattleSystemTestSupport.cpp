@@ -88,7 +88,7 @@ void BattleSystemTest::SetUp() {
     EngineTest::SetUp();
     TestLogics::hpPerItem = 0;
     TestLogics::mpPerItem = 0.0f;
-    system()->getLayerManager()->setViews(&views);
+    system()->getLayerManager()->setBattleLayer(&views);
 }
 
 BattleDataManager* BattleSystemTest::data() const { return system()->getDataManager(); }
@@ -180,7 +180,7 @@ bool BattleSystemTest::stepUntil(int phase, int maxFrames) {
 
 void BattleSystemTest::killAndResume() {
     BattleSystem::Destroy();
-    system()->getLayerManager()->setViews(&views);
+    system()->getLayerManager()->setBattleLayer(&views);
     system()->changePhase(BattleSystem::PHASE_BATTLE_INIT);
     ASSERT_TRUE(stepUntil(BattleSystem::PHASE_BATTLE_INIT_FINISH));
 }

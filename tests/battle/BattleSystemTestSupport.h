@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "battle/BattleActionDirectorInterface.h"
+#include "battle/BattleATViews.h"
 #include "battle/BattleLayerViews.h"
+#include "battle/BattlePartyStatusViews.h"
+#include "battle/BattleStageInfoViews.h"
+#include "battle/BattleStageViews.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
@@ -62,7 +66,8 @@ public:
     BattleLogics* createLogics() override;
 };
 
-// Views that finish whatever the model waits for unless a test holds them.
+// Views that finish whatever the model waits for unless a test holds them: one fake per
+// layer of the root, sharing one log of calls and the flags a test holds.
 class ScriptedViews : public BattleLayerViews {
 public:
     std::vector<std::string> calls;
@@ -72,26 +77,58 @@ public:
     bool runActionsDone = true;
     bool stageInfoPlaying = false;
 
+    struct Stage : BattleStageViews {
+        explicit Stage(ScriptedViews& views) : v(views) {}
+        ScriptedViews& v;
+        void playCharacterMotions(engine::RefArray*) override { v.calls.push_back("play motions"); }
+        void playDamageEffect(engine::RefArray*) override { v.calls.push_back("play damage"); }
+        void playComboCountsEffect(engine::RefArray*) override { v.calls.push_back("play combo"); }
+        void playDropEffect(engine::RefArray*) override { v.calls.push_back("play drops"); }
+        void playEffects(engine::RefArray*) override { v.calls.push_back("play effects"); }
+        void completedEnterStageByUnits() override { v.calls.push_back("unitsEntered"); }
+        void completedEnterStageByEnemies() override { v.calls.push_back("enemiesEntered"); }
+        bool isFinishedPartyStatusEffects() override { return v.partyStatusEffectsDone; }
+        bool isPlayingEnemyDead() override { return v.enemyDeathPlaying; }
+        bool isFinishRunAction() override { return v.runActionsDone; }
+        void transformedCharacterLayer(unsigned number) override {
+            v.calls.push_back("transformed " + std::to_string(number));
+        }
+        void updateHPOfCharacterLayer(unsigned number, float hp) override {
+            v.calls.push_back("hp " + std::to_string(number) + " " + std::to_string(static_cast<int>(hp)));
+        }
+        void setupForAfterResurrection() override { v.calls.push_back("afterResurrection"); }
+        void moveStageStart(float seconds) override { v.calls.push_back("stage moveStageStart " + std::to_string(seconds)); }
+        void moveStageStartToUnit(float seconds) override {
+            v.calls.push_back("stage moveStageStartToUnit " + std::to_string(seconds));
+        }
+        void moveStageStartToUnit(engine::RefDict*) override { v.calls.push_back("stage moveStageStartToUnit times"); }
+    } stage{*this};
+    struct ATBar : BattleATViews {
+    } bar;
+    struct PartyStatus : BattlePartyStatusViews {
+        explicit PartyStatus(ScriptedViews& views) : v(views) {}
+        ScriptedViews& v;
+        bool isFinishedEnterBattleStatusLayers() override { return v.statusLayersEntered; }
+        void updateUnitStatusLayer(unsigned number) override { v.calls.push_back("panel " + std::to_string(number)); }
+        void updateUnitStatusLayer(unsigned number, BattleActionResultData*) override {
+            v.calls.push_back("panel " + std::to_string(number) + " result");
+        }
+    } status{*this};
+    struct StageInfo : BattleStageInfoViews {
+        explicit StageInfo(ScriptedViews& views) : v(views) {}
+        ScriptedViews& v;
+        bool isPlayingCCB() override { return v.stageInfoPlaying; }
+        void moveStageStart(engine::RefDict* actions) override { v.calls.push_back(actions ? "info moveStageStart times" : "info moveStageStart"); }
+        void sendMessageByMoveStageEndWithInterval(float seconds) override {
+            v.calls.push_back("info end after " + std::to_string(seconds));
+        }
+    } info{*this};
+
     void removeLayers() override { calls.push_back("removeLayers"); }
-    void playDirectionEntry(const std::string& key, engine::RefObject*) override { calls.push_back("play " + key); }
-    void completedEnterStageByUnits() override { calls.push_back("unitsEntered"); }
-    void completedEnterStageByEnemies() override { calls.push_back("enemiesEntered"); }
-    bool isFinishedPartyStatusEffects() override { return partyStatusEffectsDone; }
-    bool isPlayingEnemyDead() override { return enemyDeathPlaying; }
-    bool isFinishRunAction() override { return runActionsDone; }
-    void transformedCharacterLayer(unsigned number) override { calls.push_back("transformed " + std::to_string(number)); }
-    void setupForBeforeAction() override {}
-    void setupForBeforePlay() override {}
-    void setupForAfterPlay() override {}
-    void setupForAfterAction() override {}
-    bool isFinishedEnterBattleStatusLayers() override { return statusLayersEntered; }
-    void updateUnitStatusLayer(unsigned) override {}
-    void applyFinishActionResultsOnLayer(engine::RefArray*, unsigned) override {}
-    void updateHPLayersOfCharacter(unsigned number, int change) override {
-        calls.push_back("hp " + std::to_string(number) + " " + std::to_string(change));
-    }
-    bool isPlayingStageInfoCCB() override { return stageInfoPlaying; }
-    void receiveMotionFinishFromResurrection() override {}
+    BattleStageViews* getStageLayer() override { return &stage; }
+    BattleATViews* getATLayer() override { return &bar; }
+    BattlePartyStatusViews* getPartyStatusLayer() override { return &status; }
+    BattleStageInfoViews* getStageInfoLayer() override { return &info; }
 };
 
 // A battle system driven frame by frame, with the presentation's own phase requests

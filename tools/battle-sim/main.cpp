@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 
 const char* const kUsage =
     "usage: battle-sim BATTLE.json [--seed N] [--dt SECONDS] [--speed normal|fast|slow] [--max-frames N]\n"
-    "                  [--continue never|always] [--command-policy highest|attack] [--trace]\n";
+    "                  [--continue never|always] [--command-policy highest|attack] [--assets DIR] [--trace]\n";
 
 bool parseLong(const char* text, long& out) {
     char* end = nullptr;
@@ -77,9 +78,12 @@ int main(int argc, char** argv) {
             else if (s == "always") options.continues = BattleSimulator::Continue::Always;
             else return usage("--continue needs never or always");
         } else if (arg == "--command-policy") {
-            if (!value(v) || !HeadlessBattleViews::policyByName(v, options.commandPolicy)) {
+            if (!value(v) || !HeadlessBattleLayer::policyByName(v, options.commandPolicy)) {
                 return usage("--command-policy needs highest or attack");
             }
+        } else if (arg == "--assets") {
+            if (!value(v) || !*v) return usage("--assets needs a folder");
+            options.assetsDir = v;
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -92,6 +96,14 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) return usage("no battle file");
+    if (!options.assetsDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(options.assetsDir, error)) {
+            std::fprintf(stderr, "battle-sim: no assets directory %s\n", options.assetsDir.c_str());
+            return 1;
+        }
+        if (options.assetsDir.back() != '/') options.assetsDir += "/";
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "battle-sim: cannot read %s\n", path.c_str());

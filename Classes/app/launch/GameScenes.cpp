@@ -8,19 +8,27 @@
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
 #include "battle/BattleSystemHousekeeping.h"
+#include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #ifdef VQ_DEV_TOOLS
 #include "devtools/DevToolsScenes.h"
 #endif
+#include "feature/BeginnerMissionScene.h"
+#include "feature/EquipMakeScene.h"
+#include "feature/EquipRefineScene.h"
 #include "feature/EventSummaryScene.h"
 #include "feature/GachaScene.h"
+#include "feature/MenuScene.h"
 #include "feature/OpeningScene.h"
 #include "feature/SpeakScene.h"
+#include "feature/UnitEvolutionScene.h"
+#include "feature/UnitMixScene.h"
 #include "result/BattleResultScene.h"
 
 void GameScenes::installSubsystems() {
     BattleSystemHousekeeping::installShared();
     BattleViewManagerFactory::installShared();
+    BattleSkeletonStaging::installShared();
 }
 
 void GameScenes::registerAll() {
@@ -35,6 +43,12 @@ void GameScenes::registerAll() {
     GachaScene::registerScenes(scenes);
     SpeakScene::registerScenes(scenes);
     EventSummaryScene::registerScenes(scenes);
+    EquipRefineScene::registerScenes(scenes);
+    EquipMakeScene::registerScenes(scenes);
+    UnitMixScene::registerScenes(scenes);
+    UnitEvolutionScene::registerScenes(scenes);
+    BeginnerMissionScene::registerScenes(scenes);
+    MenuScene::registerScenes(scenes);
 #ifdef VQ_DEV_TOOLS
     DevToolsScenes::registerScenes(scenes);
 #endif

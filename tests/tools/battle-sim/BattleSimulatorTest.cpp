@@ -11,12 +11,15 @@
 #include "app/server/Base64.h"
 #include "app/data/GameSettings.h"
 #include "battle/ATManager.h"
+#include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleLogics.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "app/data/ResourcesManager.h"
+#include "battle_view/MotionResources.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -176,6 +179,127 @@ TEST_F(SimulatedBattles, RefusedBattleJSONGivesItsReason) {
     EXPECT_EQ(reason, "the text is not JSON");
 }
 
+std::string devserverBattle() {
+    return engine::Fixtures::readFile(std::string(BATTLESIM_EXAMPLES_DIR) + "/../../devserver/data/api/battle/start.json");
+}
+
+// Runs the battle with tracing on; the trace lines.
+std::vector<std::string> tracedRun(BattleSimulator::Options o, const std::string& json,
+                                   BattleSimulator::Outcome* out = nullptr) {
+    o.trace = true;
+    BattleSimulator sim(o);
+    std::vector<std::string> lines;
+    sim.traceSink = [&lines](const std::string& line) { lines.push_back(line); };
+    if (!sim.load(json)) return lines;
+    BattleSimulator::Outcome o2 = sim.run();
+    if (out) *out = o2;
+    return lines;
+}
+
+int numberAfter(const std::string& line, const std::string& key) {
+    size_t at = line.find(key);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size());
+}
+
+TEST_F(SimulatedBattles, ACommandOfTwoHitsShowsPiecesThatAddUpToItsDamage) {
+    // "Twin Strike" (command 2) strikes one target twice: two "Damage" steps.
+    std::vector<std::string> lines = tracedRun(options(3), devserverBattle());
+    int checked = 0;
+    std::vector<int> pieces;
+    for (const std::string& line : lines) {
+        if (line.rfind("play ", 0) == 0 && line.find(" command=2 ") != std::string::npos) {
+            pieces.push_back(numberAfter(line, "pieces="));
+        } else if (line.rfind("action ", 0) == 0 && line.find(" command=2 ") != std::string::npos) {
+            ASSERT_EQ(pieces.size(), 2u) << line;
+            EXPECT_EQ(pieces[0] + pieces[1], numberAfter(line, "damage=")) << line;
+            ++checked;
+            pieces.clear();
+        } else if (line.rfind("action ", 0) == 0) {
+            pieces.clear();
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(SimulatedBattles, TheWebHubsBattleEndsWithItsBossTransformedByCommandTen) {
+    BattleSimulator::Outcome out;
+    std::vector<std::string> lines = tracedRun(options(3), devserverBattle(), &out);
+    bool transformed = false;
+    for (const std::string& line : lines) {
+        transformed = transformed || (line.rfind("play ", 0) == 0 && line.find(" command=10 ") != std::string::npos &&
+                                      line.find(" transform") != std::string::npos);
+    }
+    EXPECT_TRUE(transformed);
+    EXPECT_EQ(out.outcome, "clear");
+}
+
+TEST_F(SimulatedBattles, TheThreeWaveBossTransformsByItsDirectionStep) {
+    BattleSimulator::Outcome out;
+    std::vector<std::string> lines = tracedRun(options(3), example("three_waves.json"), &out);
+    size_t transform = 0;
+    while (transform < lines.size() && lines[transform].find(" transform") == std::string::npos) ++transform;
+    ASSERT_LT(transform, lines.size());
+    EXPECT_NE(lines[transform].find("play executor=7 "), std::string::npos);
+    EXPECT_NE(lines[transform].find("command=3001"), std::string::npos);
+    EXPECT_NE(out.outcome, "unfinished");
+}
+
+TEST_F(SimulatedBattles, AnEmptyAssetsFolderStillAppliesEveryResult) {
+    std::filesystem::path empty = std::filesystem::path(env.writableRoot()) / "no-assets/";
+    std::filesystem::create_directories(empty);
+    BattleSimulator::Options o = options();
+    o.assetsDir = empty.string() + "/";
+    BattleSimulator::Outcome out;
+    std::vector<std::string> lines = tracedRun(o, example("one_wave.json"), &out);
+    EXPECT_EQ(out.outcome, "clear");
+    int damage = 0;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("play ", 0), 0u) << "no direction file, no damage step: " << line;
+        if (line.rfind("action ", 0) == 0) damage += numberAfter(line, "damage=");
+    }
+    EXPECT_GT(damage, 0);
+    // Without "Transform" steps the three-wave boss never transforms: its stand-by ends and
+    // the battle still finishes.
+    tracedRun(o, example("three_waves.json"), &out);
+    EXPECT_NE(out.outcome, "unfinished");
+}
+
+TEST_F(SimulatedBattles, APetrifiedExecutorSaysHowLongItIsStone) {
+    BattleSimulator::Options o = options();
+    o.trace = true;
+    BattleSimulator sim(o);
+    std::vector<std::string> lines;
+    sim.traceSink = [&lines](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+    }
+    BattleAbnormalEffect* stone = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_PETRIFY);
+    stone->setEffectiveTurn(3);
+    data()->getCharacterByNumber(1)->addAbnormalEffect(stone);
+    sim.run();
+    bool said = false;
+    for (const std::string& line : lines) said = said || line.rfind("line executor=1 text=( . ", 0) == 0;
+    EXPECT_TRUE(said);
+}
+
+TEST_F(SimulatedBattles, ThePackStagesEveryCharacterAndTheCacheParsesEachMasterIdOnce) {
+    BattleSimulator sim(options());
+    ASSERT_TRUE(sim.load(example("three_waves.json")));
+    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+    }
+    auto* cache = dynamic_cast<MotionResources*>(ResourcesManager::sharedManager()->getMotionResources());
+    ASSERT_NE(cache, nullptr);
+    for (unsigned number : {1u, 7u}) {
+        SCOPED_TRACE(number);
+        EXPECT_NE(cache->getSkeletonData(number, "base.json"), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(sim.dataDirectory() + "AppData/battle_tmp/spine/" + std::to_string(number) +
+                                            "/character.atlas"));
+    }
+    // The bosses and the transformation are cached from the start, once per master id.
+    EXPECT_NE(cache->getSpineDataByMasterId(59001), nullptr);
+    EXPECT_NE(cache->getSpineDataByMasterId(59002), nullptr);
+}
+
 // The command itself: output byte for byte, exit status 2 for a refused file.
 std::string runCommand(const std::string& arguments, int& status) {
     std::string command = std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null";
@@ -198,6 +322,9 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string b = runCommand(file + " --seed 9 --speed fast", status);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
+    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\"]}\n"), std::string::npos);
+    runCommand(file + " --assets /nonexistent-assets-folder", status);
+    EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";
     FILE* f = std::fopen(bad.c_str(), "w");
     ASSERT_NE(f, nullptr);

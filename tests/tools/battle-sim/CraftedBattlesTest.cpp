@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BattleSimulator.h"
-#include "HeadlessActionDirector.h"
+#include "battle_view/BattleActionDirector.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionData.h"
 #include "battle/BattleActionQueue.h"
@@ -20,6 +20,7 @@
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
+#include "battle/BattleLayerManager.h"
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
@@ -139,7 +140,7 @@ protected:
     }
     // Plays one action of unit 1; the numbers of its targets.
     std::vector<unsigned> playUnitAction() {
-        auto* director = static_cast<HeadlessActionDirector*>(BattleSystem::sharedSystem()->getActionDirector());
+        auto* director = static_cast<BattleActionDirector*>(BattleSystem::sharedSystem()->getActionDirector());
         BattleActionData* action = BattleActionData::create();
         action->setActionCharaNumber(1);
         data()->getActionQueue()->enqueue(action);
@@ -149,8 +150,15 @@ protected:
             targets.push_back(static_cast<BattleActionResultData*>(o)->getTargetNumber());
         }
         EXPECT_TRUE(director->executeAction());
-        for (int i = 0; i < 40 && director->completedActions() == 0; ++i) director->update(0.0f);
-        EXPECT_EQ(director->completedActions(), 1);
+        // No engine frames run here: the waited motions are reported as their layers would.
+        BattleLayerManager* layers = BattleSystem::sharedSystem()->getLayerManager();
+        for (int i = 0; i < 40 && director->getRunningActionData(); ++i) {
+            director->update(0.0f);
+            for (const std::string& key : layers->getPlayingDirectionKeys()) {
+                layers->receiveDirectionFinishFromLayer(nullptr, key, "finish");
+            }
+        }
+        EXPECT_EQ(director->getRunningActionData(), nullptr) << "the action completed";
         return targets;
     }
 

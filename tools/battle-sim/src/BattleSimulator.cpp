@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "HeadlessActionDirector.h"
+#include "SimLayerManager.h"
+#include "app/data/VQFileUtils.h"
 #include "app/data/GameSettings.h"
 #include "app/server/PostData.h"
 #include "app/data/SecretKeys.h"
@@ -20,11 +21,15 @@
 #include "battle/BattleRandom.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleSkeletonStaging.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "battle/Character.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
 #include "engine/platform/Settings.h"
@@ -65,10 +70,10 @@ std::string jsonText(const std::string& text) {
 
 }  // namespace
 
-// The managers of the battle with the headless action director in place of the drawing one.
-class BattleSimulator::Factory : public BattleManagerFactory {
+// The game's managers and action director, with a layer manager that counts and traces.
+class BattleSimulator::Factory : public BattleViewManagerFactory {
 public:
-    BattleActionDirectorInterface* createActionDirector() override { return HeadlessActionDirector::create(); }
+    BattleLayerManager* createLayerManager() override { return SimLayerManager::create(); }
 };
 
 std::string BattleSimulator::Outcome::toJSON() const {
@@ -80,11 +85,13 @@ std::string BattleSimulator::Outcome::toJSON() const {
         if (i) out += ",";
         out += jsonText(post[i].first) + ":" + jsonText(SecretKeys::shown(post[i].first, post[i].second));
     }
-    return out + "}}";
+    out += "},\"presentation\":[";
+    for (size_t i = 0; i < presentation.size(); ++i) out += (i ? "," : "") + jsonText(presentation[i]);
+    return out + "]}";
 }
 
 BattleSimulator::BattleSimulator(const Options& options)
-    : options_(options), factory_(new Factory()), views_(new HeadlessBattleViews(options.commandPolicy)) {
+    : options_(options), factory_(new Factory()) {
     char pattern[] = "/tmp/battle-sim-XXXXXX";
     const char* made = mkdtemp(pattern);
     dataDir_ = made ? std::string(made) + "/" : std::string();
@@ -98,6 +105,10 @@ BattleSimulator::BattleSimulator(const Options& options)
                                    dataDir_ + engine::Settings::fileName(), ignored);
         files.setWritablePath(dataDir_);
     }
+    savedAssetRoot_ = files.assetRoot();
+    savedSearchPaths_ = files.searchPaths();
+    files.setAssetRoot(options_.assetsDir.empty() ? std::string(BATTLESIM_DEFAULT_ASSETS) : options_.assetsDir);
+    files.setSearchPaths({VQFileUtils::writablePathForApp()});
     engine::Journal::shared().setEnabled(false);
     engine::Clock::useManual(true);
     engine::Clock::set(kEpoch);
@@ -106,20 +117,41 @@ BattleSimulator::BattleSimulator(const Options& options)
     // The player-versus-player offence choice draws from its own stream, seeded for the run.
     engine::SystemRandom::shared().seed(options_.seed ^ 0x5eed);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    creators_.trace = [this](const std::string& line) { trace(line); };
     BattleManagerFactory::install(factory_.get());
+    BattleSkeletonStaging::installShared();
+    {
+        engine::PoolScope pool;
+        root_ = HeadlessBattleLayer::create(options_.commandPolicy);
+        root_->onFrame = [this](float dt) { frame(dt); };
+        scene_ = engine::Scene::create();
+        scene_->addChild(root_.get());
+        engine::Director& director = engine::Director::shared();
+        if (director.runningScene() || director.hasPendingChange()) {
+            director.replaceScene(scene_.get());
+        } else {
+            director.runWithScene(scene_.get());
+        }
+    }
     startSystem();
 }
 
 BattleSimulator::~BattleSimulator() {
     {
         engine::PoolScope pool;
-        battle()->getLayerManager()->setViews(nullptr);
+        battle()->getLayerManager()->setBattleLayer(nullptr);
+        headlessStage().characters().clear();
         BattleSystem::Destroy();
+        root_->onFrame = nullptr;
+        root_->unscheduleAllCallbacks();
+        root_->removeFromParent();
     }
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setWritablePath(savedWritablePath_);
+    engine::Files::shared().setAssetRoot(savedAssetRoot_);
+    engine::Files::shared().setSearchPaths(savedSearchPaths_);
     if (!dataDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
@@ -128,21 +160,16 @@ BattleSimulator::~BattleSimulator() {
 
 void BattleSimulator::startSystem() {
     engine::PoolScope pool;
+    if (root_) headlessStage().characters().clear();
     BattleSystem::Destroy();
     BattleSystem* s = battle();
     s->changeManagerToNormal();
     s->initSystem();
-    s->getLayerManager()->setViews(views_.get());
-    auto* director = dynamic_cast<HeadlessActionDirector*>(s->getActionDirector());
-    if (!director) return;
-    director->onActionCompleted = [this](unsigned) { ++actions_; };
-    director->onCommandPlayed = [this](const HeadlessActionDirector::PlayedCommand& played) {
-        if (!options_.trace) return;
-        std::string targets;
-        for (unsigned t : played.targets) targets += (targets.empty() ? "" : ",") + std::to_string(t);
-        trace("action executor=" + std::to_string(played.executor) + " command=" + std::to_string(played.commandId) +
-              " targets=" + (targets.empty() ? "-" : targets) + " damage=" + std::to_string(played.damage));
-    };
+    s->getLayerManager()->setBattleLayer(root_.get());
+    auto* layers = dynamic_cast<SimLayerManager*>(s->getLayerManager());
+    if (!layers) return;
+    layers->onActionCompleted = [this] { ++actions_; };
+    if (options_.trace) layers->trace = [this](const std::string& line) { trace(line); };
 }
 
 bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) {
@@ -181,11 +208,23 @@ bool BattleSimulator::step() {
         return false;
     }
     engine::PoolScope pool;
-    BattleSystem* s = battle();
-    float scale = engine::Scheduler::shared().timeScale();
     engine::Clock::advance(options_.dt);
-    int phase = s->updateSystem(options_.dt * scale);
+    // Actions, scheduled updates (the root's frame) and timers run in the game's order.
+    engine::Director::shared().step(options_.dt);
     ++frames_;
+    BattleSystem* s = battle();
+    if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || s->getPhase() == Phase::PHASE_GOTO_WEB) finished_ = true;
+    if (s->getPhase() == Phase::PHASE_GOTO_TITLE) {
+        // The result could not be stored: the battle stays resumable and is not decided.
+        outcome_ = "unfinished";
+        finished_ = true;
+    }
+    return !finished_;
+}
+
+void BattleSimulator::frame(float scaledDt) {
+    BattleSystem* s = battle();
+    int phase = s->updateSystem(scaledDt);
     if (phase != lastPhase_) {
         trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
               BattleSystem::getPhaseString(phase));
@@ -212,25 +251,49 @@ bool BattleSimulator::step() {
         lastPhase_ = phase;
     }
     answerAsViews(phase);
-    if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || phase == Phase::PHASE_GOTO_WEB) finished_ = true;
-    if (phase == Phase::PHASE_GOTO_TITLE) {
-        // The result could not be stored: the battle stays resumable and is not decided.
-        outcome_ = "unfinished";
-        finished_ = true;
-    }
-    return !finished_;
+    if (ticksStage(phase)) headlessStage().characters().tick(scaledDt);
 }
+
+// The phases whose presentation handler runs the stage's per-frame step.
+bool BattleSimulator::ticksStage(int phase) const {
+    switch (phase) {
+        case 6: case 7: case 9: case 11: case 13: case 14: case 15: case 16: case 18:
+        case 21: case 22: case 23: case 24: case 25: case 33: case 34: case 38: case 42:
+        case 53: case 54: case 55: case 56: case 57: case 58: case 61: case 62: case 64: case 71: case 72:
+            return true;
+        case Phase::PHASE_BATTLE_RUN: return !battle()->getATManager()->isStop();
+        default: return false;
+    }
+}
+
+HeadlessStage& BattleSimulator::headlessStage() const { return *static_cast<HeadlessStage*>(root_->getStageLayer()); }
 
 void BattleSimulator::answerAsViews(int phase) {
     BattleSystem* s = battle();
     BattleDataManager* data = s->getDataManager();
+    BattleLayerManager* layers = s->getLayerManager();
     BattleStageData* stage = data->getStageData();
     switch (phase) {
         case Phase::PHASE_BATTLE_INIT_START: s->changePhase(Phase::PHASE_BATTLE_INIT_RUN); break;
         case Phase::PHASE_BATTLE_INIT_RUN:
-            if (data->getDataSettingPhase() == 3) s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
+            if (data->getDataSettingPhase() == 3) {
+                // Where the real root builds its layers.
+                headlessStage().characters().build(root_.get());
+                s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
+            }
             break;
+        case Phase::PHASE_FIRST_CHANGE_UNIT_INIT:
+        case Phase::PHASE_BATTLE_CHANGE_UNIT_INIT: headlessStage().characters().changeBattleUnit(); break;
         case Phase::PHASE_BATTLE_INIT_FINISH: s->changePhase(Phase::PHASE_SETUP_STAGE); break;
+        case Phase::PHASE_SETUP_STAGE: layers->setupForEnemiesByStageNum(data->getRunningBattleDataIndex()); break;
+        case Phase::PHASE_ENTER_STAGE_UNITS_INIT:
+        case Phase::PHASE_ENTER_STAGE_ENEMIES_INIT: layers->resetPlayingDirectionKeys(); break;
+        case Phase::PHASE_PVP_STAGE_INFO_INIT:
+            layers->startMovieOfPVPStageInfo();
+            layers->resetPlayingDirectionKeys();
+            break;
+        case Phase::PHASE_STAGE_INFO_INIT: layers->startMovieOfStageInfo(); break;
+        case Phase::PHASE_RESURRECTION_INIT: layers->setupForBeforeResurrection(); break;
         case Phase::PHASE_FIRST_CHANGE_UNIT_RUN: s->changePhase(Phase::PHASE_PARTY_STATUS_INIT); break;
         case Phase::PHASE_PARTY_STATUS_INIT: {
             BattlePartyStatus* status = stage->getPartyStatus();
@@ -238,7 +301,6 @@ void BattleSimulator::answerAsViews(int phase) {
                                                              : Phase::PHASE_STAGE_INFO_INIT);
             break;
         }
-        case Phase::PHASE_STAGE_INFO_RUN: s->changePhase(Phase::PHASE_STAGE_INFO_FINISH); break;
         case Phase::PHASE_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
         case Phase::PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT:
             // The stage view flies the healed items away: the ledger and each collector's list empty.
@@ -251,6 +313,7 @@ void BattleSimulator::answerAsViews(int phase) {
         case Phase::PHASE_BATTLE_DEAD_RUN: s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT); break;
         case Phase::PHASE_BATTLE_DROP_COLLECT_INIT: collectWaveRewards(); break;
         case Phase::PHASE_BATTLE_CHANGE_UNIT_RUN:
+            headlessStage().characters().changeBattleUnitForAfter();
             s->getATManager()->finishAction();
             s->changePhase(Phase::PHASE_BATTLE_RUN);
             break;

@@ -6,13 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "HeadlessBattleViews.h"
+#include "HeadlessBattleLayer.h"
+#include "TracingDirectionCreators.h"
+#include "engine/core/Guard.h"
 
-class HeadlessActionDirector;
+namespace engine {
+class Scene;
+}
 
 // Computes one battle from a battle JSON without drawing: the real battle system, data
-// store, clock, rules and end monitor run frame by frame at a fixed delta, with a headless
-// presentation that answers every phase the views own at once. Every draw and every clock
+// store, clock, rules, end monitor and action director run frame by frame through the
+// engine at a fixed delta, with a headless root layer whose stand-ins do to the model what
+// the real layers do, without drawing. Every draw and every clock
 // read of the battle goes through the seeded generator and a manual clock, so the same seed,
 // file and options give the same battle. The battle writes only into a temporary data
 // directory of its own, removed when the simulator goes. One simulator at a time.
@@ -29,7 +34,9 @@ public:
         Continue continues = Continue::Never;
         // With Continue::Always, the continues granted before the player gives up; -1 for no end.
         int maxContinues = -1;
-        HeadlessBattleViews::CommandPolicy commandPolicy = HeadlessBattleViews::COMMAND_POLICY_HIGHEST;
+        HeadlessBattleLayer::CommandPolicy commandPolicy = HeadlessBattleLayer::COMMAND_POLICY_HIGHEST;
+        // The asset root (direction files, skeletons); empty for the source assets/.
+        std::string assetsDir;
         bool trace = false;
     };
 
@@ -41,6 +48,7 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
+        std::vector<std::string> presentation{"director", "character-layers"};  // who played the actions
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };
@@ -76,14 +84,19 @@ public:
 private:
     class Factory;
     void startSystem();
+    void frame(float scaledDt);
     void answerAsViews(int phase);
+    bool ticksStage(int phase) const;
+    HeadlessStage& headlessStage() const;
     void collectWaveRewards();
     void trace(const std::string& line) const;
 
     Options options_;
     std::string dataDir_;
     std::unique_ptr<Factory> factory_;
-    std::unique_ptr<HeadlessBattleViews> views_;
+    TracingDirectionCreators creators_;
+    engine::RefPtr<HeadlessBattleLayer> root_;
+    engine::RefPtr<engine::Scene> scene_;
     long frames_ = 0;
     int lastPhase_ = 0;
     bool finished_ = false;
@@ -94,4 +107,6 @@ private:
     std::string outcome_ = "unfinished";
     std::vector<unsigned> rewardedEnemies_;
     std::string savedWritablePath_;
+    std::string savedAssetRoot_;
+    std::vector<std::string> savedSearchPaths_;
 };

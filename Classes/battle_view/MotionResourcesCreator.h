@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/RefArray.h"
+
+class BattleAttackTypeConfig;
+class BattleCharacter;
+class VQFileUtils;
+
+// Stages characters' skeleton files, atlas and skin textures into the battle's folders
+// battle_tmp/spine/<n>/ of the app's writable directory, under the fixed names the motions
+// read. Names from the battle data (special-boss types, the attack types' file names) are
+// checked before they touch a path; a refused or missing source is not copied. Each copy
+// first removes what it replaces, so a reused folder never serves the last character's file.
+// Short-lived; main thread.
+class MotionResourcesCreator : public engine::RefObject {
+public:
+    static MotionResourcesCreator* create() { return engine::createWith<MotionResourcesCreator>(); }
+    virtual bool init() { return true; }
+
+    // When 1 or more, every copy goes to this folder instead of the character's number.
+    virtual int getForcingUseCharacterDirNumber() const { return forcing_; }
+    virtual void setForcingUseCharacterDirNumber(int number) { forcing_ = number; }
+    int getCharacterDirNumber(unsigned characterNumber) const;
+
+    // For each battle character of the array (other objects skipped).
+    void copyCharacterMotionFiles(engine::RefArray* characters);
+    void copyCharacterTextureFiles(engine::RefArray* characters);
+
+    // The halves of one character's motion copy; the folder kind ("land", "fly", "boss")
+    // may become "boss" in the first and is then used by the second.
+    void copyMotionJsonToBattleTemp(VQFileUtils* fileUtils, BattleCharacter* character,
+                                    BattleAttackTypeConfig* config, std::string& folder, const std::string& writablePath);
+    void copyAtlasToBattleTemp(VQFileUtils* fileUtils, BattleCharacter* character, BattleAttackTypeConfig* config,
+                               std::string& folder, const std::string& writablePath);
+
+    void copyCharacterTextures(VQFileUtils* fileUtils, BattleCharacter* character);
+    void copyBossTextures(VQFileUtils* fileUtils, BattleCharacter* character);
+    // Each true when the file was copied (with its fallback where there is one).
+    bool copyCharacterTexture(VQFileUtils* fileUtils, int folderNumber, int masterId);
+    bool copyCharacterFaceTexture(VQFileUtils* fileUtils, int folderNumber, int masterId);
+    bool copyCharacterEffectTexture(VQFileUtils* fileUtils, int folderNumber, int attribute);
+    bool copyBossTexture(VQFileUtils* fileUtils, int folderNumber, int masterId);
+    bool copyBossIconTexture(VQFileUtils* fileUtils, int folderNumber, int masterId);
+    bool copySubTexture(VQFileUtils* fileUtils, int folderNumber, const std::string& name);
+    // images/character_skin/<source> to the folder under the staged name.
+    bool copyTextureToBattleTemp(VQFileUtils* fileUtils, int folderNumber, const std::string& sourceName,
+                                 const std::string& stagedName);
+
+private:
+    // The full path of the folder that holds the probe file, with its "/"; "" when the
+    // probe resolves nowhere.
+    static std::string sourceDirectory(const std::string& relativeFolder, const std::string& probe);
+    // Copies one file into the folder under a plain name; false when refused or failed.
+    static bool copyInto(const std::string& from, int folderNumber, const std::string& stagedName);
+    void copySubTextures(VQFileUtils* fileUtils, BattleCharacter* character, int folderNumber);
+
+    int forcing_ = 0;
+};

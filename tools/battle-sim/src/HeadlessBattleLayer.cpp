@@ -1,0 +1,127 @@
+#include "HeadlessBattleLayer.h"
+
+#include <algorithm>
+
+#include "app/data/DataConverter.h"
+#include "battle/BattleCharacter.h"
+#include "battle/BattleCombo.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleSystem.h"
+#include "battle/Character.h"
+#include "battle/CharacterCommand.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+
+namespace {
+
+BattleDataManager* store() {
+    BattleSystem* system = BattleSystem::existingSystem();
+    return system ? system->getDataManager() : nullptr;
+}
+
+}  // namespace
+
+// ===== Stage
+
+void HeadlessStage::playComboCountsEffect(engine::RefArray* combos) {
+    BattleDataManager* data = store();
+    BattleCombo* combo = data ? data->getComboData() : nullptr;
+    if (!combo) return;
+    for (engine::RefObject* o : engine::each(combos)) {
+        auto* entry = dynamic_cast<engine::RefDict*>(o);
+        if (!entry) continue;
+        int number = DataConverter::toInt(entry->get("damage_target_no"));
+        BattleCharacter* target = number > 0 ? data->getCharacterByNumber(static_cast<unsigned>(number)) : nullptr;
+        if (target && target->getCharacterType() == BattleCharacter::CHARACTER_TYPE_ENEMY) {
+            combo->countupAttackWithTargetNumber(number);
+        } else {
+            combo->resetHit();
+        }
+    }
+}
+
+// ===== Active-time bar
+
+void HeadlessATBar::setupForAfterPlay() {
+    BattleDataManager* data = store();
+    if (!data) return;
+    // The bar has six party icons and five enemy icons, bound in list order.
+    auto apply = [](engine::RefArray* characters, size_t icons) {
+        size_t bound = 0;
+        for (engine::RefObject* o : engine::each(characters)) {
+            if (bound++ >= icons) break;
+            auto* c = static_cast<BattleCharacter*>(o);
+            if (c->getWaitBack() > 0.0f) c->applyWaitBack();
+        }
+    };
+    apply(data->getUnits(), 6);
+    apply(data->getEnemiesOfStage(), 5);
+}
+
+// ===== Party status
+
+void HeadlessPartyStatus::updateSelectedCommandOfCharacter(unsigned number) {
+    BattleDataManager* data = store();
+    BattleCharacter* unit = data ? data->getCharacterByNumber(number) : nullptr;
+    if (!unit) return;
+    int slot = 0;
+    engine::RefArray* commands = unit->getCharacterData()->getCommands();
+    int slots = commands ? static_cast<int>(commands->count()) : 0;
+    if (policy_ == COMMAND_POLICY_HIGHEST) {
+        for (int s = std::min(slots, 4) - 1; s > 0; --s) {
+            CharacterCommand* command = unit->getCommand(s);
+            bool usable = command && command->getID() != CharacterCommand::ID_BLANK &&
+                          command->getID() != CharacterCommand::ID_EMPTY;
+            if (usable && unit->getMP() >= 100.0f + BattleCharacter::getUseMPByCommandIndex(s)) {
+                slot = s;
+                break;
+            }
+        }
+    }
+    unit->setSelectedCommandIndex(slot);
+}
+
+// ===== Stage info
+
+void HeadlessStageInfo::sendMessageByMoveStageEndWithInterval(float seconds) {
+    timerHost_->scheduleOnce(
+        "stage-info-end",
+        [](float) {
+            if (BattleSystem* system = BattleSystem::existingSystem()) {
+                system->changePhase(BattleSystem::PHASE_STAGE_INFO_FINISH);
+            }
+        },
+        seconds);
+}
+
+// ===== Root
+
+bool HeadlessBattleLayer::policyByName(const std::string& name, CommandPolicy& policy) {
+    if (name == "highest") {
+        policy = COMMAND_POLICY_HIGHEST;
+    } else if (name == "attack") {
+        policy = COMMAND_POLICY_ATTACK;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+HeadlessBattleLayer* HeadlessBattleLayer::create(CommandPolicy policy) {
+    return engine::createWith<HeadlessBattleLayer>(policy);
+}
+
+bool HeadlessBattleLayer::init(CommandPolicy policy) {
+    if (!engine::Layer::init()) return false;
+    status_ = HeadlessPartyStatus(policy);
+    engine::Layer* host = engine::Layer::create();
+    host->setContentSize(engine::Size(640.0f, 400.0f));
+    addChild(host, 2000);
+    stage_.setEffectHost(host);
+    scheduleUpdate();
+    return true;
+}
+
+void HeadlessBattleLayer::update(float dt) {
+    if (onFrame) onFrame(dt);
+}

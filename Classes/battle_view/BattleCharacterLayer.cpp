@@ -16,6 +16,7 @@
 #include "battle_view/BattleCharacterDropItemLayer.h"
 #include "battle_view/BattleCharacterMotion.h"
 #include "battle_view/BattleCharacterMotionCreator.h"
+#include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleDirectionCreators.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/MotionID.h"
@@ -149,6 +150,7 @@ void BattleCharacterLayer::setupWithCharacter(BattleCharacter* character) {
         setupAddedSTEffectsLayer(character);
     }
     if (dropItemLayer_) dropItemLayer_->setCharacterNumber(targetNumber_);
+    setupDebugOverlays();
 }
 
 void BattleCharacterLayer::setDefaultPosition(const Vec2& position) {
@@ -390,11 +392,7 @@ void BattleCharacterLayer::setupForBeforeResurrection() {
 
 bool BattleCharacterLayer::isFinishRunAction() { return numberOfRunningActions() == 0; }
 
-// ----- 3.111 slots that the HP display and drops fill in
-
-int BattleCharacterLayer::playDamageEffect(RefDict*) { return 0; }
-
-void BattleCharacterLayer::playAbnormalStatusEffect(BattleCharacter*, int, int) {}
+// ----- Drops (the HP display and damage numbers are in BattleCharacterLayerInfo.cpp)
 
 void BattleCharacterLayer::playDropEffect(RefDict* data) {
     if (dropItemLayer_) dropItemLayer_->addDropDataWithPlay(data);
@@ -411,6 +409,7 @@ void BattleCharacterLayer::collectDropItems() {
 void BattleCharacterLayer::update(float) {
     updateTargetMark();
     if (addedSTEffectsLayer_ && character_) updateAddedSTEffectsLayer(character_);
+    updateDebugOverlays();
     if (motion_ && motion_->getSkeletonNode()) {
         updateSpectrumGenerator();
         finishByAnimationEnd();
@@ -564,7 +563,8 @@ void BattleCharacterLayer::fadeAddedEffectLayers(int mode) {
 void BattleCharacterLayer::playDeadActionOfAddedEffectLayers() { playDeadActionIfAny(); }
 
 void BattleCharacterLayer::playDeadActionIfAny() {
-    // The "dead" timeline belongs to the scene-file effects, which the effects bring.
+    for (engine::RefObject* o : engine::each(getAllAddedEffectLayers()))
+        if (auto* effect = dynamic_cast<BattleCCBEffect*>(o)) effect->runAnimationForTimeLine("dead");
 }
 
 void BattleCharacterLayer::removeAddedEffectLayers() {

@@ -48,7 +48,7 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
-        std::vector<std::string> presentation{"director", "character-layers"};  // who played the actions
+        std::vector<std::string> presentation{"director", "character-layers", "effects"};  // who played the actions
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };

@@ -7,6 +7,8 @@
 #include "battle/BattleCombo.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleEffectBaseLayer.h"
+#include "battle_view/BattleLayerEffect.h"
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
 #include "engine/core/RefArray.h"
@@ -22,6 +24,12 @@ BattleDataManager* store() {
 }  // namespace
 
 // ===== Stage
+
+void HeadlessStage::playEffects(engine::RefArray* effects) {
+    auto* host = dynamic_cast<BattleEffectBaseLayer*>(effectHost_.get());
+    if (!host) return;
+    for (engine::RefObject* o : engine::each(effects)) host->play(dynamic_cast<BattleLayerEffect*>(o));
+}
 
 void HeadlessStage::playComboCountsEffect(engine::RefArray* combos) {
     BattleDataManager* data = store();
@@ -114,8 +122,8 @@ HeadlessBattleLayer* HeadlessBattleLayer::create(CommandPolicy policy) {
 bool HeadlessBattleLayer::init(CommandPolicy policy) {
     if (!engine::Layer::init()) return false;
     status_ = HeadlessPartyStatus(policy);
-    engine::Layer* host = engine::Layer::create();
-    host->setContentSize(engine::Size(640.0f, 400.0f));
+    BattleEffectBaseLayer* host = BattleEffectBaseLayer::create(engine::Rect(0.0f, 0.0f, 640.0f, 400.0f));
+    if (!host) return false;
     addChild(host, 2000);
     stage_.setEffectHost(host);
     scheduleUpdate();

@@ -1,6 +1,8 @@
 #include "battle_view/BattleDirectionCreators.h"
 
 #include "battle_view/BattleCharacterMotionCreator.h"
+#include "battle_view/BattleEffectCreator.h"
+#include "battle_view/BattleLayerEffect.h"
 
 namespace {
 BattleDirectionCreators* g_installed = nullptr;
@@ -17,11 +19,13 @@ BattleCharacterMotion* BattleDirectionCreators::createMotionByName(const std::st
     return BattleCharacterMotionCreator::createByName(name);
 }
 
-BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string&) { return nullptr; }
+BattleLayerEffect* BattleDirectionCreators::createEffectByName(const std::string& name) {
+    return BattleEffectCreator::createEffectByName(name);
+}
 
-BattleLayerEffect* BattleDirectionCreators::createEffectByID(int) { return nullptr; }
+BattleLayerEffect* BattleDirectionCreators::createEffectByID(int id) { return BattleEffectCreator::createEffectByID(id); }
 
-BattleLayerEffect* BattleDirectionCreators::createCharacterSerifEffect(BattleCharacter*, float, float,
-                                                                       const std::string&) {
-    return nullptr;
+BattleLayerEffect* BattleDirectionCreators::createCharacterSerifEffect(BattleCharacter* character, float delay,
+                                                                       float duration, const std::string& text) {
+    return BattleEffectCreator::createCharacterSerifEffect(character, delay, duration, text);
 }

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/data/DataConverter.h"
+#include "battle/BattleLayerManager.h"
+#include "battle/BattleLayerViews.h"
+#include "battle/BattleATViews.h"
+#include "battle/BattlePartyStatusViews.h"
+#include "battle/BattleStageInfoViews.h"
+#include "battle/BattleStageViews.h"
+#include "battle/Character.h"
+#include "battle/BattleRulesTestSupport.h"
+#include "battle_view/BattleCCBEffect.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleEffectBaseLayer.h"
+#include "battle_view/BattleEffectCreator.h"
+#include "battle_view/BattleEffectValues.h"
+#include "battle_view/CharacterCCBEffect.h"
+#include "battle_view/FireEffect.h"
+#include "battle_view/ParticleSystemEffect.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+#include "engine/platform/Plist.h"
+#include "engine/platform/Random48.h"
+#include "engine/scenefile/LoaderRegistry.h"
+#include "engine/scenefile/MemorySceneFiles.h"
+
+namespace {
+
+using engine::RefDict;
+using engine::Vec2;
+
+BattleLayerManager* layers() { return BattleSystem::sharedSystem()->getLayerManager(); }
+
+// Without a character the layer's centre stands 40 above its position.
+struct CenteredLayer : BattleCharacterLayer {};
+
+struct Stage : BattleStageViews {
+    std::map<unsigned, engine::RefPtr<CenteredLayer>> characters;
+    BattleCharacterLayer* getCharacterLayerByNo(unsigned number) override {
+        auto it = characters.find(number);
+        return it == characters.end() ? nullptr : it->second.get();
+    }
+};
+
+struct Root : BattleLayerViews {
+    Stage stage;
+    BattleATViews bar;
+    BattlePartyStatusViews status;
+    BattleStageInfoViews info;
+    void removeLayers() override {}
+    BattleStageViews* getStageLayer() override { return &stage; }
+    BattleATViews* getATLayer() override { return &bar; }
+    BattlePartyStatusViews* getPartyStatusLayer() override { return &status; }
+    BattleStageInfoViews* getStageInfoLayer() override { return &info; }
+};
+
+const char* kSceneOf(const char* cls) {
+    static std::string text;
+    text = std::string(R"({"format":"vq-scene","version":1,"root":{"base":"Layer","class":")") + cls +
+           R"(","children":[{"base":"ParticleEmitter","file":"particles/p.plist"}]},
+              "timelines":[{"name":"hit","duration":0.5}]})";
+    return text.c_str();
+}
+
+class Effects : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        build({record(), record()}, {record(), record()});
+        layers()->setBattleLayer(&root);
+        for (unsigned n : {1u, 2u, 7u, 8u}) {
+            engine::RefPtr<CenteredLayer> layer(engine::createWith<CenteredLayer>());
+            layer->setTargetCharacterNumber(n);
+            layer->setPosition(Vec2(n < 7 ? 400.0f + 10 * n : 100.0f + 10 * n, 300.0f));
+            root.stage.characters[n] = layer;
+        }
+        scene = engine::Scene::create();
+        engine::Director::shared().runWithScene(scene.get());
+        base = BattleEffectBaseLayer::create(engine::Rect(0, 0, 640, 960));
+        scene->addChild(base.get(), 2000);
+        step(0);
+        env.writeAsset("particles/p.plist", particlePlist(0.7f));
+    }
+    void TearDown() override {
+        layers()->setBattleLayer(nullptr);
+        base.reset();
+        scene.reset();
+        RulesTest::TearDown();
+    }
+    static std::string particlePlist(float duration) {
+        RefDict* d = RefDict::create();
+        d->set("duration", engine::StringValue::create(std::to_string(duration)));
+        d->set("particleLifespan", engine::StringValue::create("0.2"));
+        std::string path = "/tmp/p.plist";
+        engine::Plist::dictToFile(d, path);
+        std::string bytes;
+        FILE* f = std::fopen(path.c_str(), "rb");
+        char buf[4096];
+        size_t n = f ? std::fread(buf, 1, sizeof buf, f) : 0;
+        if (f) std::fclose(f);
+        bytes.assign(buf, n);
+        return bytes;
+    }
+    static void step(float dt) { engine::Director::shared().step(dt); }
+    static void run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) step(0.1f);
+    }
+    static RefDict* dict(std::initializer_list<std::pair<const char*, double>> numbers) {
+        RefDict* d = RefDict::create();
+        for (const auto& n : numbers) BattleEffectValues::setNumber(d, n.first, n.second);
+        return d;
+    }
+    static std::vector<std::string> keys() { return layers()->getPlayingDirectionKeys(); }
+
+    Root root;
+    engine::RefPtr<engine::Scene> scene;
+    engine::RefPtr<BattleEffectBaseLayer> base;
+};
+
+TEST_F(Effects, PresetsStandAgainstNonPositiveTimesAndLaterWritesAreUnseen) {
+    TimeControlEffect* e = TimeControlEffect::create();
+    e->setDuration(2.0f);
+    RefDict* d = dict({{"Duration", 0}, {"Delay", -1}});
+    e->setup(d);
+    EXPECT_FLOAT_EQ(2.0f, e->getDuration());
+    EXPECT_FLOAT_EQ(0.0f, e->getDelay());
+    BattleEffectValues::setNumber(d, "Count", 3);
+    EXPECT_FALSE(e->getSetupData()->has("Count"));
+    EXPECT_TRUE(e->getWaitFinish());
+    EXPECT_EQ(-1, e->getMappingNoSE());
+    EXPECT_TRUE(e->getFinishedRemoveFlag());
+    EXPECT_TRUE(e->getAutoReverseFlag());
+}
+
+TEST_F(Effects, ConversionsAndSoundTables) {
+    BattleLayerEffect* e = BattleLayerEffect::create();
+    EXPECT_EQ(Vec2(), e->convertPositionXY(engine::RefArray::create()));
+    EXPECT_EQ(engine::RgbaF(), e->convertColorRGBA(nullptr));
+    EXPECT_EQ(0, e->getMappingNoSEByAttackAttribute(0));
+    EXPECT_EQ(1236, e->getMappingNoSEByAttackAttribute(1));
+    EXPECT_EQ(1241, e->getMappingNoSEByAttackAttribute(6));
+    EXPECT_EQ(0, e->getMappingNoSEByAttackAttribute(7));
+    EXPECT_EQ(2, e->getMappingNoSEByAttackType(5, 3));
+    EXPECT_EQ(1227, e->getMappingNoSEByAttackType(2, -4));
+    EXPECT_EQ(1233, e->getMappingNoSEByAttackType(6, 0));
+    EXPECT_EQ(5, e->getMappingNoSEByAttackType(9, 5));
+    RefDict* d = RefDict::create();
+    EXPECT_EQ("target_number", e->getCharacterType(d));
+    BattleEffectValues::setText(d, "CharacterType", "executor");
+    EXPECT_EQ("executor_number", e->getCharacterType(d));
+    BattleEffectValues::setText(d, "CharacterType", "target");
+    EXPECT_EQ("target_number", e->getCharacterType(d));
+}
+
+TEST_F(Effects, ParticlePositionTypeIsExact) {
+    engine::Node* layer = engine::Node::create();
+    engine::ParticleEmitter* p = engine::ParticleEmitter::create("particles/p.plist");
+    ASSERT_NE(nullptr, p);
+    layer->addChild(p);
+    BattleLayerEffect* e = BattleLayerEffect::create();
+    e->setParticlePositionTypeOfLayer("grouped", layer);
+    EXPECT_EQ(engine::ParticleEmitter::PositionType::GROUPED, p->getPositionType());
+    e->setParticlePositionTypeOfLayer("GROUPED", layer);
+    EXPECT_EQ(engine::ParticleEmitter::PositionType::FREE, p->getPositionType());
+}
+
+TEST_F(Effects, WaitingEffectRegistersOnExecuteAndReportsOnceAtFinish) {
+    TimeControlEffect* e = TimeControlEffect::create();
+    e->setup(dict({{"Duration", 0.5}, {"Delay", 0.2}}));
+    e->execute(nullptr);
+    EXPECT_TRUE(keys().empty());
+    base->play(e);
+    base->play(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"time_control"}, keys());
+    run(0.5f);
+    EXPECT_EQ(std::vector<std::string>{"time_control"}, keys());
+    run(0.4f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, ExecutedTwiceRegistersTwiceAndEachFinishRemovesOne) {
+    TimeControlEffect* e = TimeControlEffect::create();
+    e->setup(dict({{"Duration", 0.3}}));
+    e->execute(base.get());
+    e->setDelay(0.5f);
+    e->execute(base.get());
+    EXPECT_EQ(2u, keys().size());
+    run(0.45f);
+    EXPECT_EQ(1u, keys().size());
+    run(0.6f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, ParentStoppedInTheDelayReportsOnce) {
+    TimeControlEffect* e = TimeControlEffect::create();
+    e->setup(dict({{"Duration", 0.3}, {"Delay", 1.0}}));
+    e->execute(base.get());
+    EXPECT_EQ(1u, keys().size());
+    base->stopAllActions();
+    engine::AutoreleasePool::drainMain();
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, EnemyCentreUsesSizeAndPositionXYMirrored) {
+    BattleLayerEffect* e = BattleLayerEffect::create();
+    data()->getCharacterByNumber(7)->getCharacterData();
+    RefDict* d = RefDict::create();
+    BattleEffectValues::setPoint(d, "PositionXY", 5, 7);
+    Vec2 at = e->getPositionCharacterCenter(7, Vec2(20, 0), d);
+    float size = data()->getCharacterByNumber(7)->getCharacterData()->getSize();
+    EXPECT_FLOAT_EQ(170.0f - (20 * size + 5), at.x);
+    EXPECT_FLOAT_EQ(300.0f + 40 + 7, at.y);
+    EXPECT_EQ(Vec2(), e->getPositionCharacterCenter(5, Vec2(20, 0), d));
+}
+
+TEST_F(Effects, CreatorTableOverEveryId) {
+    for (int id = -1; id <= 46; ++id) {
+        BattleLayerEffect* e = BattleEffectCreator::createEffectByID(id);
+        bool none = id < 2 || id == 30 || id == 34 || id == 35 || id == 37 || id == 38 || id > 45;
+        EXPECT_EQ(none, e == nullptr) << id;
+    }
+    EXPECT_NE(nullptr, dynamic_cast<BattleCCBEffectCutin*>(BattleEffectCreator::createEffectByID(43)));
+    EXPECT_NE(nullptr, dynamic_cast<BattleCCBFxAttributeDamage*>(BattleEffectCreator::createEffectByID(45)));
+    EXPECT_NE(nullptr, dynamic_cast<ParticlePoison*>(BattleEffectCreator::createEffectByID(36)));
+    for (const auto& entry : BattleEffectCreator::effectNames())
+        EXPECT_EQ(entry.first, BattleEffectCreator::effectIDByName(entry.second));
+    EXPECT_EQ(42u, BattleEffectCreator::effectNames().size());
+    EXPECT_EQ(26, BattleEffectCreator::effectIDByName("fire"));
+    EXPECT_EQ(24, BattleEffectCreator::effectIDByName("play_se"));
+    EXPECT_EQ(0, BattleEffectCreator::effectIDByName(""));
+    EXPECT_EQ(0, BattleEffectCreator::effectIDByName("Fire"));
+    EXPECT_EQ(nullptr, BattleEffectCreator::createEffectByName("no_such"));
+    EXPECT_EQ("", BattleEffectCreator::getEffectName(43));
+    EXPECT_EQ("", BattleEffectCreator::getEffectName(35));
+}
+
+TEST_F(Effects, DropHelpersByType) {
+    EXPECT_EQ(nullptr, BattleEffectCreator::createRecoveryEffectOfDropItem(root.stage.characters[1].get(), 3, 0.4f, 0.5f));
+    EXPECT_EQ(nullptr, BattleEffectCreator::createCollectedEffectOfDropItem(1, 0, 0.5f));
+    EXPECT_NE(nullptr, BattleEffectCreator::createCollectedEffectOfDropItem(5, 0, 0.5f));
+    BattleLayerEffect* hp = BattleEffectCreator::createHPRecoveryValueOfDropItem(30, Vec2(1, 2), 0.5f, 1.5f);
+    EXPECT_FLOAT_EQ(0.5f, hp->getDelay());
+    EXPECT_FLOAT_EQ(1.5f, hp->getDuration());
+    EXPECT_EQ(Vec2(1, 2), hp->getPosition());
+    BattleLayerEffect* line =
+        BattleEffectCreator::createCharacterSerifEffect(data()->getCharacterByNumber(1), 0, 1.5f, "zzz");
+    EXPECT_FALSE(line->getWaitFinish());
+    EXPECT_FLOAT_EQ(1.5f, line->getDuration());
+}
+
+TEST_F(Effects, SceneFileFailuresRegisterNothingAndUnregisterTheLoader) {
+    engine::MemorySceneFiles::shared().put("ccbi/wrong.ccbi", kSceneOf("SomethingElse"));
+    for (const char* file : {"", "ccbi/missing.ccbi", "ccbi/wrong.ccbi", "../ccbi/x.ccbi"}) {
+        BattleLayerEffect* e = BattleEffectCreator::createEffectByID(41);
+        RefDict* d = dict({{"target_number", 1}, {"WaitFinish", 0}});
+        BattleEffectValues::setText(d, "WaitFinish", "true");
+        BattleEffectValues::setText(d, "Filepath", file);
+        e->setup(d);
+        EXPECT_TRUE(e->isDead()) << file;
+        e->execute(base.get());
+        EXPECT_TRUE(keys().empty()) << file;
+        EXPECT_FALSE(engine::LoaderRegistry::shared().isRegistered("BattleCCBEffectCharacter"));
+    }
+}
+
+TEST_F(Effects, CharacterSceneFileMirrorsByRoleAndPlaysItsTimeline) {
+    engine::MemorySceneFiles::shared().put("ccbi/hit.ccbi", kSceneOf("BattleCCBEffectCharacter"));
+    struct Case {
+        const char* type;
+        int number;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{"target", 1, true}, Case{"target", 8, false}, Case{"executor", 8, true}}) {
+        auto* e = static_cast<BattleCCBEffect*>(BattleEffectCreator::createEffectByID(41));
+        RefDict* d = dict({{"target_number", c.number}, {"executor_number", c.number}});
+        BattleEffectValues::setText(d, "Filepath", "ccbi/hit.ccbi");
+        BattleEffectValues::setText(d, "CharacterType", c.type);
+        BattleEffectValues::setText(d, "TimeLine", "hit");
+        e->setup(d);
+        ASSERT_NE(nullptr, e->getCCBLayer());
+        EXPECT_EQ(c.mirrored, e->getCCBLayer()->getScaleX() < 0) << c.type << c.number;
+        EXPECT_FALSE(e->getCCBLayer()->isVisible());
+    }
+    auto* e = static_cast<BattleCCBEffect*>(BattleEffectCreator::createEffectByID(41));
+    RefDict* d = dict({{"target_number", 3}, {"Duration", 0.5}});
+    BattleEffectValues::setText(d, "Filepath", "ccbi/hit.ccbi");
+    e->setup(d);
+    EXPECT_TRUE(e->isDead());  // no layer for 3
+}
+
+TEST_F(Effects, StageSceneFileNeverWaitsUnlessToldLaterAndMirrorsForEnemies) {
+    engine::MemorySceneFiles::shared().put("ccbi/stage.ccbi", kSceneOf("BattleCCBEffectStage"));
+    auto* e = static_cast<BattleCCBEffect*>(BattleEffectCreator::createEffectByID(42));
+    RefDict* d = dict({{"executor_number", 7}, {"Duration", 0.3}});
+    BattleEffectValues::setText(d, "Filepath", "ccbi/stage.ccbi");
+    BattleEffectValues::setText(d, "WaitFinish", "true");
+    e->setup(d);
+    EXPECT_FALSE(e->getWaitFinish());
+    ASSERT_NE(nullptr, e->getCCBLayer());
+    EXPECT_LT(e->getCCBLayer()->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(640.0f, e->getCCBLayer()->getPositionX());
+    e->setWaitFinish(true);
+    base->play(e);
+    EXPECT_EQ(std::vector<std::string>{"ccbi/stage.ccbi"}, keys());
+    run(0.5f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, ParticleDurationOrderPresetDictionaryFile) {
+    ParticlePoison* e = ParticlePoison::create();
+    e->setup(nullptr);
+    EXPECT_FLOAT_EQ(1.5f, e->getDuration());  // no file: the preset
+    ParticlePoison* f = ParticlePoison::create();
+    RefDict* d = dict({{"Duration", 3.0}});
+    f->setup(d);
+    EXPECT_FLOAT_EQ(3.0f, f->getDuration());
+    ParticlePoison* g = ParticlePoison::create();
+    BattleEffectValues::setText(d, "Filepath", "particles/p.plist");
+    BattleEffectValues::setText(d, "WaitFinish", "true");
+    g->setup(d);
+    EXPECT_NEAR(0.7f, g->getDuration(), 1e-5);
+    EXPECT_FALSE(g->getWaitFinish());
+}
+
+TEST_F(Effects, SlashColourIndexIsClampedAtTheLargestDraw) {
+    env.writeAsset("particles/attack_slash.plist", particlePlist(0.5f));
+    engine::Random48::shared().script(2147483647L);
+    ParticleEffectSlash* e = ParticleEffectSlash::create();
+    e->setup(nullptr);
+    ASSERT_NE(nullptr, e->getParticleSystem());
+    EXPECT_EQ((engine::RgbaF{0, 1, 0, 200.0f / 255.0f}), e->getParticleSystem()->getStartColor());
+}
+
+TEST_F(Effects, PlaySEPresetsGiveWayToTheDictionary) {
+    PlaySEEffect* e = PlaySEEffect::create();
+    e->setup(RefDict::create());
+    EXPECT_FALSE(e->getWaitFinish());
+    EXPECT_FLOAT_EQ(0.0f, e->getDuration());
+    EXPECT_EQ(Vec2(-1000, -1000), e->getPosition());
+    PlaySEEffect* f = PlaySEEffect::create();
+    RefDict* d = dict({{"Duration", 1.0}, {"SEMappingNo", 1230}});
+    BattleEffectValues::setText(d, "WaitFinish", "true");
+    f->setup(d);
+    EXPECT_TRUE(f->getWaitFinish());
+    EXPECT_FLOAT_EQ(1.0f, f->getDuration());
+    EXPECT_EQ(1230, f->getMappingNoSE());
+}
+
+TEST_F(Effects, FireBallsWithoutACharacterLayerDoNotHoldTheDirection) {
+    FilaEffect* e = FilaEffect::create();
+    e->setup(dict({{"executor_number", 1}, {"target_number", 5}}));
+    EXPECT_TRUE(e->isDead());
+    base->play(e);
+    EXPECT_TRUE(keys().empty());
+    FireEffect* f = FireEffect::create();
+    f->setup(dict({{"executor_number", 1}, {"target_number", 7}}));
+    EXPECT_FALSE(f->isDead());
+    EXPECT_FLOAT_EQ(1.0f, f->getDuration());
+    base->play(f);
+    EXPECT_EQ(1u, keys().size());
+    root.stage.characters.erase(7);
+    run(0.2f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, BalloonWithoutExecutorLayerIsDead) {
+    BattleLayerEffect* line = BattleEffectCreator::createCharacterSerifEffect(data()->getCharacterByNumber(2), 0, 1.5f, "x");
+    line->setWaitFinish(true);
+    root.stage.characters.erase(2);
+    BattleLayerEffect* gone = BattleEffectCreator::createCharacterSerifEffect(data()->getCharacterByNumber(2), 0, 1.5f, "x");
+    gone->setWaitFinish(true);
+    base->play(gone);
+    EXPECT_TRUE(keys().empty());
+    base->play(line);
+    EXPECT_EQ(1u, keys().size());
+    run(1.7f);
+    EXPECT_TRUE(keys().empty());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/data/DataConverter.h"
 #include "app/data/ResourcesManager.h"
+#include "app/widgets/BarLayer.h"
 #include "battle/BattleATViews.h"
 #include "battle/BattleBossConfig.h"
 #include "battle/BattleCharacter.h"
@@ -573,4 +574,34 @@ void BattleCharacterLayer::removeAddedEffectLayers() {
     }
     frontEffects_ = nullptr;
     backEffects_ = nullptr;
+}
+
+// ===== Status row (enemies)
+
+void BattleCharacterLayer::initAddedSTEffectsLayer(engine::Node* infoLayer) {
+    if (addedSTEffectsLayer_) addedSTEffectsLayer_->removeFromParent();
+    addedSTEffectsLayer_ = nullptr;
+    if (!infoLayer) return;
+    BattleAddedEffectsLayer* row = BattleAddedEffectsLayer::create();
+    if (!row) return;
+    row->setPosition(0, 0);
+    row->setContentSize(engine::Size(270, 36));
+    infoLayer->addChild(row);
+    addedSTEffectsLayer_ = row;
+}
+
+void BattleCharacterLayer::setupAddedSTEffectsLayer(BattleCharacter* character) {
+    if (!addedSTEffectsLayer_ || !character) return;
+    if (BarLayer* bar = getHpBar()) {
+        const engine::Vec2 origin = bar->boundingBox().origin;
+        addedSTEffectsLayer_->setPosition(origin.x + 24, origin.y + 16);
+        addedSTEffectsLayer_->setLocalZOrder(bar->getLocalZOrder() - 2);
+    } else {
+        addedSTEffectsLayer_->setPosition(0, 0);
+    }
+    addedSTEffectsLayer_->setupForCharacterLayer(character);
+}
+
+void BattleCharacterLayer::updateAddedSTEffectsLayer(BattleCharacter* character) {
+    if (addedSTEffectsLayer_ && character) addedSTEffectsLayer_->updateWithCharacter(character);
 }

@@ -80,9 +80,10 @@ public:
     virtual void setupHPLabel() {}
     virtual void setupHPBar() {}
     virtual void setupAttributeIcon() {}
-    virtual void initAddedSTEffectsLayer(engine::Node* infoLayer) { (void)infoLayer; }
-    virtual void setupAddedSTEffectsLayer(BattleCharacter* character) { (void)character; }
-    virtual void updateAddedSTEffectsLayer(BattleCharacter* character) { (void)character; }
+    // An enemy's status row in the info layer, under its HP bar.
+    virtual void initAddedSTEffectsLayer(engine::Node* infoLayer);
+    virtual void setupAddedSTEffectsLayer(BattleCharacter* character);
+    virtual void updateAddedSTEffectsLayer(BattleCharacter* character);
     // False for a null motion, which changes nothing.
     virtual bool changeMotion(BattleCharacterMotion* motion);
     virtual void displayDamage(engine::RefDict* data, engine::Node* node) { (void)data, (void)node; }

@@ -1,11 +1,17 @@
 // The battle model's costs: taking in a full battle JSON (beside a bare RapidJSON parse of
-// the same text), a full suspend save, a quick save (written when the app goes to the
-// background), and one model frame of a six-against-five battle.
+// the same text), a full suspend save and a quick save (written when the app goes to the
+// background), each beside a bare write and fsync of its bytes, and one model frame of a
+// six-against-five battle.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
@@ -99,6 +105,33 @@ void BM_QuickSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuickSave)->Unit(benchmark::kMicrosecond);
+
+// The floor of a save: a bare write and fsync of the same bytes, file by file, with no
+// formatting, inversion, temporary file or rename. A save's ratio to it is our own cost.
+void bareWriteAndSync(benchmark::State& state, bool fast) {
+    BattleBench bench;
+    BattleDataManager* data = bench.data();
+    if (fast) data->saveAllFast();
+    std::vector<std::pair<std::string, std::string>> files;
+    const int first = fast ? BattleDataManager::SAVE_DATA_ID_STAGE_FAST : BattleDataManager::SAVE_DATA_ID_STAGE;
+    const int last = fast ? BattleDataManager::SAVE_DATA_ID_BATTLES_FAST : BattleDataManager::SAVE_DATA_ID_COMMANDS_MASTER;
+    for (int id = first; id <= last; ++id) {
+        const std::string path = data->savePathOfID(id);
+        files.emplace_back(path + ".floor", engine::Fixtures::readFile(path));
+    }
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            int fd = ::open(file.first.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            benchmark::DoNotOptimize(::write(fd, file.second.data(), file.second.size()));
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+void BM_FullSuspendSaveFloor(benchmark::State& state) { bareWriteAndSync(state, false); }
+BENCHMARK(BM_FullSuspendSaveFloor)->Unit(benchmark::kMicrosecond);
+void BM_QuickSaveFloor(benchmark::State& state) { bareWriteAndSync(state, true); }
+BENCHMARK(BM_QuickSaveFloor)->Unit(benchmark::kMicrosecond);
 
 // The battle-run frame with six units (one on the bench) against the second wave's five.
 void BM_ModelFrameSixAgainstFive(benchmark::State& state) {

@@ -26,6 +26,8 @@
 #                "feature/end"
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   results      (account "veteran") a rich quest result ending on a sent friend request,
+#                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -63,12 +65,15 @@ case "$ROAD" in
   features | features-retry) ACCOUNT=features ;;
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
+  results) ACCOUNT=veteran ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
 EXPECT=()
 if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
+elif [ "$ROAD" = results ]; then
+  EXPECT=(--friend send)
 fi
 
 for program in "$SERVER" "$HOST"; do

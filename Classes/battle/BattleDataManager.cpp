@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "app/data/GameSettings.h"
@@ -390,7 +391,17 @@ void BattleDataManager::settingBattleData() {
 
 void BattleDataManager::settingBattleDataObjectsFromLoadData() {
     if (isSaveDataOfMake()) {
-        initWithLoadData();
+        RefDict* restored = loadAll();
+        const std::string refusal =
+            restored ? refusalOfRestoredBattle(restored) : "a file does not load or the files are of different saves";
+        if (refusal.empty()) {
+            setupAllData(restored);
+        } else {
+            // Resuming into a broken battle would end it at once or never; its start is sound.
+            engine::Log::error(kLogTag, "suspend save not resumed (" + refusal + "); the battle starts from its data");
+            deleteSuspendSaves();
+            initWithJSON();
+        }
     } else {
         initWithJSON();
     }
@@ -463,31 +474,66 @@ SaveData* BattleDataManager::saveDataOfID(int id) {
     }
     if (!dictionary) return nullptr;
     SaveData* save = SaveData::create();
-    save->setData(dictionary);
+    save->adoptData(dictionary);
     save->setSavePath(savePathOfID(id));
     return save;
 }
 
-void BattleDataManager::saveWithDataID(int id) {
-    SaveData* save = saveDataOfID(id);
-    if (save && !saveDataManager_->saveAsPlistWithData(save)) {
-        engine::Log::error(kLogTag, "save failed: " + VQFileUtils::getFileNameFromPath(save->getSavePath()));
+void BattleDataManager::saveWithDataID(int id) { saveFromDataIDs(&id, 1); }
+
+unsigned long long BattleDataManager::highestMarkOnDisk() {
+    unsigned long long highest = 0;
+    for (int id = SAVE_DATA_ID_STAGE; id <= SAVE_DATA_ID_BATTLES_FAST; ++id) {
+        if (!fileExists(savePathOfID(id))) continue;
+        RefDict* saved = loadSave(id);
+        auto* mark = saved ? saved->getAs<StringValue>(SAVE_GENERATION_KEY) : nullptr;
+        if (mark) highest = std::max(highest, std::strtoull(mark->value().c_str(), nullptr, 10));
     }
+    return highest;
+}
+
+void BattleDataManager::beginSaveSet(bool fast) {
+    // A new mark must differ from every mark a torn set on disk may still hold.
+    if (lastSaveMark_ == 0) lastSaveMark_ = highestMarkOnDisk();
+    setMark_[fast ? 1 : 0] = ++lastSaveMark_;
+}
+
+std::string BattleDataManager::markOfSet(bool fast) {
+    if (setMark_[fast ? 1 : 0] == 0) beginSaveSet(fast);
+    return std::to_string(setMark_[fast ? 1 : 0]);
 }
 
 void BattleDataManager::saveFromDataIDs(const int* ids, int count) {
-    for (int i = 0; i < count; ++i) saveWithDataID(ids[i]);
+    // The records first, then every file of the list to disk together.
+    std::vector<engine::RefPtr<SaveData>> records;
+    std::vector<const SaveData*> saves;
+    for (int i = 0; i < count; ++i) {
+        SaveData* save = saveDataOfID(ids[i]);
+        if (!save) continue;
+        save->getDataDictionary()->set(SAVE_GENERATION_KEY,
+                                       StringValue::create(markOfSet(ids[i] >= SAVE_DATA_ID_STAGE_FAST)));
+        records.emplace_back(save);
+        saves.push_back(save);
+    }
+    const std::vector<bool> written = saveDataManager_->saveAsPlistsWithData(saves);
+    for (size_t i = 0; i < saves.size(); ++i) {
+        if (!written[i]) {
+            engine::Log::error(kLogTag, "save failed: " + VQFileUtils::getFileNameFromPath(saves[i]->getSavePath()));
+        }
+    }
 }
 
 void BattleDataManager::saveAll() {
     static const int ids[] = {SAVE_DATA_ID_STAGE, SAVE_DATA_ID_UNITS, SAVE_DATA_ID_BATTLES,
                               SAVE_DATA_ID_COMMANDS_MASTER};
+    beginSaveSet(false);
     saveFromDataIDs(ids, 4);
 }
 
 void BattleDataManager::saveAllFast() {
     static const int ids[] = {SAVE_DATA_ID_STAGE_FAST, SAVE_DATA_ID_UNITS_FAST, SAVE_DATA_ID_BATTLES_FAST,
                               SAVE_DATA_ID_COMMANDS_MASTER_FAST};
+    beginSaveSet(true);
     saveFromDataIDs(ids, 4);
 }
 
@@ -521,6 +567,8 @@ bool BattleDataManager::deleteAll() {
         return ::lstat(path.c_str(), &info) == 0;
     };
     bool allGone = true;
+    // A write killed before its rename leaves a temporary copy; it holds the battle key too.
+    for (size_t i = 0, n = paths.size(); i < n; ++i) paths.push_back(paths[i] + ".tmp");
     for (const std::string& path : paths) {
         if (!present(path)) continue;
         VQFileUtils::deleteFile(path);
@@ -532,6 +580,14 @@ bool BattleDataManager::deleteAll() {
     GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, false);
     GameSettings::flush();
     return allGone;
+}
+
+void BattleDataManager::deleteSuspendSaves() {
+    for (int id = SAVE_DATA_ID_STAGE; id <= SAVE_DATA_ID_BATTLES_FAST; ++id) {
+        const std::string path = savePathOfID(id);
+        VQFileUtils::deleteFile(path);
+        VQFileUtils::deleteFile(path + ".tmp");
+    }
 }
 
 // ===== Restoring
@@ -606,26 +662,77 @@ RefArray* BattleDataManager::restoreLoadDataOfBattlesFast(RefArray* fast, RefArr
     return mergeEach(fast, typed, reader.get());
 }
 
-RefDict* BattleDataManager::loadAll() {
-    RefDict* data = RefDict::create();
-    if (RefDict* stage = loadSave(SAVE_DATA_ID_STAGE)) {
-        RefDict* typed = restoreLoadDataOfStage(stage);
-        if (typed) data->set(JSON_KEY, restoreLoadDataOfStageFast(loadSave(SAVE_DATA_ID_STAGE_FAST), typed));
+bool BattleDataManager::loadSaveSet(const int* ids, int count, RefDict** out) {
+    bool whole = true;
+    bool first = true;
+    std::string mark;  // "" for files written before the marks
+    for (int i = 0; i < count; ++i) {
+        out[i] = nullptr;
+        if (!fileExists(savePathOfID(ids[i]))) continue;
+        out[i] = loadSave(ids[i]);
+        if (!out[i]) {
+            whole = false;
+            continue;
+        }
+        auto* own = out[i]->getAs<StringValue>(SAVE_GENERATION_KEY);
+        const std::string text = own ? own->value() : std::string();
+        if (first) mark = text;
+        else if (text != mark) whole = false;
+        first = false;
     }
-    if (RefDict* commands = loadSave(SAVE_DATA_ID_COMMANDS_MASTER)) {
+    return whole;
+}
+
+RefDict* BattleDataManager::loadAll() {
+    static const int fullIds[] = {SAVE_DATA_ID_STAGE, SAVE_DATA_ID_COMMANDS_MASTER, SAVE_DATA_ID_UNITS,
+                                  SAVE_DATA_ID_BATTLES};
+    static const int fastIds[] = {SAVE_DATA_ID_STAGE_FAST, SAVE_DATA_ID_UNITS_FAST, SAVE_DATA_ID_BATTLES_FAST};
+    RefDict* full[4];
+    RefDict* fast[3];
+    if (!loadSaveSet(fullIds, 4, full)) return nullptr;  // the caller says what it does instead
+    bool anyFast = fileExists(savePathOfID(SAVE_DATA_ID_STAGE_FAST)) ||
+                         fileExists(savePathOfID(SAVE_DATA_ID_UNITS_FAST)) ||
+                         fileExists(savePathOfID(SAVE_DATA_ID_BATTLES_FAST));
+    if (anyFast && (!loadSaveSet(fastIds, 3, fast) || !fast[0] || !fast[1] || !fast[2])) {
+        engine::Log::error(kLogTag, "the quick save is damaged or incomplete; resuming from the full save");
+        deleteAllFast();
+        anyFast = false;
+    }
+    if (!anyFast) fast[0] = fast[1] = fast[2] = nullptr;
+
+    RefDict* data = RefDict::create();
+    if (RefDict* stage = full[0]) {
+        RefDict* typed = restoreLoadDataOfStage(stage);
+        if (typed) data->set(JSON_KEY, restoreLoadDataOfStageFast(fast[0], typed));
+    }
+    if (RefDict* commands = full[1]) {
         data->set("commands", restoreLoadDataOfCommandsMaster(F::arrayOf(commands, "commands")));
     }
-    if (RefDict* units = loadSave(SAVE_DATA_ID_UNITS)) {
+    if (RefDict* units = full[2]) {
         RefArray* typed = restoreLoadDataOfUnits(F::arrayOf(units, "mys"));
-        RefDict* fast = loadSave(SAVE_DATA_ID_UNITS_FAST);
-        data->set("mys", restoreLoadDataOfUnitsFast(F::arrayOf(fast, "mys"), typed));
+        data->set("mys", restoreLoadDataOfUnitsFast(F::arrayOf(fast[1], "mys"), typed));
     }
-    if (RefDict* battles = loadSave(SAVE_DATA_ID_BATTLES)) {
+    if (RefDict* battles = full[3]) {
         RefArray* typed = restoreLoadDataOfBattles(F::arrayOf(battles, "battles"));
-        RefDict* fast = loadSave(SAVE_DATA_ID_BATTLES_FAST);
-        data->set("battles", restoreLoadDataOfBattlesFast(F::arrayOf(fast, "battles"), typed));
+        data->set("battles", restoreLoadDataOfBattlesFast(F::arrayOf(fast[2], "battles"), typed));
     }
     return data;
+}
+
+std::string BattleDataManager::refusalOfRestoredBattle(const RefDict* data) {
+    if (!data) return "no restored data";
+    RefDict* stage = F::dictOf(data, JSON_KEY);
+    if (!stage || !stage->getAs<StringValue>("key")) return "no stage key";
+    RefArray* waves = F::arrayOf(data, "battles");
+    const int count = F::intOf(stage, "battle_count");
+    if (count < 1 || !waves || static_cast<size_t>(count) > waves->count()) return "battle count outside the waves";
+    const int running = F::intOf(stage, "battle_stage_index");
+    if (running < 0 || running >= count) return "running wave outside the battle count";
+    RefArray* party = F::arrayOf(data, "mys");
+    if (!party || party->empty()) return "no party";
+    RefArray* commands = F::arrayOf(data, "commands");
+    if (!commands || commands->empty()) return "no command master";
+    return "";
 }
 
 RefDict* BattleDataManager::loadStageData() {
@@ -921,7 +1028,8 @@ int BattleDataManager::getTotalDamageOfStageAtCharacter(unsigned number) const {
 }
 
 bool BattleDataManager::isLastStage() const {
-    return stageData_->getBattleCount() == static_cast<long long>(getRunningBattleDataIndex()) + 1;
+    // At or past the count: a wave beyond it must still end the battle.
+    return static_cast<long long>(getRunningBattleDataIndex()) + 1 >= stageData_->getBattleCount();
 }
 
 void BattleDataManager::addRunningBattleDataIndexOfNextStage() {

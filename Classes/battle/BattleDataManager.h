@@ -61,6 +61,10 @@ public:
     static constexpr const char* JSON_FILE = "battle_data_json.plist";
     static constexpr const char* JSON_KEY = "stage_data_dic";
     static constexpr int PARTY_SIZE_MAX = 6;
+    // Every file of one save set carries the same mark (decimal text under this key); a set
+    // whose files disagree was torn by a kill and is not resumed. Files written before the
+    // mark carry none and count as one set.
+    static constexpr const char* SAVE_GENERATION_KEY = "save_generation";
 
     static BattleDataManager* create();
     BattleDataManager();
@@ -126,6 +130,8 @@ public:
     void deleteAllFast();
     // Also sets "makedBattleData" false. False when a file that existed is still there.
     bool deleteAll();
+    // The full and quick saves (and temporary files a killed write left), not the battle JSON.
+    void deleteSuspendSaves();
     // The record of an id, autoreleased; null when there is nothing to save.
     SaveData* saveDataOfID(int id);
     SaveData* saveDataOfStage() { return saveDataOfID(SAVE_DATA_ID_STAGE); }
@@ -143,8 +149,15 @@ public:
     std::string savePathOfID(int id) const;
 
     // ===== Restoring
-    // The setup dictionary from the full saves with the quick saves laid over them.
+    // The setup dictionary from the full saves with the quick saves laid over them. Null
+    // (without a log line) when a full save file does not load or the full set's marks
+    // differ; a quick set that is incomplete, unreadable or mixed is left out (and deleted),
+    // with one log line.
     engine::RefDict* loadAll();
+    // Why a restored setup dictionary cannot be played (no stage key, a battle count outside
+    // 1 and the restored waves, a running wave beyond it, no party or no command master);
+    // empty when it can.
+    static std::string refusalOfRestoredBattle(const engine::RefDict* data);
     // {"stage_data_dic": restored stage} when the JSON file and a stage save exist, else {}.
     engine::RefDict* loadStageData();
     virtual void initWithClearData();
@@ -326,6 +339,13 @@ private:
     engine::RefDict* makeSaveDictionary(const char* key, engine::RefArray* records, bool fast) const;
     engine::RefDict* loadSave(int id);
     static bool fileExists(const std::string& path);
+    // The dictionaries of a set's files (null for a missing file); false when a file that is
+    // there does not load or the marks of the files differ.
+    bool loadSaveSet(const int* ids, int count, engine::RefDict** out);
+    // The mark for the next write of the full (or quick) set, and the set's current one.
+    void beginSaveSet(bool fast);
+    std::string markOfSet(bool fast);
+    unsigned long long highestMarkOnDisk();
 
     engine::RefPtr<BattleStageData> stageData_;
     engine::RefPtr<engine::RefArray> units_;
@@ -348,4 +368,7 @@ private:
     std::vector<unsigned> failedTransformations_;
     std::vector<DropItemConfig> dropItemConfigs_;
     engine::RefPtr<SaveDataManager> saveDataManager_;
+    // Highest mark written or seen; 0 until the saves on disk were looked at.
+    unsigned long long lastSaveMark_ = 0;
+    unsigned long long setMark_[2] = {0, 0};  // full, quick
 };

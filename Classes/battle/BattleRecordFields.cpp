@@ -59,7 +59,8 @@ float BattleRecordFields::anyNumberOf(const RefObject* value) {
 SaveData* BattleRecordFields::makeSave(const char* fileName, RefDict* d) {
     SaveData* save = SaveData::create();
     save->setSavePath(BattleSystemServices::current().getSaveDirPath() + fileName);
-    save->setData(d);
+    // The records build d for this save alone; a copy would only cost.
+    save->adoptData(d);
     return save;
 }
 

@@ -27,7 +27,8 @@ struct BattleRecordFields {
     // Any number box or numeric text, for files that are not server data.
     static float anyNumberOf(const engine::RefObject* value);
 
-    // Writing a save: the record for a file in the battle save directory, holding a copy of d.
+    // Writing a save: the record for a file in the battle save directory, holding d itself
+    // (built for it alone).
     static SaveData* makeSave(const char* fileName, engine::RefDict* d);
     static void putInt(engine::RefDict* d, const char* key, int value);
     static void putFloat(engine::RefDict* d, const char* key, float value);

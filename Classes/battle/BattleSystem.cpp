@@ -29,6 +29,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/gfx/FrameCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -764,8 +765,7 @@ void BattleSystem::updateNextStage(float) {
 }
 
 void BattleSystem::updateClearInit(float) {
-    finishBattleWithResult(RESULT_CLEAR);
-    changePhase(PHASE_CLEAR);
+    if (finishBattleWithResult(RESULT_CLEAR)) changePhase(PHASE_CLEAR);
 }
 
 void BattleSystem::updateContinueInit(float) {
@@ -774,13 +774,11 @@ void BattleSystem::updateContinueInit(float) {
 }
 
 void BattleSystem::updateGameOverInit(float) {
-    finishBattleWithResult(RESULT_GAME_OVER);
-    changePhase(PHASE_GAME_OVER);
+    if (finishBattleWithResult(RESULT_GAME_OVER)) changePhase(PHASE_GAME_OVER);
 }
 
 void BattleSystem::updateDrawInit(float) {
-    finishBattleWithResult(RESULT_DRAW);
-    changePhase(PHASE_DRAW);
+    if (finishBattleWithResult(RESULT_DRAW)) changePhase(PHASE_DRAW);
 }
 
 void BattleSystem::updateDraw(float) {
@@ -791,6 +789,8 @@ void BattleSystem::updateDraw(float) {
 void BattleSystem::updateResurrectionInit(float) {
     dataManager_->resurrection();
     dataManager_->saveAll();
+    // The last quick save still holds the fallen party; a resume would lay it over the revival.
+    if (!isTutorial()) dataManager_->saveAllFast();
     endMonitor_->startUpdate();
     changePhase(PHASE_RESURRECTION);
 }
@@ -839,12 +839,29 @@ void BattleSystem::updatePVPStageInfoFinish(float dt) {
     changePhase(PHASE_TALK_INIT);
 }
 
-void BattleSystem::finishBattleWithResult(int result) {
+bool BattleSystem::finishBattleWithResult(int result, bool debugRoad) {
+    // The saves may say "ended" only once the result they wait to post is on disk: a kill
+    // or a failed write before that leaves the battle resumable instead of lost.
+    const bool stored = debugRoad ? debugMakePostData(result) : makePostData(result);
+    if (!stored) {
+        if (++resultWriteFailures_ >= RESULT_WRITE_ATTEMPTS) {
+            engine::Log::error("BattleSystem", "the battle result cannot be stored; back to the title, the battle "
+                                               "stays resumable");
+            resultWriteFailures_ = 0;
+            changePhase(PHASE_GOTO_TITLE);
+        }
+        return false;
+    }
+    resultWriteFailures_ = 0;
     dataManager_->getStageData()->setBattleEnded(true);
     dataManager_->saveAll();
     dataManager_->deleteAllFast();
-    makePostData(result);
     inBattle_ = false;
+    return true;
+}
+
+void BattleSystem::skipBattleAsClear() {
+    changePhase(finishBattleWithResult(RESULT_CLEAR, true) ? PHASE_GOTO_WEB : PHASE_CLEAR_INIT);
 }
 
 // ===== Sounds
@@ -911,14 +928,23 @@ bool BattleSystem::isSystemPVP() const {
 
 // ===== Suspend and result
 
+bool BattleSystem::isInAction() const {
+    auto acting = [](int phase) {
+        return phase == PHASE_BATTLE_IN_ACTION_INIT || phase == PHASE_BATTLE_IN_ACTION_RUN ||
+               phase == PHASE_FORCE_ACTION_INIT || phase == PHASE_FORCE_ACTION_FINISH;
+    };
+    return acting(phase_) || (isPause() && acting(returnPhase_));
+}
+
 void BattleSystem::saveForSuspend() {
     if (!inBattle_ || !dataManager_ || isTutorial()) return;
+    if (isInAction()) return;
     if (!dataManager_->isSaveDataOfMake()) return;
     dataManager_->saveAllFast();
 }
 
-void BattleSystem::makePostData(int result) {
-    if (!dataManager_) return;
+bool BattleSystem::makePostData(int result) {
+    if (!dataManager_) return false;
     BattleStageData* stage = dataManager_->getStageData();
     engine::RefArray* party = dataManager_->getUnits();
     SideSummary units = summarise(party);
@@ -944,17 +970,19 @@ void BattleSystem::makePostData(int result) {
     post->addEncodingValueWithKey(integerText(units.damageTaken), "vs_damage");
     post->addEncodingValueWithKey(units.alives, "my_alives");
     post->addEncodingValueWithKey(enemies.alives, "vs_alives");
+    bool stored = false;
     if (debugMode_) {
         // A test battle posts nothing: its body stays beside its saves.
-        engine::Plist::dictToFile(post->getPostDatas(), VQFileUtils::writablePathForAppDebug() + "post.plist",
-                                  SecretKeys::kPrivateFileMode);
+        stored = engine::Plist::dictToFile(post->getPostDatas(), VQFileUtils::writablePathForAppDebug() + "post.plist",
+                                           SecretKeys::kPrivateFileMode);
     } else {
-        post->savePostDatas();
+        stored = post->savePostDatas();
     }
     delete post;
+    return stored;
 }
 
-void BattleSystem::debugMakePostData(int result) { makePostData(result); }
+bool BattleSystem::debugMakePostData(int result) { return makePostData(result); }
 
 void BattleSystem::gotoWeb() {
     if (layerManager_) layerManager_->removeLayers();

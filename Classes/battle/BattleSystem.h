@@ -197,11 +197,22 @@ public:
     bool isSystemPVP() const;
 
     // --- Suspend and result
-    // The quick save, during a normal battle that has a complete full save.
+    // The quick save, during a normal battle that has a complete full save. During an action
+    // (its results may have landed while its executor is still ready) nothing is written:
+    // the last quick save made between actions stays, so a resume neither loses nor
+    // repeats the action.
     void saveForSuspend();
-    // Writes the result body to "post.plist": 1 clear, 2 draw, 9 game over.
-    void makePostData(int result);
-    void debugMakePostData(int result);
+    // Writes the result body to "post.plist": 1 clear, 2 draw, 9 game over. False when the
+    // body could not be stored.
+    bool makePostData(int result);
+    bool debugMakePostData(int result);
+    // The "def_battle_skip" road of the battle-start set-up: the battle ends at once as a
+    // clear and the web hub is requested. When the body cannot be stored, the clear phase
+    // takes over and retries it.
+    void skipBattleAsClear();
+    // Frames on which a terminal phase tries to store the result before it gives up and
+    // leaves for the title with the battle still resumable.
+    static constexpr int RESULT_WRITE_ATTEMPTS = 5;
     // Removes the battle's layers, purges caches, shows the progress indicator and
     // replaces the scene by the web hub.
     void gotoWeb();
@@ -216,8 +227,12 @@ private:
     ~BattleSystem() override;
     void releaseManagers();
     void runPhaseHandler(float dt);
-    // Stage ended, full save, quick save deleted, result post, out of battle.
-    void finishBattleWithResult(int result);
+    // Result body first; only once it is stored: stage ended, full save, quick save deleted,
+    // out of battle. False while the body is not stored (the phase tries again next frame;
+    // after RESULT_WRITE_ATTEMPTS failures it requests the title).
+    bool finishBattleWithResult(int result, bool debugRoad = false);
+    // An action is being played (also under a pause taken during one).
+    bool isInAction() const;
     bool isTutorial() const;
     void setTimeScale(float scale);
 
@@ -302,6 +317,7 @@ private:
     bool debugMode_ = false;
     // Phases 66 and 67 switch the scene once, however many frames they stay in force.
     bool leftBattle_ = false;
+    int resultWriteFailures_ = 0;
     unsigned generation_ = 0;
     Services* services_ = nullptr;
 };

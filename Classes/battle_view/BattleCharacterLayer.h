@@ -128,7 +128,8 @@ public:
     bool isAlive() const;
     // x -60, y -10, 120 x 120 in layer coordinates.
     engine::Rect getTouchRect() const { return engine::Rect(-60, -10, 120, 120); }
-    engine::Vec2 getCenterPosition() const;
+    // The character's middle relative to the layer's position (effects aim at it).
+    virtual engine::Vec2 getCenterPosition() const;
     // "no_motion" once the waited motion's animation ended or when none waits; empty at start.
     const std::string& getCurrentMotionName() const { return currentMotionName_; }
     engine::SkeletonAtlas* getMotionAtlas() const { return motionAtlas_.get(); }

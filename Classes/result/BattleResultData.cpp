@@ -288,3 +288,22 @@ BattleResultData::rewardData BattleResultData::getRewardData(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= rewards_.size()) return {};
     return rewards_[static_cast<size_t>(index)];
 }
+
+std::string BattleResultData::partyUnitId(const std::string& cardIds, int index) {
+    const auto pieces = split(cardIds, ",");
+    return index >= 0 && static_cast<size_t>(index) < pieces.size() ? pieces[static_cast<size_t>(index)]
+                                                                     : std::string();
+}
+
+bool BattleResultData::partyHasUnit(const std::string& cardIds, int index) {
+    return index >= 0 && static_cast<size_t>(index) < split(cardIds, ",").size();
+}
+
+bool BattleResultData::partyIsAlive(const std::string& alives, int position) {
+    return position >= 0 && static_cast<size_t>(position) < alives.size() &&
+           alives[static_cast<size_t>(position)] == '1';
+}
+
+int BattleResultData::partyAliveCount(const std::string& alives) {
+    return static_cast<int>(split(alives, "1").size()) - 1;
+}

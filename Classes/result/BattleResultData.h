@@ -150,6 +150,13 @@ public:
 protected:
     // "KEY" + index.
     static std::string indexed(const char* key, int index);
+    // Party lists of the versus and deep-dungeon records, by position (a negative one is
+    // out of range): the card id of a ","-separated list ("" past it; an empty list still
+    // has one empty entry), whether there is an entry, and "1" flags of alive units.
+    static std::string partyUnitId(const std::string& cardIds, int index);
+    static bool partyHasUnit(const std::string& cardIds, int index);
+    static bool partyIsAlive(const std::string& alives, int position);
+    static int partyAliveCount(const std::string& alives);
 
 private:
     void setupExperience(VQJSON* json);

@@ -1,14 +1,20 @@
 #include "result/BattleResultScene.h"
 
-#include "app/server/BattleHousekeeping.h"
-#include "app/platform/Loading.h"
-#include "app/framework/SceneManager.h"
-#include "app/server/ServerAlerts.h"
-#include "app/sound/VQAudioEngine.h"
-#include "app/server/VQHttpConnectionExt.h"
 #include "app/data/VQJSON.h"
+#include "app/framework/SceneManager.h"
 #include "app/framework/VQLayer.h"
+#include "app/platform/Loading.h"
+#include "app/server/BattleHousekeeping.h"
+#include "app/server/ServerAlerts.h"
+#include "app/server/VQHttpConnectionExt.h"
+#include "app/sound/VQAudioEngine.h"
+#include "result/BRMaskLayer.h"
 #include "result/BattleResultData.h"
+#include "result/BattleResultLayer.h"
+#include "result/DeepDungeonResultData.h"
+#include "result/DeepDungeonResultLayer.h"
+#include "result/PvPBattleResultData.h"
+#include "result/PvPBattleResultLayer.h"
 
 BattleResultScene* BattleResultScene::create() { return engine::createWith<BattleResultScene>(); }
 
@@ -28,7 +34,7 @@ void BattleResultScene::sendRequest() {
 }
 
 void BattleResultScene::onHttpRequestCompletedFromBattleResult(engine::HttpClient* client,
-                                                              engine::HttpResponse* response) {
+                                                               engine::HttpResponse* response) {
     onHttpRequestCompletedFromFeature(client, response);
 }
 
@@ -39,23 +45,44 @@ engine::RefObject* BattleResultScene::makeRecord(VQJSON* json) {
         kind_ = ResultKind::QUEST;
     else
         kind_ = ResultKind::PVP;
-    // The versus and deep-dungeon records extend this one and read it first.
-    auto* data = new BattleResultData();
+    BattleResultData* data = nullptr;
+    switch (kind_) {
+        case ResultKind::DEEP_DUNGEON:
+            data = new DeepDungeonResultData();
+            break;
+        case ResultKind::QUEST:
+            data = new BattleResultData();
+            break;
+        default:
+            data = new PvPBattleResultData();
+            break;
+    }
     data->setup(json);
     return data;
 }
 
 void BattleResultScene::buildFromRecord() {
+    VQLayer* layer = nullptr;
+    switch (kind_) {
+        case ResultKind::DEEP_DUNGEON:
+            layer = DeepDungeonResultLayer::createFromCcbi();
+            break;
+        case ResultKind::QUEST:
+            layer = BattleResultLayer::createFromCcbi();
+            break;
+        default:
+            layer = PvPBattleResultLayer::createFromCcbi();
+            break;
+    }
+    resultLayer_ = layer;
+    if (layer) pushContentsLayer(layer);
+    if (engine::Layer* mask = BRMaskLayer::createFromCcbi()) addToFooterLayer(mask);
     Loading::dismiss();
     startMusic(kMusic);
-    // No result pages yet: the record is read, so the result ends here.
-    endResult();
 }
 
-void BattleResultScene::endResult() {
+void BattleResultScene::endResult(const std::string& resultUrl) {
     VQAudioEngine::sharedInstance()->playEffect(ServerAlerts::kClickSound);
-    const BattleResultData* data = getBattleResultData();
-    const std::string resultUrl = data ? data->getResultUrl1() : std::string();
     BattleHousekeeping::shared().deleteAll();
     Loading::show();
     returnToWebHub(resultUrl);

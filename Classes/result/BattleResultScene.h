@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/web/FeatureScenePaths.h"
 #include "app/framework/SceneDef.h"
+#include "app/web/FeatureScenePaths.h"
 #include "feature/FeatureScene.h"
 
 class BattleResultData;
@@ -11,11 +11,10 @@ class SceneManager;
 
 // Scene 18, the result of a finished battle, opened by the web hub's commands "questresult",
 // "pvpresult" and "deepresult". It fetches the result record on the feature scene frame,
-// decides from the reply which kind of result it is, and reads the quest result record,
-// which the player-versus-player and deep-dungeon records extend. Until their page drivers
-// exist every kind then ends as the quest pages end (endResult). Leaving the scene always
-// deletes the stored battle data; the record lives until the scene is destroyed, so the
-// pages can still read it while the scene exits.
+// decides from the reply which kind of result it is, and builds that kind's record and page
+// driver (quest, player versus player, deep dungeon), which returns to the hub when its
+// last page is done. Leaving the scene always deletes the stored battle data; the record
+// lives until the scene is destroyed, so the pages can still read it while the scene exits.
 class BattleResultScene : public FeatureScene {
 public:
     enum class ResultKind { NONE, QUEST, PVP, DEEP_DUNGEON };
@@ -38,9 +37,12 @@ public:
     ResultKind getResultKind() const { return kind_; }
 
     // --- Commands
-    // The end of the result pages: the click, the hub's next page from "RESULT_URL", the
-    // stored battle data deleted, the progress indicator, and the web hub.
-    void endResult();
+    // The end of the result pages: the click, the hub's next page (the quest's end and a
+    // declined friend request pass "RESULT_URL", a sent one "RESULT_URL2"), the stored
+    // battle data deleted, the progress indicator, and the web hub.
+    static void endResult(const std::string& resultUrl);
+    // The driver pushed as the contents layer; null before the reply. Not retained.
+    VQLayer* getResultLayer() const { return resultLayer_; }
 
     void onHttpRequestCompletedFromBattleResult(engine::HttpClient* client, engine::HttpResponse* response);
     // Id 1 asks for 2 and id 3 for 4; ids 2 and 4 let the current contents layer run. The
@@ -56,4 +58,5 @@ protected:
 
 private:
     ResultKind kind_ = ResultKind::NONE;
+    VQLayer* resultLayer_ = nullptr;
 };

@@ -320,13 +320,13 @@ TEST_F(BattleDataRunTest, LookupsAnswerNullOutsideTheBattle) {
     EXPECT_FLOAT_EQ(rates.at(10), 9.0f);
 }
 
-TEST_F(BattleDataRunTest, ACorruptSavedWaveIndexAtTheIntLimitIsNeitherTheLastNorAdvanced) {
+TEST_F(BattleDataRunTest, ACorruptSavedWaveIndexAtTheIntLimitIsTheLastAndNotAdvanced) {
     setUpBattle({});
     engine::RefDict* stage = engine::RefDict::create();
     stage->set("battle_count", engine::IntValue::create(1));
     stage->set("battle_stage_index", engine::IntValue::create(INT_MAX));
     data()->setupStageWithData(stage);
-    EXPECT_FALSE(data()->isLastStage());
+    EXPECT_TRUE(data()->isLastStage()) << "a wave past the count must still end the battle";
     data()->addRunningBattleDataIndexOfNextStage();
     EXPECT_EQ(data()->getRunningBattleDataIndex(), INT_MAX);
     EXPECT_EQ(data()->getRunningBattleData(), nullptr);

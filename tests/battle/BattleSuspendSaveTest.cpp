@@ -7,6 +7,8 @@
 #include "app/data/GameSettings.h"
 #include "app/data/SaveDataManager.h"
 #include "battle/ATManager.h"
+#include "battle/BattleActionData.h"
+#include "battle/BattleActionQueue.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleData.h"
@@ -77,13 +79,6 @@ protected:
         for (int i = 0; i < 5000 && director()->executors.size() < target; ++i) step();
         ASSERT_GE(director()->executors.size(), target);
         ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
-    }
-    // The process ends: a new system loads the saves as the battle scene would.
-    void killAndResume() {
-        BattleSystem::Destroy();
-        system()->getLayerManager()->setBattleLayer(&views);
-        system()->changePhase(S::PHASE_BATTLE_INIT);
-        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_INIT_FINISH));
     }
 };
 
@@ -217,15 +212,19 @@ TEST_F(BattleSuspendSaveTest, TheSaveMadeAsTheNextWaveIsChosenLeavesThatWaveItsF
 TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeTheSameBattle) {
     startBattle(fixture("battle_normal.json"));
     playActions(2);
-    BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
-    poison->setEffectiveTurn(3);
-    poison->setEffectValue(12);
-    poison->setPercentage(37.5f);
-    data()->getUnitByNumber(1)->addAbnormalEffect(poison);
+    data()->getUnitByNumber(1)->addAbnormalEffect(poison(3, 12, 37.5f));
     data()->getUnitByNumber(2)->setWait(187.25f);
+    // The bytes of every save apart from its set's mark, which each save renews.
     auto files = [this] {
         std::vector<std::string> bytes;
-        for (int id = 1; id <= 7; ++id) bytes.push_back(engine::Fixtures::readFile(data()->savePathOfID(id)));
+        for (int id = 1; id <= 7; ++id) {
+            std::string text = SaveDataManager::invertedBytes(engine::Fixtures::readFile(data()->savePathOfID(id)));
+            const std::string key = std::string("<key>") + BattleDataManager::SAVE_GENERATION_KEY + "</key>";
+            size_t at = text.find(key);
+            size_t end = at == std::string::npos ? at : text.find("</string>", at);
+            if (end != std::string::npos) text.erase(at, end - at);
+            bytes.push_back(text);
+        }
         return bytes;
     };
     data()->saveAll();
@@ -246,6 +245,104 @@ TEST_F(BattleSuspendSaveTest, SavesWrittenAndReadUnderADecimalCommaLocaleResumeT
     EXPECT_EQ(back->getEffectValue(), 12);
     EXPECT_EQ(back->getPercentage(), 37.5f);
     EXPECT_EQ(data()->getUnitByNumber(2)->getWait(), 187.25f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleSuspendSaveTest, AResumeAfterAGrantedContinueKeepsThePartyRevived) {
+    startBattle(fixture("battle_normal.json"));
+    // A unit falls (the unit change quick-saves the fallen party), then the whole party does.
+    int actions = 0;
+    director()->onAction = [this, &actions](unsigned, bool) {
+        if (++actions == 1) {
+            data()->getUnitByNumber(1)->receiveDamage(100000);
+        } else if (actions == 2) {
+            for (engine::RefObject* o : *data()->getUnits()) static_cast<BattleCharacter*>(o)->receiveDamage(100000);
+        }
+    };
+    grantContinue = true;
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_CHANGE_UNIT_INIT));
+    ASSERT_TRUE(stepUntil(S::PHASE_RESURRECTION_INIT));
+    ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+    director()->onAction = nullptr;
+    for (engine::RefObject* o : *data()->getUnits()) ASSERT_TRUE(static_cast<BattleCharacter*>(o)->isAlive());
+
+    killAndResume();
+    for (engine::RefObject* o : *data()->getUnits()) {
+        auto* unit = static_cast<BattleCharacter*>(o);
+        EXPECT_TRUE(unit->isAlive()) << "unit " << unit->getCharacterNumber() << " fell again on resume";
+    }
+}
+
+// Plays an action as the views do: its hit lands on one frame, and only on the next does the
+// executor go back to charging and the action complete.
+class LandingDirector : public BattleActionDirectorInterface {
+public:
+    bool landed = false;
+    bool init() { return true; }
+    bool executeAction() override {
+        action_ = BattleSystem::sharedSystem()->getDataManager()->getActionQueue()->dequeue();
+        landed = false;
+        return action_ != nullptr;
+    }
+    void update(float) override {
+        BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
+        if (!action_) return;
+        if (!landed) {
+            landed = true;
+            for (engine::RefObject* o : *data->getEnemiesByAliveOfStage()) {
+                static_cast<BattleCharacter*>(o)->receiveDamage(10);
+                break;
+            }
+            return;
+        }
+        if (BattleCharacter* executor = data->getCharacterByNumber(action_->getActionCharaNumber())) {
+            executor->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+            executor->setWait(executor->getWait() + 250.0f);
+        }
+        action_.reset();
+        BattleSystem::sharedSystem()->changePhase(BattleSystem::PHASE_BATTLE_FINISH_ACTION);
+    }
+
+private:
+    engine::RefPtr<BattleActionData> action_;
+};
+
+class LandingFactory : public SteppingFactory {
+public:
+    BattleActionDirectorInterface* createActionDirector() override { return engine::createWith<LandingDirector>(); }
+};
+
+class BattleSuspendDuringActionTest : public BattleSystemTest {
+protected:
+    LandingFactory landingFactory;
+    LandingDirector* director() const { return static_cast<LandingDirector*>(system()->getActionDirector()); }
+};
+
+TEST_F(BattleSuspendDuringActionTest, ASuspendDuringAnActionNeitherRepeatsNorLosesIt) {
+    startBattle(fixture("battle_normal.json"));
+    for (bool pausedInAction : {false, true}) {
+        SCOPED_TRACE(pausedInAction ? "paused during the action" : "in the action");
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_RUN));
+        system()->saveForSuspend();
+        BattleState between = capture();
+        // The first frame of the action lands its hit; it completes on the next.
+        ASSERT_TRUE(stepUntil(S::PHASE_BATTLE_IN_ACTION_RUN, 5000));
+        ASSERT_TRUE(director()->landed);
+        ASSERT_EQ(system()->getRequestedPhase(), S::PHASE_BATTLE_IN_ACTION_RUN) << "the action has not completed";
+        if (pausedInAction) {
+            ASSERT_TRUE(system()->pause());
+            step();
+            step();
+            ASSERT_TRUE(system()->isPause());
+        }
+        system()->saveForSuspend();
+
+        killAndResume();
+        expectSameState(between, capture());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "battle/ATManager.h"
+#include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionQueue.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleLayerManager.h"
@@ -12,6 +13,14 @@
 #include "battle/BattleCharacter.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/Fixtures.h"
+
+BattleAbnormalEffect* poison(int turns, int value, float percentage) {
+    BattleAbnormalEffect* effect = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
+    effect->setEffectiveTurn(turns);
+    effect->setEffectValue(value);
+    effect->setPercentage(percentage);
+    return effect;
+}
 
 std::string character(const std::string& name, int hp) {
     return "{\"name\":\"" + name + "\",\"hp\":" + std::to_string(hp) +
@@ -167,4 +176,11 @@ bool BattleSystemTest::stepUntil(int phase, int maxFrames) {
         if (step() == phase) return true;
     }
     return false;
+}
+
+void BattleSystemTest::killAndResume() {
+    BattleSystem::Destroy();
+    system()->getLayerManager()->setBattleLayer(&views);
+    system()->changePhase(BattleSystem::PHASE_BATTLE_INIT);
+    ASSERT_TRUE(stepUntil(BattleSystem::PHASE_BATTLE_INIT_FINISH));
 }

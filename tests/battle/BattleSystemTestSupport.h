@@ -19,6 +19,9 @@
 
 // Keys of a small battle JSON; a key mapped to nullopt is left out.
 using Keys = std::vector<std::pair<std::string, std::optional<std::string>>>;
+class BattleAbnormalEffect;
+// A poison of that many turns, damage and chance.
+BattleAbnormalEffect* poison(int turns, int value, float percentage);
 // A character object with a name, HP and command 1.
 std::string character(const std::string& name, int hp);
 // One unit against one enemy in one wave, with the overrides applied in order.
@@ -141,6 +144,8 @@ protected:
     int step(float dt = kFrame);
     // Steps until the phase comes into force; false after maxFrames.
     bool stepUntil(int phase, int maxFrames = 2000);
+    // The process ends: a new system loads the saves as the battle scene would, to phase 4.
+    void killAndResume();
     // Every phase that came into force, in order (repeats collapsed).
     std::vector<int> phases;
 

@@ -198,8 +198,7 @@ TEST_F(CharacterStageTest, BossEffectLayersRunOnTheLayerAndSkipUnknownNames) {
     BattleLayerEffect* known =
         layer(7)->createAndExecuteSpecialBossEffectLayer(dict({{"Name", T("aura")}}), enemy(7));
     ASSERT_NE(known, nullptr);
-    // The layer runs the effect's delay; the effect joins it when it plays.
-    frames(1);
+    frames(1);  // the layer runs the effect's delay, then the effect joins it
     EXPECT_EQ(known->getParent(), layer(7));
     EXPECT_EQ(layer(7)->createAndExecuteSpecialBossEffectLayer(dict({{"Name", T("nope")}}), enemy(7)), nullptr);
     EXPECT_EQ(layer(7)->createAndExecuteSpecialBossEffectLayer(nullptr, enemy(7)), nullptr);

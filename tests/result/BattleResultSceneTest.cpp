@@ -2,16 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
-#include "app/sound/AudioManager.h"
-#include "app/FakeBattleHousekeeping.h"
 #include "app/launch/GameScenes.h"
-#include "app/RecordingScene.h"
-#include "app/SceneTestSupport.h"
-#include "app/sound/VQAudioEngine.h"
-#include "app/web/WebScene.h"
+#include "result/BRMaskLayer.h"
 #include "result/BattleResultData.h"
+#include "result/BattleResultLayer.h"
 #include "result/BattleResultScene.h"
+#include "result/DeepDungeonResultData.h"
+#include "result/DeepDungeonResultLayer.h"
+#include "result/PvPBattleResultData.h"
+#include "result/PvPBattleResultLayer.h"
+#include "result/ResultTestSupport.h"
 
 namespace {
 
@@ -19,26 +21,12 @@ const char* const kQuestReply = R"({"error_cd":100000,"STAGE_NAME":"Gate of Reed
   "LEVEL":12,"LEVEL_UP_NUM":1,"EXP":"100,250","EXP_FIRST":40,"EXP_BEFORE":70,"EXP_GET":60,
   "CARD_NUM":1,"CARD_ID1":5001,"RESULT_URL":"quest/index/3","RESULT_URL2":"friend/request/1"})";
 
-class BattleResultSceneTest : public SceneTest {
+class BattleResultSceneTest : public ResultSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        battle = std::make_unique<FakeBattleHousekeeping>();
-        battle->install();
-        writeTexts({"ConnectionError_Retry", "ConnectionError_Retry_Contact"});
-        env.writeWritable("AppData/sounds/mapping.plist",
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                          "<key>6</key><string>sounds/web/bgm/result.mp3</string></dict></plist>");
-        AudioManager::sharedManager()->init();
-        SceneManager* scenes = SceneManager::sharedManager();
-        scenes->registerScene(scene_def::WEB_SCENE, RecordingScene::creator("web"));
-        BattleResultScene::registerScenes(scenes);
+        ResultSceneTest::SetUp();
         // As the hub's "questresult" command leaves it.
         BattleResultScene::_accessUrl = "quest/result/10";
-    }
-    void TearDown() override {
-        battle.reset();
-        SceneTest::TearDown();
     }
 
     // Opens the result scene, keeping it alive past its replacement.
@@ -46,19 +34,15 @@ protected:
         scene_ = SceneManager::sharedManager()->replace(scene_def::BATTLE_RESULT_SCENE);
         return dynamic_cast<BattleResultScene*>(scene_.get());
     }
-
-    std::unique_ptr<FakeBattleHousekeeping> battle;
-    engine::RefPtr<VQScene> scene_;
 };
 
-TEST_F(BattleResultSceneTest, QuestResultIsReadAndHandsBackToThePageItNames) {
+TEST_F(BattleResultSceneTest, QuestResultPushesItsPageDriverOverTheMaskWithTheResultMusic) {
     answer("quest/result/10", kQuestReply);
     BattleResultScene* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(progress);
     frame();
     EXPECT_EQ(sentTo("quest/result/10").body, "ldata=TOKEN64&ver=0.0.0&type=2&size=l");
-    EXPECT_EQ(battle->count("deleteAll"), 0);
 
     frame();
     ASSERT_NE(s->getBattleResultData(), nullptr);
@@ -66,23 +50,26 @@ TEST_F(BattleResultSceneTest, QuestResultIsReadAndHandsBackToThePageItNames) {
     EXPECT_EQ(s->getBattleResultData()->getStageName(), "Gate of Reeds");
     EXPECT_EQ(s->getBattleResultData()->getCoinValue(), 1200);
     EXPECT_EQ(BattleResultScene::_json, nullptr);
+    EXPECT_FALSE(progress);
     EXPECT_EQ(VQAudioEngine::sharedInstance()->bgmFilePath(), "sounds/web/bgm/result.mp3");
-    // The end of the quest pages.
-    EXPECT_EQ(clicks(), 1);
-    EXPECT_EQ(WebScene::_accessUrl, "quest/index/3");
-    EXPECT_EQ(battle->count("deleteAll"), 1);
-    EXPECT_TRUE(progress);
-    EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
+    auto* driver = dynamic_cast<BattleResultLayer*>(s->getResultLayer());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->getParent(), s->getContentsLayer());
+    EXPECT_NE(find<BRMaskLayer>(s->getFooterLayer()), nullptr);
+    // The pages play now: nothing is deleted and the scene stays.
+    EXPECT_EQ(battle->count("deleteAll"), 0);
+    EXPECT_EQ(lastSceneRequest(), scene_def::BATTLE_RESULT_SCENE);
 
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
     frame();
     EXPECT_NE(engine::Director::shared().runningScene(), s);
-    // Leaving deletes the battle data again; the record outlives the exit.
-    EXPECT_EQ(battle->count("deleteAll"), 2);
+    // Leaving from any page deletes the battle data; the record outlives the exit.
+    EXPECT_EQ(battle->count("deleteAll"), 1);
     EXPECT_NE(s->getBattleResultData(), nullptr);
     EXPECT_FALSE(engine::Journal::shared().find("texture", "removeAll").empty());
 }
 
-TEST_F(BattleResultSceneTest, KindOfResultComesFromTheReply) {
+TEST_F(BattleResultSceneTest, KindOfResultChoosesTheRecordAndTheDriver) {
     struct Case {
         const char* name;
         const char* reply;
@@ -104,8 +91,25 @@ TEST_F(BattleResultSceneTest, KindOfResultComesFromTheReply) {
         BattleResultScene* s = open();
         frame(2);
         EXPECT_EQ(s->getResultKind(), c.kind);
-        ASSERT_NE(s->getBattleResultData(), nullptr);
-        EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
+        BattleResultData* data = s->getBattleResultData();
+        ASSERT_NE(data, nullptr);
+        VQLayer* driver = s->getResultLayer();
+        switch (c.kind) {
+            case BattleResultScene::ResultKind::DEEP_DUNGEON:
+                EXPECT_NE(dynamic_cast<DeepDungeonResultData*>(data), nullptr);
+                EXPECT_NE(dynamic_cast<DeepDungeonResultLayer*>(driver), nullptr);
+                break;
+            case BattleResultScene::ResultKind::QUEST:
+                EXPECT_EQ(typeid(*data), typeid(BattleResultData));
+                EXPECT_EQ(typeid(*driver), typeid(BattleResultLayer));
+                break;
+            default:
+                EXPECT_NE(dynamic_cast<PvPBattleResultData*>(data), nullptr);
+                EXPECT_NE(dynamic_cast<PvPBattleResultLayer*>(driver), nullptr);
+                break;
+        }
+        EXPECT_NE(find<BRMaskLayer>(s->getFooterLayer()), nullptr);
+        EXPECT_EQ(lastSceneRequest(), scene_def::BATTLE_RESULT_SCENE);
     }
 }
 

@@ -170,3 +170,22 @@ int64_t NumberText::truncateToInt64(double value) {
     if (value <= -9223372036854775808.0) return INT64_MIN;
     return static_cast<int64_t>(value);
 }
+
+std::string NumberText::formatIntegers(const std::string& format, std::initializer_list<int64_t> values) {
+    std::string out;
+    const int64_t* next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+        } else if (format[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else if (format[i + 1] == 'd' && next != values.end()) {
+            out += formatInteger(*next++);
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Number and boolean text for saves, settings and replies, independent of the process
@@ -25,6 +26,11 @@ public:
     // A caller's printf format for one real ("%.1f", "%08.3f") printed in the C locale. A
     // format that is not exactly one f, e, g or a conversion (with "%%" allowed) prints "".
     static std::string formatPrintf(const char* format, double value);
+
+    // A text format with integers from outside (a localised text): each "%d" takes the next
+    // value in order and "%%" prints "%"; any other conversion, and a "%d" past the values,
+    // prints literally, so a format never reads what it was not given.
+    static std::string formatIntegers(const std::string& format, std::initializer_list<int64_t> values);
 
     static const char* formatBool(bool value) { return value ? "true" : "false"; }
 

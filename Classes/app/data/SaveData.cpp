@@ -9,3 +9,7 @@ SaveData::~SaveData() { engine::safeRelease(data_); }
 void SaveData::setData(engine::RefDict* dictionary) {
     engine::assignRetained(data_, DataConverter::copyDictionary(dictionary));
 }
+
+void SaveData::adoptData(engine::RefDict* dictionary) {
+    engine::assignRetained(data_, dictionary ? dictionary : engine::RefDict::create());
+}

@@ -16,6 +16,9 @@ public:
 
     // Keeps a retained shallow copy (an empty dictionary for null).
     void setData(engine::RefDict* dictionary);
+    // Keeps the dictionary itself, retained: for one built for this record alone, which
+    // nobody else changes (an empty dictionary for null).
+    void adoptData(engine::RefDict* dictionary);
     void setSavePath(const std::string& path) { savePath_ = path; }
 
 private:

@@ -1,5 +1,8 @@
 #include "app/data/SaveDataManager.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "app/data/SecretKeys.h"
 #include "app/data/VQFileUtils.h"
 #include "engine/platform/Files.h"
@@ -16,9 +19,23 @@ const char kInvertedXmlStart = static_cast<char>(~'<');
 SaveDataManager* SaveDataManager::create() { return engine::createWith<SaveDataManager>(); }
 
 std::string SaveDataManager::invertedBytes(const std::string& bytes) {
-    std::string out(bytes.size(), '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<char>(~static_cast<unsigned char>(bytes[i]));
+    std::string out = bytes;
+    invertInPlace(out);
     return out;
+}
+
+void SaveDataManager::invertInPlace(std::string& bytes) {
+    // Eight bytes a step; the compiler widens this further.
+    char* data = &bytes[0];
+    const size_t size = bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        word = ~word;
+        std::memcpy(data + i, &word, 8);
+    }
+    for (; i < size; ++i) data[i] = static_cast<char>(~static_cast<unsigned char>(data[i]));
 }
 
 engine::RefDict* SaveDataManager::dictionaryFromSaveBytes(const std::string& bytes) {
@@ -32,18 +49,46 @@ engine::RefDict* SaveDataManager::dictionaryFromSaveBytes(const std::string& byt
     return engine::Plist::dictFromBytes(invertedBytes(bytes));
 }
 
-bool SaveDataManager::saveAsPlist(const engine::RefDict* dictionary, const std::string& path) {
+namespace {
+
+// The inverted document of a save; false when it cannot be serialised.
+bool documentOf(const engine::RefDict* dictionary, const std::string& path, std::string& out) {
     if (!dictionary) return false;
-    std::string document;
-    if (!engine::Plist::dictToBytes(dictionary, document)) {
+    if (!engine::Plist::dictToBytes(dictionary, out)) {
         engine::Log::error(kLogTag, "cannot serialise save " + path);
         return false;
     }
-    return VQFileUtils::writeFileAtomically(path, invertedBytes(document), SecretKeys::kPrivateFileMode);
+    SaveDataManager::invertInPlace(out);
+    return true;
+}
+
+}  // namespace
+
+bool SaveDataManager::saveAsPlist(const engine::RefDict* dictionary, const std::string& path) {
+    std::string document;
+    if (!documentOf(dictionary, path, document)) return false;
+    return VQFileUtils::writeFileAtomically(path, document, SecretKeys::kPrivateFileMode);
 }
 
 bool SaveDataManager::saveAsPlistWithData(const SaveData* saveData) {
     return saveData && saveAsPlist(saveData->getDataDictionary(), saveData->getSavePath());
+}
+
+std::vector<bool> SaveDataManager::saveAsPlistsWithData(const std::vector<const SaveData*>& saves) {
+    if (documents_.size() < saves.size()) documents_.resize(saves.size());
+    std::vector<std::pair<std::string, std::string_view>> files;
+    std::vector<size_t> fileOfSave(saves.size(), SIZE_MAX);
+    for (size_t i = 0; i < saves.size(); ++i) {
+        if (!saves[i]) continue;
+        std::string& document = documents_[i];
+        if (!documentOf(saves[i]->getDataDictionary(), saves[i]->getSavePath(), document)) continue;
+        fileOfSave[i] = files.size();
+        files.emplace_back(saves[i]->getSavePath(), document);
+    }
+    const std::vector<bool> written = VQFileUtils::writeFilesAtomically(files, SecretKeys::kPrivateFileMode);
+    std::vector<bool> results(saves.size(), false);
+    for (size_t i = 0; i < saves.size(); ++i) results[i] = fileOfSave[i] != SIZE_MAX && written[fileOfSave[i]];
+    return results;
 }
 
 void SaveDataManager::deleteAsPlist(const engine::RefDict* dictionary, const std::string& path) {

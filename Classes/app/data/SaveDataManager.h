@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/data/SaveData.h"
 #include "engine/core/RefDict.h"
@@ -19,6 +20,9 @@ public:
     // False, writing nothing, for a null dictionary or a failed write.
     bool saveAsPlist(const engine::RefDict* dictionary, const std::string& path);
     bool saveAsPlistWithData(const SaveData* saveData);
+    // Several saves at once, each as saveAsPlist would write it (a null dictionary is
+    // refused alone); the files reach the disk together. One result per save, in order.
+    std::vector<bool> saveAsPlistsWithData(const std::vector<const SaveData*>& saves);
     // Removes the file when the dictionary is not null.
     void deleteAsPlist(const engine::RefDict* dictionary, const std::string& path);
     void deleteAsPlistWithData(const SaveData* saveData);
@@ -31,6 +35,11 @@ public:
 
     // The inverted form of a document, and back.
     static std::string invertedBytes(const std::string& bytes);
+    static void invertInPlace(std::string& bytes);
     // Decodes a save document in either form; null when it is neither.
     static engine::RefDict* dictionaryFromSaveBytes(const std::string& bytes);
+
+private:
+    // The documents of the last saves, kept so the next ones need no new storage.
+    std::vector<std::string> documents_;
 };

@@ -9,10 +9,16 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/testing/EngineTestEnv.h"
 
 namespace {
 
 const char* const kLogTag = "VQFileUtils";
+
+std::function<bool(const std::string&)>& killBeforeRename() {
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
 
 bool writeAll(int fd, const char* data, size_t length) {
     while (length > 0) {
@@ -66,23 +72,54 @@ bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t l
 }
 
 bool VQFileUtils::writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) {
-        engine::Log::error(kLogTag, "cannot create " + temp);
-        return false;
+    return writeFilesAtomically({{path, std::string_view(bytes)}}, mode)[0];
+}
+
+std::vector<bool> VQFileUtils::writeFilesAtomically(
+    const std::vector<std::pair<std::string, std::string_view>>& files, unsigned mode) {
+    struct Pending {
+        std::string temp;
+        int fd = -1;
+        bool ok = false;
+    };
+    std::vector<Pending> pending(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        Pending& p = pending[i];
+        p.temp = files[i].first + ".tmp";
+        p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (p.fd < 0) {
+            engine::Log::error(kLogTag, "cannot create " + p.temp);
+            continue;
+        }
+        // A temporary file left by an earlier crash keeps its old mode; set ours.
+        p.ok = ::fchmod(p.fd, static_cast<mode_t>(mode)) == 0 &&
+               writeAll(p.fd, files[i].second.data(), files[i].second.size());
+        if (p.ok) ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    // A temporary file left by an earlier crash keeps its old mode; set ours.
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-    ok = ok && writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        engine::Log::error(kLogTag, "save failed, previous file kept: " + path);
+    std::vector<bool> results(files.size(), false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        Pending& p = pending[i];
+        if (p.fd < 0) continue;
+        bool ok = p.ok && ::fsync(p.fd) == 0;
+        ok = ::close(p.fd) == 0 && ok;
+        if (ok && killBeforeRename() && killBeforeRename()(files[i].first)) continue;
+        ok = ok && ::rename(p.temp.c_str(), files[i].first.c_str()) == 0;
+        if (!ok) {
+            ::unlink(p.temp.c_str());
+            engine::Log::error(kLogTag, "save failed, previous file kept: " + files[i].first);
+        }
+        results[i] = ok;
     }
-    return ok;
+    return results;
+}
+
+void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::string& path)> hook) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        engine::registerTestReset("VQFileUtils", [] { killBeforeRename() = nullptr; });
+    }
+    killBeforeRename() = std::move(hook);
 }
 
 bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/RefObject.h"
 
@@ -32,6 +36,15 @@ public:
     // path holds either the old or the new bytes whatever happens. False (old file
     // untouched, temporary file removed) when any step fails.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode);
+    // The same for several files at once, each on its own (one failure keeps that file's
+    // old bytes only): every temporary file is written and its writeback started before
+    // the first sync, so the disk takes them together. Answers one result per file.
+    static std::vector<bool> writeFilesAtomically(
+        const std::vector<std::pair<std::string, std::string_view>>& files, unsigned mode);
+    // Tests: asked before each rename of writeFileAtomically; answering true stops the write
+    // there as a kill would (the temporary file stays, the path keeps its old bytes, false is
+    // answered). Null for none; cleared by the test reset.
+    static void setKillBeforeRenameForTests(std::function<bool(const std::string& path)> hook);
     // Reads the whole source through the search paths (packaged assets included) and
     // writes it to the destination; false when nothing could be read or the write failed.
     static bool copyFiles(const std::string& from, const std::string& to);

@@ -1,5 +1,7 @@
 #include "engine/core/RefDict.h"
 
+#include <functional>
+
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
 #include "engine/platform/Log.h"
@@ -10,9 +12,43 @@ RefDict* RefDict::create() { return autoreleased(new RefDict()); }
 
 RefDict::~RefDict() { removeAll(); }
 
+namespace {
+size_t hashOf(const std::string& key) { return std::hash<std::string>{}(key); }
+}  // namespace
+
+size_t RefDict::find(const std::string& key) const {
+    if (slots_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key) return i;
+        return kMissing;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hashOf(key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t entry = slots_[slot] - 1;
+        if (entries_[entry].first == key) return entry;
+    }
+    return kMissing;
+}
+
+void RefDict::index(size_t entry, size_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<uint32_t>(entry + 1);
+}
+
+void RefDict::rebuildIndex() {
+    slots_.clear();
+    if (entries_.size() <= kLinearLimit) return;
+    size_t size = 16;
+    while (size < entries_.size() * 2) size *= 2;  // at most half full
+    slots_.assign(size, 0);
+    for (size_t i = 0; i < entries_.size(); ++i) index(i, hashOf(entries_[i].first));
+}
+
 RefObject* RefDict::get(const std::string& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : entries_[it->second].second;
+    const size_t entry = find(key);
+    return entry == kMissing ? nullptr : entries_[entry].second;
 }
 
 RefArray* RefDict::allKeys() const {
@@ -39,33 +75,36 @@ void RefDict::set(const std::string& key, RefObject* value) {
         Log::error(Log::engineTag(), "RefDict: null value refused for key \"" + key + "\"");
         return;
     }
-    auto it = index_.find(key);
+    const size_t existing = find(key);
     value->retain();
-    if (it != index_.end()) {
-        RefObject* old = entries_[it->second].second;
-        entries_[it->second].second = value;
+    if (existing != kMissing) {
+        RefObject* old = entries_[existing].second;
+        entries_[existing].second = value;
         old->release();
         return;
     }
-    index_.emplace(key, entries_.size());
     entries_.emplace_back(key, value);
+    if (entries_.size() <= kLinearLimit) return;
+    if (slots_.empty() || entries_.size() * 2 > slots_.size()) {
+        rebuildIndex();
+    } else {
+        index(entries_.size() - 1, hashOf(key));
+    }
 }
 
 void RefDict::remove(const std::string& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return;
-    size_t pos = it->second;
+    const size_t pos = find(key);
+    if (pos == kMissing) return;
     RefObject* old = entries_[pos].second;
-    index_.erase(it);
     entries_.erase(entries_.begin() + static_cast<long>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    rebuildIndex();
     old->release();
 }
 
 void RefDict::removeAll() {
     std::vector<Entry> old;
     old.swap(entries_);
-    index_.clear();
+    slots_.clear();
     for (auto& e : old) e.second->release();
 }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -223,9 +222,14 @@ void Files::purgeCache() {
 }
 
 bool Files::writeAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // One temporary name per target: a write killed before its rename leaves at most one
+    // copy (of the settings, the token included), and the next write of the target
+    // removes it. Writers of one process take turns so they never share that file.
+    static std::mutex writing;
+    std::lock_guard<std::mutex> turn(writing);
+    std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd >= 0) ::fchmod(fd, static_cast<mode_t>(mode));  // the umask must not widen or narrow it
     if (fd < 0) {
         Log::error(kTag, "cannot open " + temp + " for writing");

@@ -1,8 +1,10 @@
 #include "engine/platform/Plist.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
+#include <typeinfo>
 
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
@@ -123,108 +125,154 @@ T* readAs(const std::string& bytes, const char* what) {
 
 // ---- writing ----------------------------------------------------------------
 
-void appendEscaped(std::string& out, const std::string& text) {
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\t':
-            case '\n': out += ch; break;
-            default:
-                if (c < 0x20) {  // CR and other controls would be lost to the parser's line-end rules
-                    out += "&#";
-                    out += std::to_string(c);
-                    out += ';';
-                } else {
-                    out += ch;
-                }
+// Appends into the caller's string through a raw pointer: saves write many short pieces,
+// and a string append per piece costs more than the piece. Growth doubles the storage.
+class DocumentWriter {
+public:
+    explicit DocumentWriter(std::string& out) : out_(out) {
+        out_.resize(std::max<size_t>(out_.capacity(), 4096));
+        p_ = &out_[0];
+        end_ = p_ + out_.size();
+    }
+    void finish() { out_.resize(static_cast<size_t>(p_ - &out_[0])); }
+
+    void put(const char* data, size_t size) {
+        reserve(size);
+        std::memcpy(p_, data, size);
+        p_ += size;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N]) { put(literal, N - 1); }
+    void put(char c) {
+        reserve(1);
+        *p_++ = c;
+    }
+    void indent(int depth) {
+        reserve(static_cast<size_t>(depth));
+        std::memset(p_, '\t', static_cast<size_t>(depth));
+        p_ += depth;
+    }
+    template <class T>
+    void number(T value) {
+        reserve(64);
+        p_ = std::to_chars(p_, p_ + 64, value).ptr;
+    }
+    // Plain runs are copied whole; only the few characters that need it are replaced.
+    void escaped(const std::string& text) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            const char* run = p;
+            while (p < end) {
+                auto c = static_cast<unsigned char>(*p);
+                if (c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n')) break;
+                ++p;
+            }
+            put(run, static_cast<size_t>(p - run));
+            if (p == end) break;
+            auto c = static_cast<unsigned char>(*p++);
+            switch (c) {
+                case '&': put("&amp;"); break;
+                case '<': put("&lt;"); break;
+                case '>': put("&gt;"); break;
+                default:  // CR and other controls would be lost to the parser's line-end rules
+                    put("&#");
+                    number(static_cast<unsigned>(c));
+                    put(';');
+            }
         }
     }
-}
 
-template <class T>
-void appendNumber(std::string& out, T value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
+private:
+    void reserve(size_t size) {
+        if (static_cast<size_t>(end_ - p_) >= size) return;
+        const size_t used = static_cast<size_t>(p_ - &out_[0]);
+        out_.resize(std::max(out_.size() * 2, used + size));
+        p_ = &out_[0] + used;
+        end_ = &out_[0] + out_.size();
+    }
 
-void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+    std::string& out_;
+    char* p_;
+    char* end_;
+};
 
-bool writeValue(std::string& out, const RefObject* value, int depth);
+bool writeValue(DocumentWriter& out, const RefObject* value, int depth);
 
-bool writeDict(std::string& out, const RefDict* dict, int depth) {
+bool writeDict(DocumentWriter& out, const RefDict* dict, int depth) {
+    out.indent(depth);
     if (dict->count() == 0) {
-        indent(out, depth);
-        out += "<dict/>\n";
+        out.put("<dict/>\n");
         return true;
     }
-    indent(out, depth);
-    out += "<dict>\n";
+    out.put("<dict>\n");
     for (const auto& entry : *dict) {
-        indent(out, depth + 1);
-        out += "<key>";
-        appendEscaped(out, entry.first);
-        out += "</key>\n";
+        out.indent(depth + 1);
+        out.put("<key>");
+        out.escaped(entry.first);
+        out.put("</key>\n");
         if (!writeValue(out, entry.second, depth + 1)) {
             Log::error(kTag, "cannot write the value of key " + entry.first);
             return false;
         }
     }
-    indent(out, depth);
-    out += "</dict>\n";
+    out.indent(depth);
+    out.put("</dict>\n");
     return true;
 }
 
-bool writeArray(std::string& out, const RefArray* array, int depth) {
-    indent(out, depth);
+bool writeArray(DocumentWriter& out, const RefArray* array, int depth) {
+    out.indent(depth);
     if (array->count() == 0) {
-        out += "<array/>\n";
+        out.put("<array/>\n");
         return true;
     }
-    out += "<array>\n";
+    out.put("<array>\n");
     for (const RefObject* item : *array)
         if (!writeValue(out, item, depth + 1)) return false;
-    indent(out, depth);
-    out += "</array>\n";
+    out.indent(depth);
+    out.put("</array>\n");
     return true;
-}
-
-void writeLeaf(std::string& out, int depth, const char* element, const std::string& text) {
-    indent(out, depth);
-    out += '<';
-    out += element;
-    out += '>';
-    out += text;
-    out += "</";
-    out += element;
-    out += ">\n";
 }
 
 template <class T>
-std::string numberText(T value) {
-    std::string text;
-    appendNumber(text, value);
-    return text;
+void writeNumberLeaf(DocumentWriter& out, int depth, bool integer, T value) {
+    out.indent(depth);
+    if (integer) out.put("<integer>");
+    else out.put("<real>");
+    out.number(value);
+    if (integer) out.put("</integer>\n");
+    else out.put("</real>\n");
 }
 
-bool writeValue(std::string& out, const RefObject* value, int depth) {
+bool writeValue(DocumentWriter& out, const RefObject* value, int depth) {
     if (depth > kMaxDepth || !value) return false;
-    if (auto* s = dynamic_cast<const StringValue*>(value)) {
-        std::string escaped;
-        appendEscaped(escaped, s->value());
-        writeLeaf(out, depth, "string", escaped);
+    // Saves are text values nearly throughout: the exact type is tested first.
+    const std::type_info& type = typeid(*value);
+    if (type == typeid(StringValue)) {
+        out.indent(depth);
+        out.put("<string>");
+        out.escaped(static_cast<const StringValue*>(value)->value());
+        out.put("</string>\n");
+    } else if (type == typeid(RefDict)) {
+        return writeDict(out, static_cast<const RefDict*>(value), depth);
+    } else if (type == typeid(RefArray)) {
+        return writeArray(out, static_cast<const RefArray*>(value), depth);
+    } else if (auto* s = dynamic_cast<const StringValue*>(value)) {
+        out.indent(depth);
+        out.put("<string>");
+        out.escaped(s->value());
+        out.put("</string>\n");
     } else if (auto* i = dynamic_cast<const IntValue*>(value)) {
-        writeLeaf(out, depth, "integer", numberText(i->value()));
+        writeNumberLeaf(out, depth, true, i->value());
     } else if (auto* f = dynamic_cast<const FloatValue*>(value)) {
-        writeLeaf(out, depth, "real", numberText(f->value()));
+        writeNumberLeaf(out, depth, false, f->value());
     } else if (auto* d = dynamic_cast<const DoubleValue*>(value)) {
-        writeLeaf(out, depth, "real", numberText(d->value()));
+        writeNumberLeaf(out, depth, false, d->value());
     } else if (auto* b = dynamic_cast<const BoolValue*>(value)) {
-        indent(out, depth);
-        out += b->value() ? "<true/>\n" : "<false/>\n";
+        out.indent(depth);
+        if (b->value()) out.put("<true/>\n");
+        else out.put("<false/>\n");
     } else if (auto* dict = dynamic_cast<const RefDict*>(value)) {
         return writeDict(out, dict, depth);
     } else if (auto* array = dynamic_cast<const RefArray*>(value)) {
@@ -236,18 +284,19 @@ bool writeValue(std::string& out, const RefObject* value, int depth) {
 }
 
 bool writeDocument(const RefObject* root, std::string& out) {
-    out.clear();
+    out.clear();  // a caller's storage is reused
     if (!root) return false;
-    out.reserve(4096);
-    out +=
+    DocumentWriter writer(out);
+    writer.put(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n";
-    if (!writeValue(out, root, 0)) {
+        "<plist version=\"1.0\">\n");
+    if (!writeValue(writer, root, 0)) {
         out.clear();
         return false;
     }
-    out += "</plist>\n";
+    writer.put("</plist>\n");
+    writer.finish();
     return true;
 }
 

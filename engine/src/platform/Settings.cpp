@@ -164,10 +164,14 @@ bool Settings::writeTable(const Table& table, const std::string& path) {
 }
 
 void Settings::loadLocked() {
-    if (loaded_) return;
+    // The store lives where the writable path is now: a folder left behind (a removed
+    // throwaway one) is neither written again nor re-created.
+    std::string path = Files::shared().writablePath() + fileName();
+    if (loaded_ && path == path_) return;
+    if (loaded_ && dirty_) Log::error(kTag, "writable path changed; unflushed settings dropped");
     loaded_ = true;
     dirty_ = false;
-    path_ = Files::shared().writablePath() + fileName();
+    path_ = std::move(path);
     table_ = readTable(path_);
 }
 

@@ -127,3 +127,20 @@ TEST(NumberText, CallersFormatPrintsOneRealOrNothing) {
 }
 
 }  // namespace
+
+TEST(NumberText, OutsideFormatTakesOnlyTheIntegersItIsGiven) {
+    struct Case {
+        const char* format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"%d wins / %d losses", "12 wins / 3 losses"},
+        {"%d%%", "12%"},
+        {"%d %d %d", "12 3 %d"},      // a surplus placeholder prints literally
+        {"%s and %n", "%s and %n"},  // no other conversion reads anything
+        {"%5d|%x", "%5d|%x"},
+        {"trailing %", "trailing %"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberText::formatIntegers(c.format, {12, 3}), c.expected) << c.format;
+}

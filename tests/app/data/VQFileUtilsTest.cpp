@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "app/FileSizeLimit.h"
 #include "app/data/VQFileUtils.h"
@@ -114,6 +115,22 @@ TEST_F(VQFileUtilsTest, AtomicWriteUsesTheModeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(readFile(path), "secret");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(VQFileUtilsTest, FilesWrittenTogetherFailAlone) {
+    const std::string root = env.writableRoot();
+    env.writeWritable("a.plist", "old a");
+    env.writeWritable("c.plist", "old c");
+    // A folder where b's temporary file belongs: b cannot be written, a and c still are.
+    std::filesystem::create_directories(root + "b.plist.tmp/x");
+    const std::vector<bool> written = VQFileUtils::writeFilesAtomically(
+        {{root + "a.plist", "new a"}, {root + "b.plist", "new b"}, {root + "c.plist", "new c"}}, 0600);
+    EXPECT_EQ(written, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(readFile(root + "a.plist"), "new a");
+    EXPECT_FALSE(std::filesystem::exists(root + "b.plist"));
+    EXPECT_EQ(readFile(root + "c.plist"), "new c");
+    EXPECT_FALSE(std::filesystem::exists(root + "a.plist.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(root + "c.plist.tmp"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "FileSizeLimit.h"
 #include "engine/platform/Files.h"
@@ -125,6 +126,21 @@ TEST_F(FilesTest, ReadBytesAnswersWholeFilesAndNothingElse) {
     env.writeAsset("empty.bin", "");
     EXPECT_TRUE(files.readBytes("empty.bin", out));
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FilesTest, AWriteKilledBeforeItsRenameLeavesOneCopyThatTheNextWriteRemoves) {
+    std::string path = env.writableRoot() + "settings.plist";
+    // What a killed write leaves: the full temporary copy, readable by others.
+    env.writeWritable("settings.plist.tmp", "an older copy with the token");
+    ::chmod((path + ".tmp").c_str(), 0644);
+    ASSERT_TRUE(Files::writeAtomically(path, "new", 0600));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(env.writableRoot())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"settings.plist"});
+    EXPECT_EQ(files.readBytes(path), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(FilesTest, AbsolutePathsAreThoseFromTheRoot) {

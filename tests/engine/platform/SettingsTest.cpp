@@ -191,6 +191,27 @@ TEST_F(SettingsTest, FlushReplacesTheFileAtomically) {
     EXPECT_EQ(files, 1u) << "no temporary file left behind";
 }
 
+TEST_F(SettingsTest, TheStoreFollowsItsWritablePathAndLeavesARemovedFolderAlone) {
+    settings.setInt("a", 1);
+    ASSERT_TRUE(settings.flush());
+    // A throwaway data folder, as a simulator uses, then back and the folder removed.
+    const std::string throwaway = env.writableRoot() + "throwaway/";
+    std::filesystem::create_directories(throwaway);
+    Files::shared().setWritablePath(throwaway);
+    EXPECT_EQ(settings.getInt("a"), 0) << "the store of that folder";
+    settings.setInt("b", 2);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_TRUE(std::filesystem::exists(throwaway + Settings::fileName()));
+
+    Files::shared().setWritablePath(env.writableRoot());
+    std::filesystem::remove_all(throwaway);
+    EXPECT_EQ(settings.getInt("a"), 1);
+    EXPECT_EQ(settings.getInt("b"), 0);
+    settings.setInt("c", 3);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_FALSE(std::filesystem::exists(throwaway)) << "a removed folder is not made again";
+}
+
 TEST_F(SettingsTest, AFailedFlushKeepsTheValuesAndSaysSo) {
     env.writeWritable("blocker", "a file where a folder should be");
     Files::shared().setWritablePath(env.writableRoot() + "blocker/");

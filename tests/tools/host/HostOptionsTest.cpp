@@ -33,6 +33,10 @@ TEST(HostOptions, RoadScriptAndRunOptionsAreRead) {
     EXPECT_EQ(options.expectScenes, (std::vector<int>{1, 2, 3, 18, 3}));
     EXPECT_EQ(options.expectRequests, (std::vector<std::string>{"ver/cf", "result/quest/1"}));
     EXPECT_EQ(options.expectEndPage, "mypage/index");
+    EXPECT_EQ(options.friendChoice, "cancel");  // a friend page is declined unless told
+    HostOptions sending;
+    ASSERT_TRUE(parse({"--friend", "send"}, sending, &error)) << error;
+    EXPECT_EQ(sending.friendChoice, "send");
 }
 
 TEST(HostOptions, BadCommandLinesAreRefused) {
@@ -52,6 +56,8 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--autoplay", "--road-file", "roads/x.txt"},
         {"--title-action", "dance"},
         {"--alerts", "ignore"},
+        {"--friend", "maybe"},
+        {"--friend"},
     };
     for (const auto& args : cases) {
         HostOptions options;

@@ -77,12 +77,13 @@ const BadLine kBadLines[] = {
     {"0 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"0\""},
     {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
-    {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
+    {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
               "follow-autoplay-link, start, finish download, wait, end), found \"fly\""},
-    {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap tag <n>, "
+    {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
                  "follow-autoplay-link, start, finish download, wait, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
+    {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
     {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page) after when, found \"the end of the line\""},
@@ -144,6 +145,7 @@ TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
 TEST(RoadFile, LongestStepNameWins) {
     EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "friend", "ccbi/battleresult/BRFriendLayer.ccbi"})->name, "tap friend");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi", "onPress"})->name, "tap");
     EXPECT_EQ(host::RoadSteps::find({"swim"}), nullptr);
 }

@@ -65,6 +65,15 @@ protected:
         std::ofstream(work_ + "/token") << token_;
     }
 
+    // The main road's rules for the result pages (scene 18), for a road written here.
+    static std::string resultPageRules() {
+        std::ifstream in(std::string(HOST_ROADS_DIR) + "/main.txt");
+        std::string rules;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("18 ", 0) == 0) rules += line + "\n";
+        return rules;
+    }
+
     // On autoplay (the main road file), or on the road file given.
     HostRun runHost(const std::vector<std::string>& road, const std::string& roadFile = "") {
         return finishHost(spawnHost(road, roadFile));
@@ -201,6 +210,64 @@ protected:
     std::unique_ptr<devserver::DevServer> server_;
     std::string token_;
 };
+
+// The trace lines that contain any of the words, in order.
+static std::vector<std::string> linesWith(const HostRun& run, const std::vector<std::string>& words) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines)
+        for (const std::string& word : words)
+            if (line.find(word) != std::string::npos) {
+                found.push_back(line.substr(line.find_first_not_of(" 0123456789")));
+                break;
+            }
+    return found;
+}
+
+TEST_F(RoadTest, MainRoadPressesThroughTheQuestResultPages) {
+    startServer();
+    const HostRun run = runHost({"--expect-scenes", "1,2,3,18,3", "--expect-requests", "ver/cf,result/quest/1",
+                                 "--expect-end-page", "mypage/index"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    const std::vector<std::string> taps = linesWith(run, {"tap onPress"});
+    ASSERT_EQ(taps.size(), 8u) << run.output;
+    const char* const order[] = {"onPressButtonToLevelUp",      "onPressButtonToExpEnd",
+                                 "onPressButtonToUnitDetail",   "onPressButtonToUnitAndMate",
+                                 "onPressButtonToEquipDetail",  "onPressButtonToEquipAndRecipe",
+                                 "onPressButtonToFirstClear",   "onPressButtonToCancel"};
+    for (size_t i = 0; i < taps.size(); ++i) EXPECT_EQ(taps[i].rfind(std::string("tap ") + order[i] + " at (", 0), 0u) << taps[i];
+}
+
+TEST_F(RoadTest, ResultsRoadPlaysAQuestAVersusAndADeepResult) {
+    startServer("", "veteran");
+    const HostRun run = runHost({"--friend", "send"}, "results.txt");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(scenesOf(run),
+              (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "3 WebScene", "18 BattleResultScene",
+                                        "3 WebScene", "18 BattleResultScene", "3 WebScene", "18 BattleResultScene",
+                                        "3 WebScene"}));
+    const std::vector<std::string> pages = linesWith(run, {"page POST"});
+    ASSERT_EQ(pages.size(), 4u) << run.output;
+    EXPECT_EQ(pages[1].rfind("page POST friend/request_done", 0), 0u);
+    EXPECT_EQ(pages[2].rfind("page POST arena/friend_sent", 0), 0u);
+    EXPECT_EQ(pages[3].rfind("page POST mypage/index", 0), 0u);
+    // Two level-ups, three reward pages, a sent request; the versus start page and its two
+    // rewards; the deep screen left with one tap once its timelines are done.
+    const std::vector<std::string> taps = linesWith(run, {"tap "});
+    std::vector<std::string> what;
+    for (const std::string& tap : taps) what.push_back(tap.substr(4, tap.find(" at (") - 4));
+    EXPECT_EQ(what, (std::vector<std::string>{"onPressButtonToLevelUp", "onPressButtonToLevelUp",
+                                              "onPressButtonToExpEnd", "onPressButtonToUnitDetail",
+                                              "onPressButtonToUnitAndMate", "onPressButtonToEquipDetail",
+                                              "onPressButtonToEquipAndRecipe", "onPressButtonToFirstClear",
+                                              "onPressButtonToNext", "onPressButtonToNext", "onPressButtonToNext",
+                                              "onPressButtonToSend", "onPressButtonToNext", "onPressButtonToNext",
+                                              "onPressButtonToNext", "onPressButtonToSend", "centre"}));
+    EXPECT_TRUE(hasLine(run, "road ended on page mypage/index"));
+    std::vector<std::string> requests;
+    for (const auto& request : server_->log().records())
+        if (request.kind == "api") requests.push_back(request.path);
+    EXPECT_EQ(requests, (std::vector<std::string>{"ver/cf", "result/quest/2", "result/pvp/1", "result/deep/1"}));
+}
 
 TEST_F(RoadTest, MainRoadPlaysFromTheAttentionNoticeBackToTheHomePage) {
     startServer();
@@ -484,9 +551,10 @@ TEST_F(RoadTest, StepsOfEveryKindPlayOnTheirScenes) {
                                        "1 tap centre\n"
                                        "2 wait\n"
                                        "2 tap tag 1   # the start button\n"
-                                       "3 follow-autoplay-link repeat\n"
-                                       "expect scenes 1,2,3,18,3\n"
-                                       "expect end-page mypage/index\n");
+                                       "3 follow-autoplay-link repeat\n" +
+                                           resultPageRules() +
+                                           "expect scenes 1,2,3,18,3\n"
+                                           "expect end-page mypage/index\n");
     const HostRun run = runHost({}, road);
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
     EXPECT_TRUE(hasLine(run, "tap centre at (320, 480)"));

@@ -32,6 +32,7 @@
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
+#include "engine/platform/Settings.h"
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
@@ -96,7 +97,14 @@ BattleSimulator::BattleSimulator(const Options& options)
     dataDir_ = made ? std::string(made) + "/" : std::string();
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
-    if (!dataDir_.empty()) files.setWritablePath(dataDir_);
+    if (!dataDir_.empty()) {
+        // The battle reads the stored settings (debug switches among them) but writes only
+        // into its own folder: the settings store follows the writable path.
+        std::error_code ignored;
+        std::filesystem::copy_file(savedWritablePath_ + engine::Settings::fileName(),
+                                   dataDir_ + engine::Settings::fileName(), ignored);
+        files.setWritablePath(dataDir_);
+    }
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
     files.setAssetRoot(options_.assetsDir.empty() ? std::string(BATTLESIM_DEFAULT_ASSETS) : options_.assetsDir);
@@ -236,6 +244,11 @@ void BattleSimulator::frame(float scaledDt) {
         lastPhase_ = phase;
     }
     answerAsViews(phase);
+    if (phase == Phase::PHASE_GOTO_TITLE) {
+        // The result could not be stored: the battle stays resumable and is not decided.
+        outcome_ = "unfinished";
+        finished_ = true;
+    }
 }
 
 void BattleSimulator::answerAsViews(int phase) {

@@ -72,6 +72,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "answer" && value != "stop") return fail("--alerts is answer or stop");
             alerts = value;
+        } else if (arg == "--friend") {
+            if (!take()) return needs();
+            if (value != "send" && value != "cancel") return fail("--friend is send or cancel");
+            friendChoice = value;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--server") {
@@ -150,6 +154,7 @@ std::string HostOptions::usage() {
            "  --autoplay          plays tools/host/roads/main.txt: the title's start, then the pages' autoplay links\n"
            "  --title-action A    what the title does, over the road file's title line: start or handover\n"
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
+           "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"

@@ -20,6 +20,7 @@ struct HostOptions {
     std::string roadFile;    // --road-file
     std::string titleAction; // --title-action start|handover; empty keeps the road file's
     std::string alerts;      // --alerts answer|stop; empty keeps the road file's
+    std::string friendChoice = "cancel";  // --friend send|cancel: the result's friend page
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
 
     // The road's script; the host exits 0 only when the road ends as these say.

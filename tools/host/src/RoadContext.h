@@ -17,6 +17,7 @@ struct RoadMemory {
     double lastStartPress = -1;           // game time of the last start press, -1 before
     unsigned long long followedPage = 0;  // serial of the last page whose link was followed
     std::string startProblem;             // why the title's start button was not found last time
+    bool sendFriendRequest = false;       // --friend send: the result's friend page sends
 };
 
 // What the steps and probes of a road file reach of the host. The host calls a step only

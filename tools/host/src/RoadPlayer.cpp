@@ -73,7 +73,9 @@ std::string replySummary(const TransferRecord& record) {
 }  // namespace
 
 RoadPlayer::RoadPlayer(HostOptions options, std::FILE* trace)
-    : options_(std::move(options)), out_(trace) {}
+    : options_(std::move(options)), out_(trace) {
+    memory_.sendFriendRequest = options_.friendChoice == "send";
+}
 
 RoadPlayer::~RoadPlayer() {
     engine::HttpClient::shared().setTransport(nullptr);

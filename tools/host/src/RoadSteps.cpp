@@ -31,12 +31,31 @@ public:
         engine::Node* button = finder_.find(context.runningScene());
         if (!button || !BoundControlFinder::isPressable(button)) return Outcome::WAITING;
         context.tap("tap " + finder_.selector(), BoundControlFinder::centreOf(button));
+        // The tap lands on a control bound to the selector: to the game it is that button's press.
+        context.trace("press " + finder_.selector());
         acted_ = true;
         return Outcome::DONE;
     }
 
 private:
     BoundControlFinder finder_;
+};
+
+// tap friend <scene file>: the friend page's Send or Cancel, as --friend chose.
+class TapFriendStep : public RoadStep {
+public:
+    explicit TapFriendStep(const std::string& file)
+        : send_(file, "onPressButtonToSend"), cancel_(file, "onPressButtonToCancel") {}
+    Outcome take(RoadContext& context) override {
+        TapBoundStep& chosen = context.memory().sendFriendRequest ? send_ : cancel_;
+        const Outcome outcome = chosen.take(context);
+        acted_ = chosen.acted();
+        return outcome;
+    }
+
+private:
+    TapBoundStep send_;
+    TapBoundStep cancel_;
 };
 
 // tap centre: the middle of the visible screen.
@@ -208,6 +227,11 @@ const std::vector<RoadStepKind> kRoadSteps = {
          return std::make_unique<TapBoundStep>(a[0], a[1]);
      }},
     {"tap centre", "", 0, "taps the middle of the visible screen", plain<TapCentreStep>},
+    {"tap friend", "<scene file>", 1,
+     "taps the file's onPressButtonToSend with --friend send, else its onPressButtonToCancel (waits like tap)",
+     [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
+         return std::make_unique<TapFriendStep>(a[0]);
+     }},
     {"tap tag", "<n>", 1,
      "taps the node of that tag: the current contents layer first, then all of the running scene's descendants",
      [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {

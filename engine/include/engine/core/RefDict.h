@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     RefObject* get(const std::string& key) const;
     template <class T>
     T* getAs(const std::string& key) const { return dynamic_cast<T*>(get(key)); }
-    bool has(const std::string& key) const { return index_.count(key) != 0; }
+    bool has(const std::string& key) const { return find(key) != kMissing; }
     RefArray* allKeys() const;  // autoreleased array of StringValue, in order
     std::vector<std::string> keys() const;
     RefDict* shallowCopy() const;  // autoreleased
@@ -38,8 +38,17 @@ public:
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
 private:
+    static constexpr size_t kMissing = SIZE_MAX;
+    // Up to this many keys a lookup compares them in turn; beyond, a table finds them.
+    static constexpr size_t kLinearLimit = 8;
+    size_t find(const std::string& key) const;
+    void index(size_t entry, size_t hash);
+    void rebuildIndex();
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, size_t> index_;
+    // Open addressing over entries_: entry index + 1, 0 for a free slot; empty while small.
+    // No allocation per key: saves build many dictionaries of dozens of keys.
+    std::vector<uint32_t> slots_;
 };
 
 }  // namespace engine

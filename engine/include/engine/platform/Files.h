@@ -51,8 +51,8 @@ public:
     // Forgets every cached resolution (recorded as "files" / "purge").
     void purgeCache();
 
-    // Writes bytes to a temporary file beside path, flushes it to disk and renames
-    // it over path. False (old file untouched) when the open, a write, the sync,
+    // Writes bytes to "<path>.tmp" (a stale one is removed first), flushes it to disk
+    // and renames it over path. False (old file untouched) when the open, a write, the sync,
     // the close or the rename fails. mode applies to the new file (0600 for secrets).
     static bool writeAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);
 

@@ -24,7 +24,8 @@ struct SettingAccess {
 // text that will not parse gives the default. Numbers are written in the C locale.
 //
 // The store lives in a plist file in the writable path ("settings.plist"), loaded
-// on first use and rewritten atomically by flush(). Values set but not flushed are
+// on first use (and again when the writable path has changed) and rewritten
+// atomically by flush(). Values set but not flushed are
 // seen by this process only. The journal records every get, set and flush
 // (category "settings"); string values are recorded by length only, so account
 // tokens never reach a dump. Safe from any thread.

@@ -31,8 +31,8 @@ echo "== fuzz targets (brief) =="
 if command -v clang++ >/dev/null 2>&1; then
   unset ASAN_OPTIONS
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_base64 fuzz_uri fuzz_battle_intake fuzz_direction_file fuzz_unzip
-  for f in base64 uri battle_intake direction_file unzip; do
+  cmake --build build-fuzz -j "$jobs" --target fuzz_base64 fuzz_uri fuzz_battle_intake fuzz_unzip fuzz_direction_file
+  for f in base64 uri battle_intake unzip direction_file; do
     mkdir -p build-fuzz/corpus-$f
     if ! build-fuzz/tools/fuzz/fuzz_$f -max_total_time=10 -print_final_stats=0 build-fuzz/corpus-$f >build-fuzz/fuzz_$f.log 2>&1; then
       echo "fuzz_$f failed:"; tail -30 build-fuzz/fuzz_$f.log; status=1

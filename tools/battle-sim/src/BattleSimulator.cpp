@@ -212,6 +212,11 @@ bool BattleSimulator::step() {
     ++frames_;
     BattleSystem* s = battle();
     if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || s->getPhase() == Phase::PHASE_GOTO_WEB) finished_ = true;
+    if (s->getPhase() == Phase::PHASE_GOTO_TITLE) {
+        // The result could not be stored: the battle stays resumable and is not decided.
+        outcome_ = "unfinished";
+        finished_ = true;
+    }
     return !finished_;
 }
 
@@ -244,11 +249,6 @@ void BattleSimulator::frame(float scaledDt) {
         lastPhase_ = phase;
     }
     answerAsViews(phase);
-    if (phase == Phase::PHASE_GOTO_TITLE) {
-        // The result could not be stored: the battle stays resumable and is not decided.
-        outcome_ = "unfinished";
-        finished_ = true;
-    }
 }
 
 void BattleSimulator::answerAsViews(int phase) {

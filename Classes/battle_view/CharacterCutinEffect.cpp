@@ -11,6 +11,9 @@
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleCCBEffectCreator.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleIconMotion.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "battle_view/BattleEffectIDs.h"
 #include "battle_view/BattleEffectValues.h"
 #include "engine/action/Delay.h"
@@ -44,6 +47,18 @@ engine::Size visibleSize() {
     BattleSystem* system = BattleSystem::existingSystem();
     BattleStageViews* stage = system ? system->getLayerManager()->getStageLayer() : nullptr;
     return stage ? stage->getVisibleSizeForFitTop() : engine::Size(640.0f, 960.0f);
+}
+
+// The executor's idling face, not waited, at (0, 0) in the scale; null without its layer.
+BattleIconMotion* iconMotion(BattleCharacterLayer* layer, const Vec2& scale) {
+    if (!layer) return nullptr;
+    BattleIconMotion* motion = BattleIconMotionCreator::createByID(ICON_MOTION_ID_IDLING);
+    if (!motion) return nullptr;
+    motion->setup(layer, nullptr, RefDict::create());
+    motion->setWaitFinish(false);
+    motion->setSkeletonPosition(Vec2(0, 0));
+    motion->setSkeletonScale(scale);
+    return motion;
 }
 
 }  // namespace
@@ -90,6 +105,7 @@ void CharacterCutinEffect::setup(RefDict* dictionary) {
     holder_->setScaleX(-1);
     clip_->addChild(holder_.get());
     addChild(clip_.get());
+    if (BattleIconMotion* face = iconMotion(getCharacterLayer(n), Vec2(4.5f, 4.5f))) face->execute(holder_.get());
     band2_ = battlePicture("cutin2.png");
     if (band2_) {
         band2_->setRotation(-10);
@@ -173,6 +189,8 @@ void CharacterCutinV2Effect::setup(RefDict* dictionary) {
     inner->setPosition(Vec2());
     clip->addChild(inner);
     background_->addChild(clip);
+    iconMotion_ = iconMotion(getCharacterLayer(n), enemy_ ? Vec2(4, 4) : Vec2(-4, 4));
+    if (iconMotion_) iconMotion_->executeAndPlay(inner);
     particles_ = engine::ParticleEmitter::create("particles/cutin_01.plist");
     if (particles_) {
         if (enemy_) {
@@ -239,6 +257,19 @@ void CharacterCutinV2Effect::play(Node* node) {
     if (line2_) line2_->runAction(fadeLater());
     if (plate_) plate_->runAction(fadeLater());
     if (particles_) particles_->runAction(fadeLater());
+    if (engine::SkeletonNode* face = iconMotion_ ? iconMotion_->getSkeletonNode() : nullptr) {
+        float w = getContentSize().width;
+        float y = face->getPositionY();
+        face->setPositionX(enemy_ ? w - 40 : 40);
+        float middle = enemy_ ? w - (w + 200) * 0.3f : (w + 200) * 0.3f;
+        face->runAction(engine::Sequence::create(
+            {engine::Delay::create(0.2f),
+             engine::Eased::create(engine::Move::createTo(0.6f, Vec2(middle, y)), engine::Easing::exponentialInOut()),
+             engine::Delay::create(0.6f),
+             engine::Eased::create(engine::Parallel::create({engine::Move::createTo(0.4f, Vec2(enemy_ ? -200 : w + 200, y)),
+                                                             engine::Fade::createTo(0.4f, 64)}),
+                                   engine::Easing::exponentialIn())}));
+    }
     BattleLayerEffect::play(node);
 }
 
@@ -311,5 +342,8 @@ void CharacterCutinV3Effect::play(Node* node) {
         }
         root->addChild(clip);
     }
+    // Without the executor's layer the face is left out; the 2 s still play.
+    if (Node* holder = root ? root->getCharacterNode() : nullptr)
+        if (BattleIconMotion* face = iconMotion(getCharacterLayer(n), Vec2(-3, 3))) face->executeAndPlay(holder);
     cutin->execute(this);
 }

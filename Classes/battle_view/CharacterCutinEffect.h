@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle_view/BattleIconMotion.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "engine/gfx/ClipNode.h"
 #include "engine/gfx/NineSliceSprite.h"
@@ -48,6 +49,7 @@ private:
     engine::RefPtr<engine::Sprite> line2_;
     engine::RefPtr<engine::ParticleEmitter> particles_;
     engine::RefPtr<engine::NineSliceSprite> plate_;
+    engine::RefPtr<BattleIconMotion> iconMotion_;
     bool enemy_ = false;
 };
 

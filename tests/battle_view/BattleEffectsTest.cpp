@@ -18,7 +18,10 @@
 #include "battle_view/BattleEffectBaseLayer.h"
 #include "battle_view/BattleEffectCreator.h"
 #include "battle_view/BattleEffectValues.h"
+#include "battle_view/BattleIconMotion.h"
 #include "battle_view/CharacterCCBEffect.h"
+#include "battle_view/CharacterCutinEffect.h"
+#include "battle_view/DamageValueTotalEffect.h"
 #include "battle_view/FireEffect.h"
 #include "battle_view/ParticleSystemEffect.h"
 #include "engine/core/AutoreleasePool.h"
@@ -380,6 +383,124 @@ TEST_F(Effects, BalloonWithoutExecutorLayerIsDead) {
     EXPECT_EQ(1u, keys().size());
     run(1.7f);
     EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, FiguresTagTheirCharacterAndOneTotalStaysPerCharacter) {
+    engine::RefPtr<RefDict> kept(dict({{"damage_value", 12}, {"damage_value_total", 30}, {"damage_target_no", 8},
+                                       {"executor_number", 1}, {"DamageType", 1}, {"command_id", 0}}));
+    RefDict* d = kept.get();
+    auto* first = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(3));
+    first->setup(d, Vec2(5, 6));
+    EXPECT_EQ(9908, first->getTag());
+    EXPECT_EQ("Damage", first->getFilepath());
+    EXPECT_FALSE(first->getWaitFinish());
+    EXPECT_EQ((engine::Rgb8{255, 255, 0}), first->getFontColor(d));
+    EXPECT_FLOAT_EQ(37.0f, first->getFontSize(d, 37.0f));
+    first->setWaitFinish(true);
+    base->play(first);
+    step(0.01f);
+    EXPECT_EQ(first->getParent(), base.get());
+    auto* second = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(3));
+    second->setup(d, Vec2(5, 6));
+    base->play(second);
+    step(0.01f);
+    EXPECT_EQ(nullptr, first->getParent());
+    EXPECT_TRUE(keys().empty());  // the waited first reported its own key
+    BattleEffectValues::setNumber(d, "DamageTargetType", 2);
+    auto* add = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(2));
+    add->setup(d, Vec2());
+    EXPECT_EQ(9801, add->getTag());
+    EXPECT_EQ(1, add->getTargetNo());
+}
+
+TEST_F(Effects, RecoveryEaseRateComesFromAFreshDraw) {
+    draws({0.5f});
+    RefDict* d = dict({{"damage_value_total", 40}, {"DamageType", 4}});
+    auto* e = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(5));
+    e->setup(d, Vec2());
+    EXPECT_FLOAT_EQ(2.0f, e->getDuration());
+    base->play(e);
+    size_t before = drawsLeft();
+    step(0.01f);
+    EXPECT_EQ(before - 1, drawsLeft());
+}
+
+TEST_F(Effects, IconMotionsByNameAndId) {
+    BattleIconMotion* idle = BattleIconMotionCreator::createByName("idling");
+    ASSERT_NE(nullptr, dynamic_cast<IdlingIconMotion*>(idle));
+    EXPECT_EQ(nullptr, BattleIconMotionCreator::createByName("Idling"));
+    EXPECT_EQ(nullptr, BattleIconMotionCreator::createByID(2));
+    EXPECT_EQ(0, BattleIconMotionCreator::motionIDByName("none"));
+    EXPECT_EQ("", BattleIconMotionCreator::getMotionName(static_cast<IconMotionID>(3)));
+    idle->setDelay(0.25f);
+    idle->setup(root.stage.characters[2].get(), nullptr, nullptr);
+    EXPECT_FLOAT_EQ(0.25f, idle->getDelay());
+    EXPECT_EQ(2u, idle->getCharacterNumber());
+    EXPECT_EQ("idling", idle->getActionName());
+    EXPECT_EQ("icon.json", idle->getDataFilePath());
+    EXPECT_EQ("character.atlas", idle->getTextureAtlasPath());
+    EXPECT_TRUE(idle->getLoop());
+    idle->setup(root.stage.characters[2].get(), nullptr, dict({{"Delay", 0.5}}));
+    EXPECT_FLOAT_EQ(0.5f, idle->getDelay());
+}
+
+TEST_F(Effects, ThirdCutinHoldsTwoSecondsWithItsSoundAndSceneChild) {
+    engine::MemorySceneFiles::shared().put(
+        "ccbi/battle/BattleCutinVer3.ccbi",
+        R"({"format":"vq-scene","version":1,"root":{"base":"Layer","class":"BattleCCBEffectCutin","children":[
+            {"base":"Node","member":{"name":"_characterNode"}},
+            {"base":"Node","member":{"name":"_clippingContents"}},
+            {"base":"Node","member":{"name":"_commandName"}}]}})");
+    RefDict* d = dict({{"executor_number", 7}});
+    BattleEffectValues::setText(d, "CommandName", "Blaze");
+    BattleLayerEffect* e = BattleEffectCreator::createEffectByID(11);
+    e->setup(d);
+    EXPECT_EQ(1210, DataConverter::toInt(d->get("SEMappingNo")));
+    EXPECT_EQ(1210, e->getMappingNoSE());
+    EXPECT_FLOAT_EQ(0.5f, e->getDelaySE());
+    EXPECT_FLOAT_EQ(2.0f, e->getDuration());
+    base->play(e);
+    EXPECT_EQ(std::vector<std::string>{"cutin-v3"}, keys());
+    step(0.01f);  // the cut-in plays and executes its scene file
+    step(0.01f);  // which plays in turn
+    BattleCCBEffectCutin* child = nullptr;
+    for (engine::Node* n : e->getChildren())
+        if (auto* c = dynamic_cast<BattleCCBEffectCutin*>(n)) child = c;
+    ASSERT_NE(nullptr, child);
+    EXPECT_FLOAT_EQ(2.0f, child->getDuration());
+    EXPECT_FLOAT_EQ(0.0f, child->getDelay());
+    auto* root3 = dynamic_cast<BattleCCBEffectCutin*>(child->getCCBLayer());
+    ASSERT_NE(nullptr, root3);
+    EXPECT_EQ(nullptr, root3->getCommandName());  // a plain node is refused
+    run(1.8f);
+    EXPECT_EQ(1u, keys().size());
+    run(0.4f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, CutinsWithoutAnExecutorLayerDoNotHoldTheDirection) {
+    for (int id : {9, 10}) {
+        BattleLayerEffect* e = BattleEffectCreator::createEffectByID(id);
+        e->setup(dict({{"executor_number", 4}}));
+        EXPECT_TRUE(e->isDead()) << id;
+        base->play(e);
+        EXPECT_TRUE(keys().empty()) << id;
+    }
+    BattleLayerEffect* v3 = BattleEffectCreator::createEffectByID(11);
+    v3->setup(dict({{"executor_number", 4}}));
+    base->play(v3);
+    EXPECT_EQ(1u, keys().size());  // the third still plays its 2 s
+    run(2.2f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, SecondCutinPlateIsAtLeastSixtyHigh) {
+    env.writeAsset("images/battle/cutin_table.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\1\0\0\0\0\x40\x08\x06\0\0\0", 29));
+    env.writeAsset("images/battle/cutin_bg.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\2\x80\0\0\0\xc8\x08\x06\0\0\0", 29));
+    auto* e = static_cast<CharacterCutinV2Effect*>(BattleEffectCreator::createEffectByID(10));
+    e->setup(dict({{"executor_number", 1}}));
+    ASSERT_NE(nullptr, e->getPlate());
+    EXPECT_GE(e->getPlate()->getContentSize().height, 60.0f);
 }
 
 }  // namespace

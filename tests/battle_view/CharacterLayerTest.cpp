@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CharacterStageSupport.h"
+#include "battle/BattleStageData.h"
+#include "battle/Character.h"
 #include "battle_view/BattleDirectionCreators.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/MotionID.h"
@@ -246,4 +248,120 @@ TEST_F(CharacterStageTest, AfterimagesFallOneZOrderBehindAndFade) {
     layer(1)->setupForAfterPlay();
     frames(20);
     EXPECT_EQ(root.stage.node->getChildrenCount(), before);
+}
+
+TEST_F(CharacterStageTest, TheClearPoseLoopsAfterItsWinAndTheStageWinIsWaitedFor) {
+    layer(1)->playIdlingMotion();
+    layer(1)->setupForClearWithDuration(0.5f);
+    frames(5);
+    EXPECT_NE(layer(1)->getMotion()->getID(), MOTION_ID_CLEAR_WIN);
+    frames(20);
+    BattleCharacterMotion* clear = layer(1)->getMotion();
+    ASSERT_EQ(clear->getID(), MOTION_ID_CLEAR_WIN);
+    EXPECT_TRUE(keys().empty());
+    frames(30);  // "win" has played out
+    const engine::SkeletonTrackEntry* entry = clear->getSkeletonNode()->getCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation, "win-loop");
+    EXPECT_TRUE(entry->loop);
+
+    layer(2)->setupForStageWin();
+    EXPECT_EQ(keys(), std::vector<std::string>{"win"});
+    frames(25);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(CharacterStageTest, ADashShowsUntilTheIdleDelayEndsAndADroppedOutUnitLeavesTheField) {
+    layer(1)->playDashAndIdling(0.5f);
+    frames(2);
+    const engine::SkeletonTrackEntry* dash = layer(1)->getMotion()->getSkeletonNode()
+                                                 ? layer(1)->getMotion()->getSkeletonNode()->getCurrent(0)
+                                                 : nullptr;
+    EXPECT_EQ(dash, nullptr);  // the idle's skeleton is not in place yet
+    engine::Node* shown = layer(1)->getSkeletonLayer()->getChildByTag(1 + BattleCharacterLayer::kSkeletonTagBase);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(static_cast<engine::SkeletonNode*>(shown)->getCurrent(0)->animation, "dash");
+    frames(20);
+    EXPECT_NE(layer(1)->getMotion()->getSkeletonNode(), nullptr);
+    EXPECT_TRUE(keys().empty());
+
+    layer(2)->dropoutBattle();
+    EXPECT_FALSE(layer(2)->isEnable());
+    EXPECT_FALSE(layer(2)->isHide());
+    EXPECT_EQ(layer(2)->getPosition(), Vec2(-100, -200));
+}
+
+TEST_F(CharacterStageTest, ASelectedCommandChangesTheIdleOnlyWhileTheBattleRunsAndTheUnitCharges) {
+    layer(1)->playIdlingMotion();
+    BattleCharacterMotion* idle = layer(1)->getMotion();
+    unit(1)->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+    BattleSystem::sharedSystem()->changePhase(BattleSystem::PHASE_BATTLE_IN_ACTION_RUN);
+    BattleSystem::sharedSystem()->updatePhase();
+    EXPECT_FALSE(layer(1)->selectedCommand());
+    EXPECT_EQ(layer(1)->getMotion(), idle);
+    BattleSystem::sharedSystem()->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+    BattleSystem::sharedSystem()->updatePhase();
+    EXPECT_TRUE(layer(1)->selectedCommand());
+    EXPECT_NE(layer(1)->getMotion(), idle);
+    EXPECT_TRUE(keys().empty());
+    unit(1)->setATStatus(BattleCharacter::AT_STATUS_READY);
+    idle = layer(1)->getMotion();
+    EXPECT_FALSE(layer(1)->selectedCommand());
+    EXPECT_EQ(layer(1)->getMotion(), idle);
+}
+
+TEST_F(CharacterStageTest, ARevivalIsWaitedForAndShowsTheCharacterAgain) {
+    layer(1)->setupForBeforeResurrection();
+    EXPECT_TRUE(layer(1)->isEnable());
+    EXPECT_TRUE(layer(1)->isHide());
+    EXPECT_EQ(layer(1)->getMotion()->getID(), MOTION_ID_RESURRECTION);
+    EXPECT_EQ(keys(), std::vector<std::string>{"resurrection"});
+    EXPECT_TRUE(layer(1)->getInfoLayer()->isVisible());
+    frames(25);
+    EXPECT_TRUE(keys().empty());
+    unit(2)->setPositionStatus(BattleCharacter::POSITION_STATUS_BENCH);
+    layer(2)->setupForBeforeResurrection();
+    EXPECT_FALSE(layer(2)->isEnable());
+    EXPECT_EQ(layer(2)->getPosition(), Vec2(-100, -200));
+}
+
+TEST_F(CharacterStageTest, ASpecialBossGetsItsFrontAndBackEffectLayers) {
+    BossCreators creators;
+    env.writeAsset("boss_conf/59001.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>AddCCBs</key>\n"
+                   "<dict>\n<key>Front</key>\n<array>\n<dict><key>Name</key><string>aura</string></dict>\n"
+                   "<dict><key>Name</key><string>nope</string></dict>\n</array>\n<key>Back</key>\n<array>\n"
+                   "<dict><key>Name</key><string>aura</string></dict>\n</array>\n</dict>\n</dict>\n</plist>\n");
+    BattleCharacter* boss = enemy(7);
+    boss->getCharacterData()->setupWithData(dict({{"sboss_type", T("golem")}, {"m_card_id", engine::IntValue::create(59001)}}));
+    boss->setupSpecialBoss();
+    ASSERT_TRUE(boss->isSpecialBoss());
+    engine::RefArray* bosses = engine::RefArray::create();
+    bosses->append(dict({{"no", engine::IntValue::create(1)}, {"sboss_no", engine::IntValue::create(1)}}));
+    data()->getStageData()->initSpecialBosses(bosses);
+
+    layer(7)->setupSpecialBoss();
+    ASSERT_NE(layer(7)->getAddedFrontEffectLayers(), nullptr);
+    ASSERT_EQ(layer(7)->getAddedFrontEffectLayers()->count(), 1u);  // "nope" makes no effect
+    ASSERT_EQ(layer(7)->getAddedBackEffectLayers()->count(), 1u);
+    const int base = layer(7)->getSkeletonLayer()->getLocalZOrder();
+    engine::RefPtr<BattleLayerEffect> front(static_cast<BattleLayerEffect*>(layer(7)->getAddedFrontEffectLayers()->at(0)));
+    auto* back = static_cast<BattleLayerEffect*>(layer(7)->getAddedBackEffectLayers()->at(0));
+    EXPECT_EQ(front->getLocalZOrder(), base + 100);
+    EXPECT_EQ(back->getLocalZOrder(), base - 100);
+    EXPECT_EQ(layer(7)->getAllAddedEffectLayers()->count(), 2u);
+
+    layer(7)->fadeAddedEffectLayers(2);
+    frames(20);
+    EXPECT_EQ(front->getOpacity(), 0);
+    EXPECT_EQ(back->getOpacity(), 0);
+    layer(7)->fadeAddedEffectLayers(1);
+    frames(20);
+    EXPECT_EQ(front->getOpacity(), 255);
+
+    // Another character drops them.
+    layer(7)->setupWithCharacter(enemy(8));
+    layer(7)->setupSpecialBoss();
+    EXPECT_EQ(layer(7)->getAllAddedEffectLayers(), nullptr);
+    EXPECT_EQ(front->getParent(), nullptr);
 }

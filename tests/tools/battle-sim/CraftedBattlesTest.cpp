@@ -20,6 +20,7 @@
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
+#include "battle/BattleLayerManager.h"
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
@@ -149,7 +150,14 @@ protected:
             targets.push_back(static_cast<BattleActionResultData*>(o)->getTargetNumber());
         }
         EXPECT_TRUE(director->executeAction());
-        for (int i = 0; i < 40 && director->getRunningActionData(); ++i) director->update(0.0f);
+        // No engine frames run here: the waited motions are reported as their layers would.
+        BattleLayerManager* layers = BattleSystem::sharedSystem()->getLayerManager();
+        for (int i = 0; i < 40 && director->getRunningActionData(); ++i) {
+            director->update(0.0f);
+            for (const std::string& key : layers->getPlayingDirectionKeys()) {
+                layers->receiveDirectionFinishFromLayer(nullptr, key, "finish");
+            }
+        }
         EXPECT_EQ(director->getRunningActionData(), nullptr) << "the action completed";
         return targets;
     }

@@ -140,6 +140,7 @@ BattleSimulator::~BattleSimulator() {
     {
         engine::PoolScope pool;
         battle()->getLayerManager()->setBattleLayer(nullptr);
+        headlessStage().characters().clear();
         BattleSystem::Destroy();
         root_->onFrame = nullptr;
         root_->unscheduleAllCallbacks();
@@ -159,6 +160,7 @@ BattleSimulator::~BattleSimulator() {
 
 void BattleSimulator::startSystem() {
     engine::PoolScope pool;
+    if (root_) headlessStage().characters().clear();
     BattleSystem::Destroy();
     BattleSystem* s = battle();
     s->changeManagerToNormal();
@@ -249,7 +251,22 @@ void BattleSimulator::frame(float scaledDt) {
         lastPhase_ = phase;
     }
     answerAsViews(phase);
+    if (ticksStage(phase)) headlessStage().characters().tick(scaledDt);
 }
+
+// The phases whose presentation handler runs the stage's per-frame step.
+bool BattleSimulator::ticksStage(int phase) const {
+    switch (phase) {
+        case 6: case 7: case 9: case 11: case 13: case 14: case 15: case 16: case 18:
+        case 21: case 22: case 23: case 24: case 25: case 33: case 34: case 38: case 42:
+        case 53: case 54: case 55: case 56: case 57: case 58: case 61: case 62: case 64: case 71: case 72:
+            return true;
+        case Phase::PHASE_BATTLE_RUN: return !battle()->getATManager()->isStop();
+        default: return false;
+    }
+}
+
+HeadlessStage& BattleSimulator::headlessStage() const { return *static_cast<HeadlessStage*>(root_->getStageLayer()); }
 
 void BattleSimulator::answerAsViews(int phase) {
     BattleSystem* s = battle();
@@ -259,8 +276,14 @@ void BattleSimulator::answerAsViews(int phase) {
     switch (phase) {
         case Phase::PHASE_BATTLE_INIT_START: s->changePhase(Phase::PHASE_BATTLE_INIT_RUN); break;
         case Phase::PHASE_BATTLE_INIT_RUN:
-            if (data->getDataSettingPhase() == 3) s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
+            if (data->getDataSettingPhase() == 3) {
+                // Where the real root builds its layers.
+                headlessStage().characters().build(root_.get());
+                s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
+            }
             break;
+        case Phase::PHASE_FIRST_CHANGE_UNIT_INIT:
+        case Phase::PHASE_BATTLE_CHANGE_UNIT_INIT: headlessStage().characters().changeBattleUnit(); break;
         case Phase::PHASE_BATTLE_INIT_FINISH: s->changePhase(Phase::PHASE_SETUP_STAGE); break;
         case Phase::PHASE_SETUP_STAGE: layers->setupForEnemiesByStageNum(data->getRunningBattleDataIndex()); break;
         case Phase::PHASE_ENTER_STAGE_UNITS_INIT:
@@ -290,6 +313,7 @@ void BattleSimulator::answerAsViews(int phase) {
         case Phase::PHASE_BATTLE_DEAD_RUN: s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT); break;
         case Phase::PHASE_BATTLE_DROP_COLLECT_INIT: collectWaveRewards(); break;
         case Phase::PHASE_BATTLE_CHANGE_UNIT_RUN:
+            headlessStage().characters().changeBattleUnitForAfter();
             s->getATManager()->finishAction();
             s->changePhase(Phase::PHASE_BATTLE_RUN);
             break;

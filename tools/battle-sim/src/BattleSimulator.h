@@ -48,7 +48,7 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
-        std::vector<std::string> presentation{"director"};     // who played the actions
+        std::vector<std::string> presentation{"director", "character-layers"};  // who played the actions
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };
@@ -86,6 +86,8 @@ private:
     void startSystem();
     void frame(float scaledDt);
     void answerAsViews(int phase);
+    bool ticksStage(int phase) const;
+    HeadlessStage& headlessStage() const;
     void collectWaveRewards();
     void trace(const std::string& line) const;
 

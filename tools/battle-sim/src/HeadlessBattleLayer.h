@@ -8,22 +8,42 @@
 #include "battle/BattlePartyStatusViews.h"
 #include "battle/BattleStageInfoViews.h"
 #include "battle/BattleStageViews.h"
+#include "HeadlessCharacters.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Layer.h"
 
 class HeadlessBattleLayer;
 
-// The stage without drawing: no character layers and nothing running, so nothing is waited
-// for; the combo counts each step's hits as the real combo display does; effects have a
-// host node.
+// The stage without drawing: the eleven real character layers play the directions'
+// motions and the idles around actions; entrances, deaths, drops and HP displays stay
+// headless, so they are waited for by nobody. The combo counts each step's hits as the real
+// combo display does; effects have a host node.
 class HeadlessStage : public BattleStageViews {
 public:
     void playComboCountsEffect(engine::RefArray* combos) override;
     engine::Node* getEffectBaseLayer() override { return effectHost_.get(); }
     void setEffectHost(engine::Node* host) { effectHost_ = host; }
 
+    HeadlessCharacters& characters() { return characters_; }
+    void playCharacterMotions(engine::RefArray* motions) override { characters_.playMotions(motions); }
+    void setupForBeforeAction() override { characters_.setupForBeforeAction(); }
+    void setupForBeforePlay() override { characters_.setupForBeforePlay(); }
+    void setupForAfterPlay() override { characters_.setupForAfterPlay(); }
+    void setupForAfterAction() override { characters_.setupForAfterAction(); }
+    void setupForEnemiesByStageNum(int) override { characters_.setupEnemies(); }
+    void setupForAfterResurrection() override { characters_.playIdlingOfUnits(); }
+    void moveStageStartToUnit(float seconds) override { characters_.playDashAndIdling(seconds); }
+    void completedEnterStageByUnits() override { characters_.setupForEnteredStage(true); }
+    void completedEnterStageByEnemies() override { characters_.setupForEnteredStage(false); }
+    bool isFinishRunAction() override { return characters_.isFinishRunAction(); }
+    BattleCharacterLayer* getCharacterLayerByNo(unsigned number) override { return characters_.getByNo(number); }
+    engine::Node* getCharacterInfoLayer() override { return characters_.getInfoNode(); }
+    engine::Node* getStageNode() override { return effectHost_.get(); }
+    engine::Size getVisibleSizeForFitTop() override { return engine::Size(640, 400); }
+
 private:
     engine::RefPtr<engine::Node> effectHost_;
+    HeadlessCharacters characters_;
 };
 
 // The active-time bar without drawing; after each command every icon's character lands its

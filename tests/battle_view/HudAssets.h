@@ -42,4 +42,30 @@ inline void writePictures(engine::EngineTestEnv& env) {
                    "</dict></plist>\n");
 }
 
+// The battle sheet with the face frames and the target mark.
+inline void writePack(engine::EngineTestEnv& env) {
+    std::string frames;
+    const auto frame = [&frames](const char* name, int x, int w) {
+        frames += std::string("<key>images/battle_pack/") + name + "</key><dict><key>frame</key><string>{{" +
+                  std::to_string(x) + ",0},{" + std::to_string(w) + "," + std::to_string(w) +
+                  "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  "<key>sourceSize</key><string>{" + std::to_string(w) + "," + std::to_string(w) + "}</string></dict>";
+    };
+    frame("target_red.png", 0, 64);
+    frame("target_blue.png", 64, 64);
+    frame("unit_frame_bg.png", 128, 100);
+    frame("unit_frame.png", 228, 100);
+    env.writeAsset("images/battle_pack.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                       frames +
+                       "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                       "<key>textureFileName</key><string>battle_pack.png</string></dict></dict></plist>\n");
+    env.writeAsset("images/battle_pack.png", engine::Fixtures::pngHeader(328, 100));
+}
+
+// A unit's portrait by master id.
+inline void writePortrait(engine::EngineTestEnv& env, int masterId) {
+    env.writeAsset("phtml/sp/image/card/char/" + std::to_string(masterId) + ".png", engine::Fixtures::pngHeader(200, 200));
+}
+
 }  // namespace hud

@@ -1,7 +1,7 @@
 // The battle model's costs: taking in a full battle JSON (beside a bare RapidJSON parse of
-// the same text), a full suspend save and a quick save (written when the app goes to the
-// background), each beside a bare write and fsync of its bytes, and one model frame of a
-// six-against-five battle.
+// the same text; whole, and as parse plus checks and the store), a full suspend save and a
+// quick save (written when the app goes to the background), each beside a bare write and
+// fsync of its bytes, and one model frame of a six-against-five battle.
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
@@ -13,11 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/SaveDataManager.h"
+#include "app/data/VQJSON.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Fixtures.h"
 #include "engine/testing/Journal.h"
@@ -76,6 +80,41 @@ void BM_BattleIntakeStore(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BattleIntakeStore)->Unit(benchmark::kMicrosecond);
+
+// The intake in its two steps: parse plus checks (beside the bare parse above), then the
+// store (plist, invert, write, sync, rename) on its own.
+void BM_BattleIntakeParseAndCheck(benchmark::State& state) {
+    engine::Journal::shared().setEnabled(false);
+    const std::string& text = battleText();
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        VQJSON* json = VQJSON::createWithJSONString(text);
+        if (!json || !BattleDataManager::refusalOfBattleJSON(*json).empty()) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BattleIntakeParseAndCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleIntakeStoreStep(benchmark::State& state) {
+    BattleBench bench;
+    engine::RefPtr<SaveDataManager> saves = SaveDataManager::create();
+    const std::string path = bench.data()->getSaveDirPath() + BattleDataManager::JSON_FILE;
+    const std::string& text = battleText();
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        engine::RefDict* file = engine::RefDict::create();
+        file->set(BattleDataManager::JSON_KEY, engine::StringValue::create(text));
+        if (!saves->saveAsPlist(file, path)) {
+            state.SkipWithError("store failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BattleIntakeStoreStep)->Unit(benchmark::kMicrosecond);
 
 // Read the stored reply back, convert it and build stage, party, waves and commands.
 void BM_BattleIntakeBuild(benchmark::State& state) {

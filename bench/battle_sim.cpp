@@ -1,8 +1,12 @@
 // A whole simulated battle (six units against three waves) with its frames per second, with
-// the source asset pack beside an empty asset folder, and the rules' evaluation of one
-// action (commands, targets, damage, drops).
+// the source asset pack beside an empty asset folder; each example battle through the
+// simulator as a whole process (start, battle, saves, exit) and in process, as multiples of
+// real time; and the rules' evaluation of one action (commands, targets, damage, drops).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,14 +21,21 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Guard.h"
 
+extern char** environ;
+
 namespace {
 
-std::string threeWaves() {
-    std::ifstream in(std::string(BATTLESIM_EXAMPLES_DIR) + "/three_waves.json", std::ios::binary);
+std::string example(const std::string& name) {
+    std::ifstream in(std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name + ".json", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+std::string threeWaves() { return example("three_waves"); }
+
+// Seconds of battle a run of frames stands for, at the simulator's default delta.
+double battleSeconds(double frames) { return frames * static_cast<double>(BattleSimulator::Options{}.dt); }
 
 // Whole battles, a new seed each; assetsDir "" for the source pack.
 void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
@@ -48,10 +59,11 @@ void runBattles(benchmark::State& state, const std::string& assetsDir, long maxF
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_battle"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)), benchmark::Counter::kIsRate);
 }
 
 void BM_WholeBattleSixUnitsThreeWaves(benchmark::State& state) { runBattles(state, "", 200000); }
-BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeBattleSixUnitsThreeWaves)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same battle over an empty asset folder: no direction steps, no skeletons to stage.
 void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
@@ -62,6 +74,59 @@ void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
     rmdir(empty);
 }
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
+
+const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_limit", "weak_party"};
+
+// The frames of an example at the default seed, as the process computes them.
+long framesOf(const std::string& name) {
+    BattleSimulator sim(BattleSimulator::Options{});
+    return sim.load(example(name)) ? sim.run().frames : 0;
+}
+
+// The same battles in this process: what the process adds is the difference.
+void BM_SimulatorInProcess(benchmark::State& state) {
+    const std::string name = kExamples[state.range(0)];
+    state.SetLabel(name);
+    const std::string json = example(name);
+    long frames = 0;
+    for (auto _ : state) {
+        BattleSimulator sim(BattleSimulator::Options{});
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        frames = sim.run().frames;
+    }
+    state.counters["frames_per_battle"] = static_cast<double>(frames);
+    state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SimulatorProcess(benchmark::State& state) {
+    const std::string name = kExamples[state.range(0)];
+    state.SetLabel(name);
+    const long frames = framesOf(name);
+    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name + ".json";
+    const char* argv[] = {BATTLESIM_BINARY, file.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the simulator failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["frames_per_battle"] = static_cast<double>(frames);
+    state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});

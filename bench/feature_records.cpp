@@ -1,5 +1,6 @@
 // The feature replies as their records read them: a ten-unit gacha draw, a story talk of
-// 30 messages and an event recap of 30 scenes. Each record's setup stands beside the
+// 30 messages, an event recap of 30 scenes and a fusion of 99 levels (six lists of 100
+// entries, split and summed into the level table). Each record's setup stands beside the
 // VQJSON parse of the same text, so the difference is the record's own cost: one keyed
 // lookup per field.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "feature/EventSummaryData.h"
 #include "feature/GachaData.h"
 #include "feature/SpeakData.h"
+#include "feature/UnitMixData.h"
 
 namespace {
 
@@ -64,6 +66,19 @@ std::string eventReply() {
     return t + "}";
 }
 
+std::string mixReply() {
+    std::string t = "{\"error_cd\":100000,\"RESULT_URL\":\"/unit/index\",\"CARD_COUNT\":10,\"BASE_CARD_ID\":100101,"
+                    "\"GET_EXP\":990000,\"BEFORE_EXP\":50,\"EXP_FIRST\":0,\"LV_NOW\":1,\"UP_LV\":99,"
+                    "\"UP_LV_SKILL\":3,\"LV_MAX\":100";
+    for (int i = 1; i <= 10; ++i) t += member("MATE_CARD_ID", i, std::to_string(100300 + i));
+    for (const char* key : {"EXP", "HP", "ATK", "DEF", "RE", "SPD"}) {
+        std::string list;
+        for (int k = 0; k < 100; ++k) list += (k ? "," : "") + std::to_string((k + 1) * 100);
+        t += ",\"" + std::string(key) + "\":" + text(list);
+    }
+    return t + "}";
+}
+
 void parseOnly(benchmark::State& state, const std::string& reply) {
     engine::Journal::shared().setEnabled(false);
     for (auto _ : state) {
@@ -96,6 +111,9 @@ void EventSummaryDataSetupOfThirtyScenes(benchmark::State& state) {
     parseAndSetup<EventSummaryData>(state, eventReply());
 }
 
+void UnitMixReplyParse(benchmark::State& state) { parseOnly(state, mixReply()); }
+void UnitMixDataSetupOfNinetyNineLevels(benchmark::State& state) { parseAndSetup<UnitMixData>(state, mixReply()); }
+
 }  // namespace
 
 BENCHMARK(GachaReplyParse);
@@ -104,3 +122,5 @@ BENCHMARK(SpeakReplyParse);
 BENCHMARK(SpeakDataSetupOfThirtyMessages);
 BENCHMARK(EventSummaryReplyParse);
 BENCHMARK(EventSummaryDataSetupOfThirtyScenes);
+BENCHMARK(UnitMixReplyParse);
+BENCHMARK(UnitMixDataSetupOfNinetyNineLevels);

@@ -21,9 +21,11 @@
 #   http500      the version check answers HTTP 500, then 0: the retry alert is answered
 #   handover     the title menu's hand-over through its pages to "handover2/end"
 #   relogin      the hand-over, then a home page whose relogin command reloads it by GET
-#   features     (account "features") the opening, a three-unit gacha draw, a story talk and
-#                two event recaps, each feature screen's page leading to the next, to
-#                "feature/end"
+#   features     (account "features") the opening, a three-unit gacha draw, a story talk,
+#                two event recaps, an equipment crafting and refining, the beginner
+#                missions, a unit fusion and evolution, each feature screen's page leading
+#                to the next, then the native menu and its seven screens, back to the
+#                home page
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
 #   results      (account "veteran") a rich quest result ending on a sent friend request,

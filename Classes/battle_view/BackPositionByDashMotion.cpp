@@ -1,7 +1,5 @@
 #include "battle_view/BackPositionByDashMotion.h"
 
-#include "app/data/DataConverter.h"
-#include "battle_view/ActionCalculator.h"
 #include "battle_view/BattleCharacterLayer.h"
 #include "engine/action/Move.h"
 #include "engine/action/Place.h"
@@ -25,9 +23,7 @@ void BackPositionByDashMotion::play(engine::Node* node) {
     const engine::Vec2 start = layer->getPosition();
     const engine::Vec2 end = layer->getDefaultPosition();
     engine::RefDict* data = getSetupData();
-    const float duration = data && data->has("ActionDuration")
-                               ? DataConverter::toFloat(data->get("ActionDuration"))
-                               : ActionCalculator::durationOfCharacterDashByDistance(end.x - start.x);
+    const float duration = dashDurationOf(data, start, end);
     setActionNodeWithSequence(nullptr, engine::Sequence::create({engine::Place::create(start),
                                                                   engine::Move::createTo(duration, end)}));
     playAnimation(node, "dash", getLoop());

@@ -1,7 +1,5 @@
 #include "battle_view/BackPositionByFastMoveMotion.h"
 
-#include "app/data/DataConverter.h"
-#include "battle_view/ActionCalculator.h"
 #include "battle_view/BattleCharacterLayer.h"
 #include "engine/action/Fade.h"
 #include "engine/action/Move.h"
@@ -17,9 +15,7 @@ void BackPositionByFastMoveMotion::setup(BattleCharacterLayer* layer, BattleChar
     setActionNodeWithSequence(layer, nullptr);
     const engine::Vec2 start = layer->getPosition();
     const engine::Vec2 end = layer->getDefaultPosition();
-    const float duration = data && data->has("ActionDuration")
-                               ? DataConverter::toFloat(data->get("ActionDuration"))
-                               : ActionCalculator::durationOfCharacterDashByDistance(end.x - start.x);
+    const float duration = dashDurationOf(data, start, end);
     setup(start, end, duration);
 }
 

@@ -62,6 +62,11 @@ Vec2 BattleCharacterMotion::approach(BattleCharacterLayer* layer, BattleCharacte
                                                         getDistanceToTargetWithData(data, offset));
 }
 
+float BattleCharacterMotion::dashDurationOf(RefDict* data, const Vec2& start, const Vec2& end) {
+    if (data && data->has("ActionDuration")) return DataConverter::toFloat(data->get("ActionDuration"));
+    return ActionCalculator::durationOfCharacterDashByDistance(end.x - start.x);
+}
+
 void BattleCharacterMotion::setMotionKind(int id, const char* dataFile, bool loop) {
     id_ = id;
     if (dataFile) dataFile_ = dataFile;

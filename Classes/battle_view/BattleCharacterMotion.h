@@ -123,6 +123,8 @@ protected:
     engine::Vec2 approach(BattleCharacterLayer* layer, BattleCharacterLayer* target, engine::RefDict* data,
                           const engine::Vec2& offset);
     static float numberOf(engine::RefDict* data, const char* key, float fallback);
+    // "ActionDuration" from the data, else the dash time over the x distance.
+    static float dashDurationOf(engine::RefDict* data, const engine::Vec2& start, const engine::Vec2& end);
     static BattleLayerManager* layerManager();
 
 private:

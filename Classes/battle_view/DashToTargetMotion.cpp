@@ -1,7 +1,5 @@
 #include "battle_view/DashToTargetMotion.h"
 
-#include "app/data/DataConverter.h"
-#include "battle_view/ActionCalculator.h"
 #include "battle_view/BattleCharacterLayer.h"
 #include "engine/action/Move.h"
 #include "engine/action/Place.h"
@@ -17,9 +15,7 @@ void DashToTargetMotion::setup(BattleCharacterLayer* layer, BattleCharacterLayer
     setActionNodeWithSequence(layer, nullptr);
     const Vec2 start = layer->getPosition();
     const Vec2 end = approach(layer, target, data, Vec2(-100, 0));
-    const float duration = data && data->has("ActionDuration")
-                               ? DataConverter::toFloat(data->get("ActionDuration"))
-                               : ActionCalculator::durationOfCharacterDashByDistance(end.x - start.x);
+    const float duration = dashDurationOf(data, start, end);
     setup(start, end, duration);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scenefile/NodeLoader.h"
 #include "engine/scenefile/SelectorResolver.h"
 #include "engine/scenefile/TimelinePlayer.h"
+#include "feature/FeatureSceneFiles.h"
 
 // The base of the feature layers read from scene files: the file's timeline player is
 // kept with the layer as its delegate until the layer leaves the stage; nothing is bound
@@ -45,6 +46,11 @@ public:
 
 protected:
     void keepAnimationManager(engine::TimelinePlayer* player);
+
+    template <class T>
+    static bool bindMember(const std::string& name, engine::Node* node, const char* member, T*& slot) {
+        return FeatureSceneFiles::bindMember(name, node, member, slot);
+    }
 
 private:
     engine::TimelinePlayer* animationManager_ = nullptr;

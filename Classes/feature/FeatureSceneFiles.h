@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/RefObject.h"
+#include "engine/platform/Log.h"
+
 namespace engine {
 class Node;
 class Sprite;
@@ -20,6 +23,16 @@ public:
     // The picture becomes the sprite's texture; a missing one leaves it without a texture.
     // Null sprites are ignored.
     static void setPicture(engine::Sprite* sprite, const std::string& path);
+    // Binds the node when the name is the member's: retained in the slot, or null with the
+    // assertion line when it is of another class. True when the name was the member's.
+    template <class T>
+    static bool bindMember(const std::string& name, engine::Node* node, const char* member, T*& slot) {
+        if (name != member) return false;
+        T* typed = dynamic_cast<T*>(node);
+        SOFT_ASSERT(typed, name + " is of another class");
+        engine::assignRetained(slot, typed);
+        return true;
+    }
     // Every control below the node is disabled.
     static void disableControls(engine::Node* node);
 };

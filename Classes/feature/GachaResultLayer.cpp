@@ -1,13 +1,12 @@
 #include "feature/GachaResultLayer.h"
 
-#include <algorithm>
-
 #include "app/platform/PlatformSupport.h"
 #include "engine/core/Guard.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/text/TextLabel.h"
 #include "feature/FeatureSceneFiles.h"
+#include "feature/FeatureText.h"
 #include "feature/GachaScene.h"
 
 const char* const GachaResultLayer::kLabelNames[LABEL_COUNT] = {
@@ -44,11 +43,7 @@ std::string GachaResultLayer::rarityPicture(int rarity) {
     return rarity >= 3 ? "phtml/img/swf/gacha/rare_" + std::to_string(rarity) + ".png" : "images/common/empty.png";
 }
 
-std::string GachaResultLayer::rarityText(int rarity) {
-    std::string stars;
-    for (int i = 0; i < std::min(rarity, kMaxStars); ++i) stars += "\u2605";
-    return stars;
-}
+std::string GachaResultLayer::rarityText(int rarity) { return FeatureText::stars(rarity, kMaxStars); }
 
 engine::TextLabel* GachaResultLayer::getLabel(const std::string& name) const {
     for (int i = 0; i < LABEL_COUNT; ++i)

@@ -2,12 +2,29 @@
 
 #include <string>
 
-#include "app/web/FeatureScenePaths.h"
 #include "app/framework/SceneDef.h"
+#include "app/web/FeatureScenePaths.h"
+#include "feature/UnitEvolutionData.h"
+#include "feature/FeatureRecordScene.h"
 
-// SEAM: unit evolution (scene 24). The web hub writes the path; the scene itself comes with its feature.
-class UnitEvolutionScene {
+class SceneManager;
+
+// Scene 24, the outcome of one unit evolution, opened by the web hub's command "evo": the
+// materials, then the evolved unit over them.
+class UnitEvolutionScene : public FeatureRecordScene<UnitEvolutionData> {
 public:
-    // The server path of the scene's request.
+    static constexpr int kMusic = 2;  // sound mapping number
+
+    // The server path of the request.
     inline static std::string& _accessUrl = FeatureScenePaths::forScene(scene_def::UNIT_EVOLUTION_SCENE);
+    inline static VQJSON*& _json = FeatureScene::replySlot(scene_def::UNIT_EVOLUTION_SCENE);
+
+    static UnitEvolutionScene* create();
+    UnitEvolutionScene();
+
+    // Registers scene 24 with the manager.
+    static void registerScenes(SceneManager* manager);
+
+protected:
+    void buildFromRecord() override;
 };

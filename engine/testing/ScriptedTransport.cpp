@@ -200,18 +200,14 @@ HttpTransferResult ScriptedTransport::perform(const HttpTransferRequest& request
         auto h = std::make_shared<Held>();
         h->never = reply.kind == ScriptedReply::Kind::Never;
         h->framesLeft = reply.afterFrames;
-        bool startTicking = false;
         std::unique_lock<std::mutex> lock(state_->mutex);
         if (state_->cancelRequested) h->cancelled = true;
         state_->held.push_back(h);
+        // Posted before the lock is let go: once the hold is visible, waitIdle() lets frames run,
+        // and frames that pass before the first tick is queued would not count.
         if (!h->never && !state_->tickPosted) {
             state_->tickPosted = true;
-            startTicking = true;
-        }
-        if (startTicking) {
-            lock.unlock();
             state_->postTick();
-            lock.lock();
         }
         state_->changed.wait(lock, [&] { return h->released || h->cancelled; });
         state_->held.erase(std::find(state_->held.begin(), state_->held.end(), h));

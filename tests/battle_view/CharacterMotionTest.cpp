@@ -31,6 +31,7 @@
 #include "battle_view/ResurrectionMotion.h"
 #include "battle_view/WalkMotion.h"
 #include "battle_view/WinMotion.h"
+#include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonNode.h"
 
 using chartest::CharacterStageTest;
@@ -290,4 +291,41 @@ TEST_F(CharacterStageTest, TargetKindsWithoutATargetPlayInPlace) {
     frames(1);
     EXPECT_TRUE(keys().empty());
     EXPECT_EQ(layer(2)->getPosition(), Vec2(120, 120));
+}
+
+TEST_F(CharacterStageTest, AtlasesAreReadOnceUnlessAMotionForcesANewOne) {
+    BattleCharacterMotion* first = motion("attack1", 1, 0, nullptr, false);
+    engine::RefPtr<engine::SkeletonAtlas> atlas(first->getAtlas("", layer(1)));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(layer(1)->getMotionAtlas(), atlas.get());
+    layer(1)->playMotion(first);
+    BattleCharacterMotion* second = motion("attack2", 1, 0, nullptr, false);
+    EXPECT_EQ(second->getAtlas("", layer(1)), atlas.get());
+    second->setUpdateAtlasForce(true);
+    engine::SkeletonAtlas* fresh = second->getAtlas("", layer(1));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, atlas.get());
+    EXPECT_TRUE(atlas->isDisposed());  // the layer disposes of the atlas it replaces
+    BattleCharacterMotion* unsafe = motion("play", 1, 0, dict({{"MotionTexturePath", T("../x.atlas")}}), false);
+    EXPECT_EQ(unsafe->getAtlas("", layer(1)), nullptr);
+}
+
+TEST_F(CharacterStageTest, StageCentreJumpsMoveTheLayerAndFinishOnLanding) {
+    struct JumpCase { const char* name; Vec2 destination; };
+    // The stage's fit-top size is 640 x 400 here: the centre is (320, 200).
+    const JumpCase cases[] = {{"jump-to-stage-center", Vec2(320, 200)},
+                              {"jump-to-stage-center-with-characters-y", Vec2(320, 100)},
+                              {"jump-to-stage-center-with-target-y", Vec2(320, 120)}};
+    for (const JumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer(1)->setPosition(Vec2(100, 200));
+        auto* jump = static_cast<JumpToTargetMotion*>(motion(c.name, 1, 8));
+        EXPECT_EQ(jump->getDestination(), c.destination);
+        layer(1)->playMotion(jump);
+        frames(2);
+        EXPECT_EQ(keys(), std::vector<std::string>{c.name});
+        frames(16);
+        EXPECT_EQ(layer(1)->getPosition(), c.destination);
+        EXPECT_TRUE(keys().empty());
+    }
 }

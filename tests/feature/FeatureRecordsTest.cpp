@@ -7,6 +7,11 @@
 #include "feature/EventSummaryData.h"
 #include "feature/GachaData.h"
 #include "feature/SpeakData.h"
+#include "feature/BeginnerMissionData.h"
+#include "feature/EquipMakeData.h"
+#include "feature/EquipRefineData.h"
+#include "feature/UnitEvolutionData.h"
+#include "feature/UnitMixData.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -215,6 +220,153 @@ TEST_F(FeatureRecordsTest, EventSummaryKeepsEverySceneKey) {
     EXPECT_EQ(recap->getTextDataWithIndex(0).size, 15);
     EXPECT_TRUE(recap->isTalkEnd(1));
     EXPECT_EQ(recap->getTextDataWithIndex(1).text, "");  // past the list
+}
+
+// --- Crafting, refining, missions, fusion, evolution
+
+TEST_F(FeatureRecordsTest, CraftingMaterialsByIndexAndRarityStars) {
+    auto make = read<EquipMakeData>(
+        R"({"M_MATE_ID1":11,"M_MATE_ID3":33,"M_MATE_ID10":1010,"RARE":5,"MATE_CNT":3,"IS_SUCCESS":1})");
+    EXPECT_EQ(make->getMaterialId(0), 11);
+    EXPECT_EQ(make->getMaterialId(1), 0);
+    EXPECT_EQ(make->getMaterialId(2), 33);
+    EXPECT_EQ(make->getMaterialId(9), 1010);
+    EXPECT_EQ(make->getMaterialId10(), 1010);
+    EXPECT_EQ(make->getMaterialId(10), 0);
+    EXPECT_EQ(make->getMaterialId(-1), 0);
+    EXPECT_EQ(make->getRareStr(), "\u2605\u2605\u2605\u2605\u2605");
+    struct RareCase {
+        const char* json;
+        const char* stars;
+    };
+    for (const RareCase& c : {RareCase{R"({"RARE":0})", ""}, RareCase{R"({"RARE":-1})", ""}, RareCase{"{}", ""}})
+        EXPECT_EQ(read<EquipMakeData>(c.json)->getRareStr(), c.stars) << c.json;
+    EXPECT_EQ(read<EquipMakeData>(R"({"RARE":2147483647})")->getRareStr().size(),
+              EquipMakeData::kMaxStars * std::string("\u2605").size());
+    auto bare = read<EquipMakeData>("{}");
+    EXPECT_EQ(bare->getResultUrl(), "");
+    EXPECT_EQ(bare->getIsSuccess(), 0);
+    EXPECT_EQ(bare->getMaterialNum(), 0);
+}
+
+TEST_F(FeatureRecordsTest, RefiningKeepsBeforeAndAfterValues) {
+    auto refine = read<EquipRefineData>(
+        R"({"M_EQ_NAME":"Fen Buckler","LV_MAX":10,"B_LV":3,"A_LV":4,"B_HP":1,"A_HP":2,"B_ATK":3,"A_ATK":4,
+            "B_DEF":5,"A_DEF":6,"B_RE":7,"A_RE":8,"B_SPD":12,"A_SPD":10,"M_EQ_ID":3102})");
+    EXPECT_EQ(refine->getName(), "Fen Buckler");
+    EXPECT_EQ(refine->getMaxLv(), 10);
+    EXPECT_EQ(refine->getEquipId(), 3102);
+    const int values[] = {refine->getBeforeLv(),  refine->getAfterLv(),      refine->getBeforeHp(),
+                          refine->getAfterHp(),   refine->getBeforeAtk(),    refine->getAfterAtk(),
+                          refine->getBeforeDef(), refine->getAfterDef(),     refine->getBeforeRecover(),
+                          refine->getAfterRecover(), refine->getBeforeSpd(), refine->getAfterSpd()};
+    EXPECT_EQ(std::vector<int>(std::begin(values), std::end(values)),
+              (std::vector<int>{3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 12, 10}));
+}
+
+TEST_F(FeatureRecordsTest, MissionStatesByNumberOnlyFromOneToNine) {
+    auto missions = read<BeginnerMissionData>(
+        R"({"CLEAR_NO":3,"STATE1":true,"STATE2":"1","STATE3":1,"STATE9":"true","STATE4":"0","ALL_CLEAR":"true"})");
+    EXPECT_EQ(missions->getClearNo(), 3);
+    EXPECT_TRUE(missions->getAllClear());
+    struct StateCase {
+        int n;
+        bool cleared;
+    };
+    for (const StateCase& c : {StateCase{0, false}, StateCase{1, true}, StateCase{2, true}, StateCase{3, true},
+                               StateCase{4, false}, StateCase{9, true}, StateCase{10, false}, StateCase{-1, false}})
+        EXPECT_EQ(missions->isClearStateWithIndex(c.n), c.cleared) << c.n;
+    EXPECT_FALSE(read<BeginnerMissionData>("{}")->getAllClear());
+}
+
+TEST_F(FeatureRecordsTest, FusionSuccessFlagReadsAsABoolean) {
+    struct FlagCase {
+        const char* json;
+        bool flag;
+    };
+    for (const FlagCase& c : {FlagCase{R"({"SUCCESS_FLG":true})", true}, FlagCase{R"({"SUCCESS_FLG":"1"})", true},
+                              FlagCase{R"({"SUCCESS_FLG":"0"})", false}, FlagCase{"{}", false}})
+        EXPECT_EQ(read<UnitMixData>(c.json)->getSuccessFlg(), c.flag) << c.json;
+}
+
+constexpr const char* kMixExample =
+    R"({"UP_LV":2,"EXP":"100,250,400","EXP_FIRST":0,"BEFORE_EXP":50,"GET_EXP":300,"HP":"500,20,0",
+        "ATK":"+40,-2x,abc","LV_NOW":8,"LV_MAX":10,"MATE_CARD_ID2":7})";
+
+TEST_F(FeatureRecordsTest, FusionLevelTableSumsTheListsPerLevel) {
+    auto mix = read<UnitMixData>(kMixExample);
+    const std::vector<UnitMixData::lvData>& table = mix->getLvTable();
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].level, 8);
+    EXPECT_EQ(table[2].level, 10);
+    EXPECT_EQ(table[1].exp, 250);
+    EXPECT_EQ(table[0].hp, 500);
+    EXPECT_EQ(table[0].hpPlus, 0);
+    EXPECT_EQ(table[1].hp, 520);
+    EXPECT_EQ(table[1].hpPlus, 20);
+    EXPECT_EQ(table[2].hp, 520);
+    EXPECT_EQ(table[2].hpPlus, 0);
+    // Entries read from their leading sign and digits; none reads 0.
+    EXPECT_EQ(table[0].atk, 40);
+    EXPECT_EQ(table[1].atkPlus, -2);
+    EXPECT_EQ(table[2].atk, 38);
+    EXPECT_EQ(table[2].def, 0);  // no list
+    EXPECT_EQ(mix->getLvData(9).hp, 520);
+    EXPECT_EQ(mix->getLvData(42).level, 10);  // beyond the table: its last row
+    EXPECT_EQ(mix->getMaterialId(1), 7);
+    EXPECT_EQ(mix->getMaterialId(10), 0);
+    EXPECT_EQ(mix->getMaterialId(-1), 0);
+}
+
+TEST_F(FeatureRecordsTest, FusionGaugeAmountsInSinglePrecision) {
+    struct GaugeCase {
+        const char* json;
+        float start;
+        float add;
+        size_t rows;
+    };
+    const GaugeCase cases[] = {
+        {kMixExample, 0.5f, 0.5f + 1.0f + 100.0f / 150.0f, 3},
+        {R"({"UP_LV":0,"EXP":"200","EXP_FIRST":100,"BEFORE_EXP":150,"GET_EXP":25})", 0.5f, 0.25f, 1},
+        // A negative "UP_LV" builds row 0 alone and adds nothing.
+        {R"({"UP_LV":-1,"EXP":"200","EXP_FIRST":100,"BEFORE_EXP":150,"GET_EXP":25})", 0.5f, 0.0f, 1},
+        // Divisors of 0 or below: neither a start nor an amount.
+        {R"({"UP_LV":0,"EXP":"100","EXP_FIRST":100,"BEFORE_EXP":150,"GET_EXP":25})", 0.0f, 0.0f, 1},
+        {R"({"UP_LV":2,"EXP":"100,250,250","EXP_FIRST":0,"BEFORE_EXP":50,"GET_EXP":300})", 0.0f, 0.0f, 3},
+        // Entries missing from a short list read 0.
+        {R"({"UP_LV":2,"EXP":"100","EXP_FIRST":0,"BEFORE_EXP":50,"GET_EXP":300})", 0.0f, 0.0f, 3},
+        {"{}", 0.0f, 0.0f, 1},
+    };
+    for (const GaugeCase& c : cases) {
+        auto mix = read<UnitMixData>(c.json);
+        EXPECT_EQ(mix->calcStartPer(), c.start) << c.json;
+        EXPECT_EQ(mix->calcAddPer(), c.add) << c.json;
+        EXPECT_EQ(mix->getLvTable().size(), c.rows) << c.json;
+    }
+    EXPECT_NEAR(read<UnitMixData>(kMixExample)->calcAddPer(), 2.1667f, 1e-4f);
+}
+
+TEST_F(FeatureRecordsTest, FusionTableIsBoundedWhateverTheServerSays) {
+    auto mix = read<UnitMixData>(R"({"UP_LV":2147483647,"LV_NOW":2147483600,"EXP":"1,2"})");
+    EXPECT_EQ(mix->getLvTable().size(), static_cast<size_t>(UnitMixData::kMaxLevelRows));
+    EXPECT_EQ(mix->getLvTable().back().level, 2147483647);  // saturated, never wrapped
+    EXPECT_EQ(mix->calcAddPer(), 0.0f);
+}
+
+TEST_F(FeatureRecordsTest, EvolutionMessageLineBreaksAndMissingTexts) {
+    auto evo = read<UnitEvolutionData>(
+        R"({"MESSAGE":"one\\ntwo\\r\\nthree\\rfour","NAME":"Aldric","MATE_CNT":5,"MATE_CARD_ID5":55,"AFTER_RARE":3})");
+    EXPECT_EQ(evo->getMessage(), "one\ntwo\nthree\nfour");
+    EXPECT_EQ(evo->getName(), "Aldric");
+    EXPECT_EQ(evo->getMaterialId(4), 55);
+    EXPECT_EQ(evo->getMaterialId(10), 0);
+    EXPECT_EQ(evo->getMaterialId(-1), 0);
+    auto bare = read<UnitEvolutionData>("{}");
+    EXPECT_EQ(bare->getName(), "");
+    EXPECT_EQ(bare->getMessage(), "");
+    EXPECT_EQ(bare->getAfterRare(), 0);
+    // Real control characters stay as they are.
+    EXPECT_EQ(read<UnitEvolutionData>("{\"MESSAGE\":\"a\\tb\\nc\"}")->getMessage(), "a\tb\nc");
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "app/sound/AudioManager.h"
 #include "app/sound/VQAudioEngine.h"
 #include "app/web/WebScene.h"
+#include "engine/core/RefArray.h"
 #include "engine/director/Director.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scenefile/MemorySceneFiles.h"
 #include "engine/testing/Fixtures.h"
@@ -71,6 +74,26 @@ protected:
     static bool endsWith(const std::string& text, const std::string& tail) {
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
+
+    // The scene of the id opened on a reply, as the hub opens it; null when another runs.
+    template <class Scene>
+    Scene* openFeature(int sceneId, const std::string& path, const std::string& json) {
+        answer(path, json);
+        SceneManager::sharedManager()->replace(sceneId);
+        frame(2);
+        return running<Scene>();
+    }
+    // The running scene's last contents layer as the class, or null.
+    template <class Layer>
+    static Layer* topContentsLayer() {
+        auto* scene = dynamic_cast<VQScene*>(engine::Director::shared().runningScene());
+        if (!scene || scene->getContentsLayerStack()->count() == 0) return nullptr;
+        return dynamic_cast<Layer*>(scene->getContentsLayerStack()->last());
+    }
+    static std::string picture(const engine::Sprite* sprite) {
+        return sprite && sprite->getTexture() ? sprite->getTexture()->path() : "";
+    }
+    static void tapCentre() { engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480)); }
 
     // Frames until the scene files' timelines have moved on by the seconds given.
     void play(float seconds) { frame(static_cast<int>(seconds * 30.0f) + 2); }

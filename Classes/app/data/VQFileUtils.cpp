@@ -100,7 +100,7 @@ std::vector<bool> VQFileUtils::writeFilesAtomically(
     for (size_t i = 0; i < files.size(); ++i) {
         Pending& p = pending[i];
         if (p.fd < 0) continue;
-        bool ok = p.ok && ::fsync(p.fd) == 0;
+        bool ok = p.ok && engine::Files::shared().syncToDisk(p.fd, files[i].first);
         ok = ::close(p.fd) == 0 && ok;
         if (ok && killBeforeRename() && killBeforeRename()(files[i].first)) continue;
         ok = ok && ::rename(p.temp.c_str(), files[i].first.c_str()) == 0;

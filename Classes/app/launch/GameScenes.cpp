@@ -10,10 +10,16 @@
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "feature/BeginnerMissionScene.h"
+#include "feature/EquipMakeScene.h"
+#include "feature/EquipRefineScene.h"
 #include "feature/EventSummaryScene.h"
 #include "feature/GachaScene.h"
+#include "feature/MenuScene.h"
 #include "feature/OpeningScene.h"
 #include "feature/SpeakScene.h"
+#include "feature/UnitEvolutionScene.h"
+#include "feature/UnitMixScene.h"
 #include "result/BattleResultScene.h"
 
 void GameScenes::installSubsystems() {
@@ -34,4 +40,10 @@ void GameScenes::registerAll() {
     GachaScene::registerScenes(scenes);
     SpeakScene::registerScenes(scenes);
     EventSummaryScene::registerScenes(scenes);
+    EquipRefineScene::registerScenes(scenes);
+    EquipMakeScene::registerScenes(scenes);
+    UnitMixScene::registerScenes(scenes);
+    UnitEvolutionScene::registerScenes(scenes);
+    BeginnerMissionScene::registerScenes(scenes);
+    MenuScene::registerScenes(scenes);
 }

@@ -236,7 +236,7 @@ bool Files::writeAtomically(const std::string& path, const std::string& bytes, u
         return false;
     }
     bool ok = writeAll(fd, bytes.data(), bytes.size());
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && !shared().syncToDisk(fd, path)) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
@@ -244,6 +244,26 @@ bool Files::writeAtomically(const std::string& path, const std::string& bytes, u
         Log::error(kTag, "writing " + path + " failed");
     }
     return ok;
+}
+
+void Files::setUnsyncedFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unsynced_ = folder.empty() ? std::string() : withSlash(folder);
+}
+
+std::string Files::unsyncedFolder() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unsynced_;
+}
+
+bool Files::syncToDisk(int fd, const std::string& path) const {
+    bool skip;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        skip = !unsynced_.empty() && path.compare(0, unsynced_.size(), unsynced_) == 0;
+    }
+    Journal::shared().record(kTag, "sync", {{"path", path}, {"flushed", skip ? "0" : "1"}});
+    return skip || ::fsync(fd) == 0;
 }
 
 std::vector<FileLookup> Files::lookups() {
@@ -260,6 +280,7 @@ void Files::resetForTests() {
     searchPaths_.clear();
     resolution_.assign(1, std::string());
     cache_.clear();
+    unsynced_.clear();
 }
 
 }  // namespace engine

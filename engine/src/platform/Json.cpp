@@ -2,8 +2,15 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <limits>
 
 #include "engine/platform/Files.h"
@@ -12,53 +19,166 @@
 namespace engine {
 
 struct JsonTree {
+    std::string text;  // parsed in place: the document's strings point into it
     rapidjson::Document doc;
 };
 
 namespace {
 
 const char* kTag = "json";
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// Numbers reach the handler as their literal text and are converted there: the reader's own
+// full-precision conversion reads some literals wrongly.
+// Parsing in place spares copying every string and number. The recursive parser is the
+// faster; a text nested deeper than it may safely go is parsed again iteratively.
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+constexpr unsigned kDeepParseFlags = kParseFlags | rapidjson::kParseIterativeFlag;
+constexpr int kRecursiveDepthLimit = 200;
 
 const rapidjson::Value* raw(const JsonValueRef* v) { return reinterpret_cast<const rapidjson::Value*>(v); }
 const JsonValueRef* ref(const rapidjson::Value* v) { return reinterpret_cast<const JsonValueRef*>(v); }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// Rewrites every \uXXXX inside a string literal as \\uXXXX, so the parser keeps the
-// six characters. False when a \u lacks its four hex digits.
+// Copies the text to out, doubling the backslash of every \uXXXX so the parser keeps the six
+// characters; other escapes pass untouched. Backslashes are found with memchr and the spans
+// between them copied whole. False when a \u lacks its four hex digits.
 bool keepUnicodeEscapes(const char* data, size_t length, std::string& out) {
     out.clear();
-    out.reserve(length + 16);
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        char c = data[i];
-        if (!inString) {
-            if (c == '"') inString = true;
-            out += c;
+    out.reserve(length);
+    const char* const end = data + length;
+    const char* copied = data;
+    const char* p = data;
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '\\', static_cast<size_t>(end - p))))) {
+        if (end - p < 2) break;
+        if (p[1] != 'u') {
+            p += 2;  // the escaped character, which may itself be a backslash
             continue;
         }
-        if (c == '"') {
-            inString = false;
-            out += c;
-        } else if (c == '\\' && i + 1 < length) {
-            char next = data[i + 1];
-            if (next == 'u') {
-                if (i + 5 >= length || !isHex(data[i + 2]) || !isHex(data[i + 3]) || !isHex(data[i + 4]) ||
-                    !isHex(data[i + 5]))
-                    return false;
-                out += "\\\\";
-            } else {
-                out += c;
-                out += next;
-                ++i;
-            }
-        } else {
-            out += c;
-        }
+        if (end - p < 6 || !isHex(p[2]) || !isHex(p[3]) || !isHex(p[4]) || !isHex(p[5])) return false;
+        if (copied == data) out.reserve(length + length / 6 + 1);
+        out.append(copied, static_cast<size_t>(p - copied));
+        out += '\\';
+        copied = p;
+        p += 6;
     }
+    out.append(copied, static_cast<size_t>(end - copied));
     return true;
 }
+
+// The reader refuses a literal whose exponent passes 308 less its fraction digits, even when
+// its digits are all zero and it is plainly 0. Such a literal at offset gets its exponent
+// digits set to 0 (same length, same value); false when the literal there is no such zero.
+bool zeroExponentOfZeroLiteral(std::string& text, size_t offset) {
+    size_t i = offset;
+    if (i < text.size() && text[i] == '-') ++i;
+    bool digits = false;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
+        if (text[i] == '.') continue;
+        if (text[i] != '0') return false;
+        digits = true;
+    }
+    if (!digits || i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool changed = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        changed = changed || text[i] != '0';
+        text[i] = '0';
+    }
+    return changed;
+}
+
+bool isLiteralChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+
+// The same for every such literal outside strings, in one pass, so a text full of them costs
+// one more parse, not one per literal.
+void zeroExponentsOfZeroLiterals(std::string& text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+        } else if (c == '"') {
+            inString = true;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            zeroExponentOfZeroLiteral(text, i);
+            while (i < text.size() && isLiteralChar(text[i])) ++i;
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Hands every event to the document; numbers arrive as literal text and are converted here:
+// an integral literal within 64 bits keeps its exact value, any other becomes the correctly
+// rounded double. A literal beyond the double range stops the parse.
+class ExactNumbers {
+public:
+    // depthLimit 0: any depth.
+    ExactNumbers(rapidjson::Document& doc, int depthLimit) : doc_(doc), depthLimit_(depthLimit) {}
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(int64_t i) { return doc_.Int64(i); }
+    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool StartObject() { return enter() && doc_.StartObject(); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool EndObject(rapidjson::SizeType n) { return --depth_, doc_.EndObject(n); }
+    bool StartArray() { return enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return --depth_, doc_.EndArray(n); }
+
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        const char* end = s + n;
+        const bool integral = std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+        if (integral) {
+            if (*s == '-') {
+                int64_t v = 0;
+                auto r = std::from_chars(s, end, v);
+                if (r.ec == std::errc() && r.ptr == end) return doc_.Int64(v);
+            } else {
+                uint64_t v = 0;
+                auto r = std::from_chars(s, end, v);
+                if (r.ec == std::errc() && r.ptr == end) return doc_.Uint64(v);
+            }
+        }
+        double d = 0.0;
+        auto r = std::from_chars(s, end, d);
+        if (r.ec == std::errc() && r.ptr == end) return doc_.Double(d);
+        if (r.ec != std::errc::result_out_of_range) return false;
+        // Out of range: an underflow rounds to zero or a subnormal, an overflow fails.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        const std::string literal(s, n);
+        d = strtod_l(literal.c_str(), nullptr, cLocale);
+        if (std::isinf(d)) {
+            overflowed = true;
+            return false;
+        }
+        return doc_.Double(d);
+    }
+
+    bool overflowed = false;
+    bool tooDeep = false;
+
+private:
+    bool enter() {
+        if (depthLimit_ && ++depth_ > depthLimit_) tooDeep = true;
+        return !tooDeep;
+    }
+
+    rapidjson::Document& doc_;
+    const int depthLimit_;
+    int depth_ = 0;
+};
 
 bool equalsIgnoringAsciiCase(const char* a, size_t aLength, const std::string& b) {
     if (aLength != b.size()) return false;
@@ -162,23 +282,49 @@ JsonDocument::~JsonDocument() = default;
 bool JsonDocument::init(const char* data, size_t length) {
     if (!data) return false;
     tree_ = std::make_unique<JsonTree>();
-    std::string rewritten;
-    const char* text = data;
-    if (length >= 2 && std::memchr(data, '\\', length)) {
-        if (!keepUnicodeEscapes(data, length, rewritten)) {
+    std::string& text = tree_->text;
+    if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {  // a UTF-8 byte order mark
+        data += 3;
+        length -= 3;
+    }
+    bool zeroExponents = false;  // set the exponents of zero literals to 0 before parsing
+    bool deep = false;
+    for (;;) {
+        if (!keepUnicodeEscapes(data, length, text)) {
             Log::error(kTag, "parse failed: a \\u escape without four hex digits");
             return false;
         }
-        text = rewritten.data();
-        length = rewritten.size();
-    }
-    tree_->doc.Parse<kParseFlags>(text, length);
-    if (tree_->doc.HasParseError()) {
-        Log::error(kTag, std::string("parse failed at offset ") + std::to_string(tree_->doc.GetErrorOffset()) + ": " +
-                             rapidjson::GetParseError_En(tree_->doc.GetParseError()));
+        if (zeroExponents) zeroExponentsOfZeroLiterals(text);
+        rapidjson::InsituStringStream in(&text[0]);
+        rapidjson::Reader reader;
+        ExactNumbers handler(tree_->doc, deep ? 0 : kRecursiveDepthLimit);
+        rapidjson::ParseResult result;
+        auto parse = [&](rapidjson::Document&) {
+            result = deep ? reader.Parse<kDeepParseFlags>(in, handler) : reader.Parse<kParseFlags>(in, handler);
+            return !result.IsError();
+        };
+        tree_->doc.Populate(parse);
+        if (!result.IsError()) {
+            // The reader takes a NUL for the end of the text; whatever follows must be nothing.
+            if (in.Tell() == text.size()) return true;
+            Log::error(kTag, "parse failed at offset " + std::to_string(in.Tell()) + ": data after the value");
+            return false;
+        }
+        if (handler.tooDeep) {
+            deep = true;
+            continue;
+        }
+        // The literal itself is untouched by the parse so far: only string contents move.
+        if (!zeroExponents && result.Code() == rapidjson::kParseErrorNumberTooBig &&
+            zeroExponentOfZeroLiteral(text, result.Offset())) {
+            zeroExponents = true;
+            continue;
+        }
+        const char* why = handler.overflowed ? "a number beyond the double range"
+                                             : rapidjson::GetParseError_En(result.Code());
+        Log::error(kTag, "parse failed at offset " + std::to_string(result.Offset()) + ": " + why);
         return false;
     }
-    return true;
 }
 
 JsonNode JsonDocument::root() { return JsonNode(this, ref(&tree_->doc), nullptr); }

@@ -199,6 +199,19 @@ TEST(UnicodeEscapes, DecodeToUtf8OrFailWhole) {
     }
 }
 
+// Zero literals with large exponents once read as huge negative numbers.
+TEST_F(VQJSONTest, ZeroWithAnExponentReadsAsZeroThroughEveryGetter) {
+    for (const char* text : {R"({"hp": 0e38})", R"({"hp": 0.0e300})", R"({"hp": -0e400})"}) {
+        VQJSON* json = VQJSON::createWithJSONString(text);
+        ASSERT_NE(json, nullptr) << text;
+        EXPECT_EQ(json->getIntegerByKey("hp", -1), 0) << text;
+        EXPECT_EQ(json->getInteger64ByKey("hp", -1), 0) << text;
+        EXPECT_EQ(json->getFloatByKey("hp", -1.0f), 0.0f) << text;
+        EXPECT_FALSE(json->getBoolByKey("hp", true)) << text;
+    }
+    EXPECT_EQ(VQJSON::createWithJSONString(R"({"hp": 92233720368545807781e308})"), nullptr);
+}
+
 TEST_F(VQJSONTest, NumbersPrintTheSameUnderAGermanLocale) {
     GermanLocale german;
     if (!german.available()) GTEST_SKIP() << "no German locale on this machine";
@@ -206,6 +219,11 @@ TEST_F(VQJSONTest, NumbersPrintTheSameUnderAGermanLocale) {
     ASSERT_NE(json, nullptr);
     EXPECT_EQ(json->getStringByKey("f"), "5.500000");
     EXPECT_EQ(json->getFloatByKey("s"), 2.25f);
+    // Literals outside the fast conversion's range go through the C locale as well.
+    json = VQJSON::createWithJSONString(R"({"tiny": 1e-400, "sub": 2.5e-320})");
+    ASSERT_NE(json, nullptr);
+    EXPECT_EQ(json->getDoubleByKey("tiny", -1.0), 0.0);
+    EXPECT_GT(json->getDoubleByKey("sub", -1.0), 0.0);
 }
 
 }  // namespace

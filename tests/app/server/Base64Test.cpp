@@ -85,3 +85,49 @@ TEST(Base64, RefusesABufferTooSmallInsteadOfOverrunning) {
     EXPECT_EQ(base64_decode("YWJj", 4, out, 4), 3);
     EXPECT_EQ(base64_decode("YWJj", 4, out, 0), -1);
 }
+
+namespace {
+
+std::string bytesOf(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    return s;
+}
+
+struct LongCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    std::string bytes;
+};
+
+}  // namespace
+
+// The text decodes in blocks of a few thousand characters; every rule holds across them.
+TEST(Base64, LongTextsKeepEveryRuleAcrossDecodingBlocks) {
+    const std::string b3069 = bytesOf(3069), b3072 = bytesOf(3072), b6145 = bytesOf(6145);
+    const std::string t3069 = base64EncodeText(b3069);  // 4092 characters
+    const std::string t6145 = base64EncodeText(b6145);  // padded, 8196 characters
+    std::string badAt4096 = t6145, badAt4100 = t6145, spaceAt5000 = t6145;
+    badAt4096[4096] = '*';
+    badAt4100[4100] = '\x80';
+    spaceAt5000[5000] = ' ';
+    const LongCase cases[] = {
+        {"one whole block", base64EncodeText(b3072), true, b3072},
+        {"padded after two blocks", t6145, true, b6145},
+        {"white space across a block end", t3069 + std::string(40, ' ') + "\r\n", true, b3069},
+        {"pad in the first block, then anything", t3069 + "==" + std::string(6000, '#'), true, b3069},
+        {"bad character opening a block", badAt4096, false, ""},
+        {"bad character inside a block", badAt4100, false, ""},
+        {"space inside a later block", spaceAt5000, false, ""},
+        {"white space, then data again", t3069 + std::string(40, ' ') + "YWJj", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(base64DecodeText(c.text, out), c.ok) << c.name;
+        EXPECT_EQ(out, c.bytes) << c.name;
+        std::vector<unsigned char> buffer(c.text.size());
+        long n = base64_decode(c.text.data(), c.text.size(), buffer.data(), buffer.size());
+        EXPECT_EQ(n, c.ok ? static_cast<long>(c.bytes.size()) : -1) << c.name;
+    }
+}

@@ -175,3 +175,30 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileOrLeavesTheOldOne) {
     }
     EXPECT_EQ(entries, 1u) << "no temporary file left behind";
 }
+
+// Only a throwaway folder's files skip the flush to disk; everything else keeps syncing.
+TEST_F(FilesTest, WritesSkipTheFlushOnlyInsideTheUnsyncedFolder) {
+    const std::string throwaway = env.writableRoot() + "scratch";
+    std::filesystem::create_directories(throwaway);
+    EXPECT_EQ(files.unsyncedFolder(), "") << "every write syncs by default";
+    files.setUnsyncedFolder(throwaway);
+    EXPECT_EQ(files.unsyncedFolder(), throwaway + "/");
+
+    const std::pair<std::string, const char*> cases[] = {
+        {throwaway + "/save.plist", "0"},
+        {env.writableRoot() + "settings.plist", "1"},
+        {env.writableRoot() + "scratch-other.plist", "1"},  // a sibling sharing the prefix
+    };
+    for (const auto& c : cases) {
+        Journal::shared().clear();
+        ASSERT_TRUE(Files::writeAtomically(c.first, "bytes")) << c.first;
+        EXPECT_EQ(files.readBytes(c.first), "bytes") << c.first;
+        auto syncs = Journal::shared().find("files", "sync");
+        ASSERT_EQ(syncs.size(), 1u) << c.first;
+        EXPECT_EQ(syncs[0].field("flushed"), c.second) << c.first;
+    }
+    files.setUnsyncedFolder("");
+    Journal::shared().clear();
+    ASSERT_TRUE(Files::writeAtomically(throwaway + "/save.plist", "again"));
+    EXPECT_EQ(Journal::shared().find("files", "sync").at(0).field("flushed"), "1");
+}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -48,6 +49,72 @@ TEST_F(JsonTest, NumbersKeepDoubleExactIntegerAndLiteralKind) {
         EXPECT_EQ(n.asInt64(), c.asInt64) << c.literal;
         EXPECT_EQ(n.isIntegralLiteral(), c.integral) << c.literal;
     }
+}
+
+// Texts a fuzz run found misread; each literal must give the correctly rounded double, or
+// the whole text must fail.
+struct ReadCase {
+    std::string text;
+    bool parses;
+    double hp;  // the value of "hp" when it parses
+};
+
+TEST_F(JsonTest, EveryNumberLiteralReadsAsItsCorrectlyRoundedDouble) {
+    const std::string sixtyDigits = "123456789012345678901234567890123456789012345678901234567890";
+    const ReadCase cases[] = {
+        {R"({"hp":0e38})", true, 0.0},
+        {R"({"hp":0.0e300})", true, 0.0},
+        {R"({"hp":-0e999})", true, 0.0},  // zero, however large its exponent
+        {R"({"hp":0.000e+400})", true, 0.0},
+        {"{\"hp\":" + sixtyDigits + "e308}", false, 0.0},  // beyond the double range
+        {"{\"hp\":" + sixtyDigits + "e-100}", true, 1.2345678901234568e-41},
+        {"{\"hp\":0." + sixtyDigits + "e308}", true, 1.2345678901234568e307},
+        {R"({"hp":92233720368545807781e308})", false, 0.0},
+        {R"({"hp":1e309})", false, 0.0},
+        {R"({"hp":-1.8e308})", false, 0.0},
+        {R"({"hp":1.7976931348623157e308})", true, 1.7976931348623157e308},
+        {R"({"hp":1e-400})", true, 0.0},  // an underflow rounds to zero
+        {R"({"hp":4.9406564584124654e-324})", true, 4.9406564584124654e-324},
+        {R"({"hp":2.2250738585072011e-308})", true, 2.2250738585072011e-308},
+        {R"({"hp":9007199254740993.0})", true, 9007199254740992.0},  // ties to even
+        {R"({"hp":0.30000000000000004})", true, 0.30000000000000004},
+        {std::string("{\"hp\":1}\0x", 10), false, 0.0},  // data hidden after a NUL
+        {std::string("{\"hp\":1}\0", 9), false, 0.0},
+        {std::string("{\"hp\":\"a\0b\"}", 12), false, 0.0},
+        {"{\"hp\":1}\n", true, 1.0},
+        {" \t\r\n{\"hp\":1} \t\r\n", true, 1.0},
+        {"{\"hp\":1}\f", false, 0.0},  // not JSON white space
+        {"\xEF\xBB\xBF{\"hp\":2}", true, 2.0},  // a byte order mark before the text
+    };
+    for (const auto& c : cases) {
+        JsonDocument* doc = JsonDocument::create(c.text);
+        ASSERT_EQ(doc != nullptr, c.parses) << c.text;
+        if (!doc) continue;
+        JsonNode hp = doc->root().member("hp");
+        EXPECT_EQ(hp.asDouble(), c.hp) << c.text;
+        EXPECT_EQ(hp.asInt64(), c.hp >= 9.3e18 ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(c.hp))
+            << c.text;
+    }
+}
+
+// Zero literals with exponents past the parser's own limit read as 0; the same text inside a
+// string stays as written, and a text full of them parses whole.
+TEST_F(JsonTest, ZeroLiteralsWithHugeExponentsReadAsZeroAndStringsStayAsWritten) {
+    JsonDocument* doc = JsonDocument::create(R"({"s":"0e999 \" 0e999","a":[0e999,-0.0E+999,1e2],"t":"-0e400"})");
+    ASSERT_NE(doc, nullptr);
+    JsonNode root = doc->root();
+    EXPECT_EQ(root.member("s").string(), "0e999 \" 0e999");
+    EXPECT_EQ(root.member("t").string(), "-0e400");
+    EXPECT_EQ(root.member("a").child(0).asDouble(), 0.0);
+    EXPECT_TRUE(std::signbit(root.member("a").child(1).asDouble()));
+    EXPECT_EQ(root.member("a").child(2).asDouble(), 100.0);
+
+    std::string many = "[";
+    for (int i = 0; i < 5000; ++i) many += i ? ",0e999" : "0e999";
+    doc = JsonDocument::create(many + "]");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->root().count(), 5000u);
+    EXPECT_EQ(doc->root().child(4999).asDouble(), 0.0);
 }
 
 TEST_F(JsonTest, MemberLookupIgnoresAsciiCaseAndTakesTheFirstMatch) {

@@ -21,7 +21,9 @@
 #include "battle/BattleSystem.h"
 #include "app/data/ResourcesManager.h"
 #include "battle_view/MotionResources.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/Fixtures.h"
+#include "engine/testing/Journal.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -169,6 +171,29 @@ TEST_F(SimulatedBattles, SameSeedGivesTheSameBattle) {
     BattleSimulator again(options(5));
     ASSERT_TRUE(again.load(example("three_waves.json")));
     EXPECT_EQ(again.run().toJSON(), first);
+}
+
+// The simulator's own folder is thrown away at exit, so its saves skip the flush to disk;
+// the game's folder syncs again once the simulator is gone.
+TEST_F(SimulatedBattles, OnlyTheThrowawayFolderWritesWithoutSyncing) {
+    engine::Files& files = engine::Files::shared();
+    const std::string gameFolder = files.writablePath();
+    {
+        BattleSimulator sim(options());
+        EXPECT_EQ(files.unsyncedFolder(), sim.dataDirectory());
+        EXPECT_NE(sim.dataDirectory().rfind(gameFolder, 0), 0u) << "not inside the game's folder";
+        ASSERT_TRUE(sim.load(example("one_wave.json")));
+        engine::Journal::shared().setEnabled(true);
+        sim.run();
+        auto syncs = engine::Journal::shared().find("files", "sync");
+        ASSERT_FALSE(syncs.empty()) << "the battle saves";
+        for (const auto& s : syncs) EXPECT_EQ(s.field("flushed"), "0") << s.field("path");
+    }
+    EXPECT_EQ(files.unsyncedFolder(), "");
+    EXPECT_EQ(files.writablePath(), gameFolder);
+    engine::Journal::shared().clear();
+    ASSERT_TRUE(engine::Files::writeAtomically(gameFolder + "after.plist", "x"));
+    EXPECT_EQ(engine::Journal::shared().find("files", "sync").at(0).field("flushed"), "1");
 }
 
 TEST_F(SimulatedBattles, RefusedBattleJSONGivesItsReason) {

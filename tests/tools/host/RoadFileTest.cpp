@@ -28,6 +28,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         "4 finish download\n"
         "2 when timeline ccbi/title/TitleMenuLayer.ccbi none tap ccbi/title/TitleMenuLayer.ccbi onPressButtonToHandOver\n"
         "6 when page handover2/end end\n"
+        "9 when visit 2 tap ccbi/menu/MenuSceneLayer.ccbi tappedHistoryButton\n"
         "alerts stop\n"
         "title handover\n"
         "expect scenes 1,2,6\n"
@@ -45,7 +46,9 @@ TEST(RoadFile, EveryRuleKindIsRead) {
     EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
                          {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
     EXPECT_EQ(script.steps[0].source, "road.txt:3");
-    ASSERT_EQ(script.whens.size(), 2u);
+    ASSERT_EQ(script.whens.size(), 3u);
+    EXPECT_EQ(script.whens[2].scene, 9);
+    EXPECT_EQ(script.whens[2].value, "2");
     EXPECT_EQ(script.whens[0].scene, 2);
     EXPECT_EQ(script.whens[0].value, "none");
     EXPECT_EQ(script.whens[1].scene, 6);
@@ -86,8 +89,8 @@ const BadLine kBadLines[] = {
     {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
-    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page) after when, found \"the end of the line\""},
-    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page), found \"weather\""},
+    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit) after when, found \"the end of the line\""},
+    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit), found \"weather\""},
     {"3 when page mypage/index", "bad.txt:2: expected when page <value> <step>, found \"when page mypage/index\""},
     {"3 when timeline ccbi/x.ccbi none",
      "bad.txt:2: expected when timeline <scene file> <value> <step>, found \"when timeline ccbi/x.ccbi none\""},

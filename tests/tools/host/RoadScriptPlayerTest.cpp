@@ -9,6 +9,7 @@
 
 #include "HostWebView.h"
 #include "RoadContext.h"
+#include "RoadProbes.h"
 #include "RoadScriptPlayer.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
     host::HostWebView& webView() override { return webView_; }
     double now() const override { return 0; }
     unsigned long long requestCount() const override { return 0; }
-    unsigned long long sceneChangeCount() const override { return 0; }
+    unsigned long long sceneChangeCount() const override { return sceneChanges; }
     host::RoadMemory& memory() override { return memory_; }
     void trace(const std::string& line) override { lines.push_back(line); }
     void tap(const std::string& what, const engine::Vec2&) override { lines.push_back(what); }
@@ -32,6 +33,7 @@ public:
     void endRoad() override { lines.push_back("end"); }
 
     std::vector<std::string> lines;
+    unsigned long long sceneChanges = 0;
 
 private:
     host::HostWebView webView_;
@@ -136,6 +138,31 @@ TEST(RoadScriptPlayer, RulesOfOtherScenesStayQuiet) {
     player.sample(context);
     player.act(context, {});
     EXPECT_TRUE(context.lines.empty());
+}
+
+// A menu entered again after each screen pushed over it: one when-rule per visit number
+// takes one button per entry, however many idle moments each entry lasts.
+TEST(RoadScriptPlayer, VisitProbeCountsEachEntryOfItsScene) {
+    std::vector<std::string> arguments;
+    std::string expected;
+    RoadScript script;
+    for (const char* visit : {"1", "2", "3"})
+        script.whens.push_back(RoadScript::WhenRule{9, host::RoadProbes::find("visit")->make(arguments, &expected), visit,
+                                                    std::make_shared<NamedStep>(std::string("visit ") + visit), "test"});
+    host::RoadScriptPlayer player(std::move(script), true);
+    FakeContext context;
+    for (int entry = 0; entry < 3; ++entry) {
+        ++context.sceneChanges;
+        player.sceneEntered(9);
+        for (int moment = 0; moment < 3; ++moment) {
+            player.sample(context);
+            player.act(context, {});
+        }
+        ++context.sceneChanges;  // a screen pushed over the menu
+        player.sceneEntered(10);
+        player.sample(context);
+    }
+    EXPECT_EQ(context.lines, (std::vector<std::string>{"visit 1", "visit 2", "visit 3"}));
 }
 
 }  // namespace

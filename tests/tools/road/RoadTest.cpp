@@ -606,12 +606,26 @@ protected:
         const HostRun run = runHost({}, road + ".txt");
         EXPECT_EQ(run.status, 0) << run.output << run.errors;
         EXPECT_TRUE(hasLine(run, "road as expected"));
-        EXPECT_TRUE(hasLine(run, "road ended on page feature/end (no autoplay link); scenes 1,2,3,17,3,19,3,20,3,26,3,26,3"));
-        EXPECT_EQ(scenesOf(run),
-                  (std::vector<std::string>{"1 AttentionScene", "2 TitleScene", "3 WebScene", "17 OpeningScene",
-                                            "3 WebScene", "19 GachaScene", "3 WebScene", "20 SpeakScene", "3 WebScene",
-                                            "26 EventSummaryScene", "3 WebScene", "26 EventSummaryScene",
-                                            "3 WebScene"}));
+        EXPECT_TRUE(hasLine(run, "road ended on page mypage/index (no autoplay link); scenes "
+                                 "1,2,3,17,3,19,3,20,3,26,3,26,3,22,3,21,3,25,3,23,3,24,3,9,10,9,11,9,12,9,13,9,14,"
+                                 "9,15,9,16,9,3"));
+        std::vector<std::string> scenes = {"1 AttentionScene", "2 TitleScene", "3 WebScene", "17 OpeningScene",
+                                           "3 WebScene", "19 GachaScene", "3 WebScene", "20 SpeakScene", "3 WebScene",
+                                           "26 EventSummaryScene", "3 WebScene", "26 EventSummaryScene",
+                                           "3 WebScene", "22 EquipMakeScene", "3 WebScene", "21 EquipRefineScene",
+                                           "3 WebScene", "25 BeginnerMissionScene", "3 WebScene", "23 UnitMixScene",
+                                           "3 WebScene", "24 UnitEvolutionScene", "3 WebScene", "9 MenuScene"};
+        for (const char* screen : {"10 PlayerInformationScene", "11 HistoryScene", "12 GameInformationScene",
+                                   "13 UnitDictionaryScene", "14 ConfigScene", "15 SpecialFavorScene", "16 HelpScene"}) {
+            scenes.push_back(screen);
+            scenes.push_back("9 MenuScene");
+        }
+        scenes.push_back("3 WebScene");
+        EXPECT_EQ(scenesOf(run), scenes);
+        for (const char* path : {"equip/make/1", "equip/refine/1", "mission/clear/3", "unit/mix/1", "unit/evolution/1"})
+            EXPECT_EQ(countLines(run, std::string("request POST ") + path + " -> error_cd 100000"), 1) << path;
+        EXPECT_TRUE(hasLine(run, "tap tag 10000 at"));
+        EXPECT_TRUE(hasLine(run, "tap tappedHelpButton at"));
         EXPECT_TRUE(hasLine(run, "tap onPressButtonToNext at"));
         EXPECT_TRUE(hasLine(run, "tap centre at"));
 
@@ -622,14 +636,21 @@ protected:
         }
         EXPECT_EQ(api, apiPaths);
 
-        // Music: the opening's 9 then 4, the gacha's 3, the story's and each recap's 7,
-        // and the hub's own page music between them.
+        // Music: the opening's 9 then 4, the gacha's 3, the story's and each recap's 7, the
+        // crafting's, refining's, fusion's and evolution's 2, none of the missions' or the
+        // menu's own, and the hub's own page music between them.
         const std::vector<SceneStretch> stretches = stretchesOf(run.lines);
         const std::map<std::string, std::vector<std::string>> featureMusic = {
             {"17", {"sounds/web/bgm/opening.mp3", "sounds/web/bgm/opening2.mp3"}},
             {"19", {"sounds/web/bgm/gacha.mp3"}},
             {"20", {"sounds/web/bgm/story.mp3"}},
             {"26", {"sounds/web/bgm/story.mp3"}},
+            {"21", {"sounds/web/bgm/feature.mp3"}},
+            {"22", {"sounds/web/bgm/feature.mp3"}},
+            {"23", {"sounds/web/bgm/feature.mp3"}},
+            {"24", {"sounds/web/bgm/feature.mp3"}},
+            {"25", {}},
+            {"9", {}},
         };
         int vibrations = 0;
         for (size_t i = 0; i < stretches.size(); ++i) {
@@ -639,8 +660,8 @@ protected:
             auto music = featureMusic.find(s.scene);
             if (music != featureMusic.end()) {
                 EXPECT_EQ(s.music, music->second);
-            } else if (s.scene == "3" && i > 2) {
-                EXPECT_FALSE(s.music.empty());
+            } else if (s.scene == "3" && i > 2 && !stretches[i - 1].music.empty()) {
+                EXPECT_FALSE(s.music.empty());  // the hub's music again after a screen's own
             }
             EXPECT_EQ(s.vibrations, s.scene == "19" ? 2 : 0);
         }
@@ -650,13 +671,15 @@ protected:
     }
 };
 
-TEST_F(FeaturesRoadTest, OpeningGachaStoryAndRecapsPlayToTheEndPage) {
-    playFeatures("features", {"ver/cf", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2"});
+TEST_F(FeaturesRoadTest, EveryFeatureScreenAndTheMenuPlayToTheHomePage) {
+    playFeatures("features", {"ver/cf", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2",
+                              "equip/make/1", "equip/refine/1", "mission/clear/3", "unit/mix/1", "unit/evolution/1"});
 }
 
 TEST_F(FeaturesRoadTest, DroppedDrawIsRetriedThroughItsAlert) {
     const HostRun run = playFeatures(
-        "features-retry", {"ver/cf", "gacha/draw/3", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2"});
+        "features-retry", {"ver/cf", "gacha/draw/3", "gacha/draw/3", "story/talk/3", "event/summary/1", "event/summary/2",
+                           "equip/make/1", "equip/refine/1", "mission/clear/3", "unit/mix/1", "unit/evolution/1"});
     EXPECT_TRUE(hasLine(run, "request POST gacha/draw/3 -> transfer failed ("));
     EXPECT_TRUE(hasLine(run, "alert retry: "));
     EXPECT_TRUE(hasLine(run, "answer alert retry OK"));

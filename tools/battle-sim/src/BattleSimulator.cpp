@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "SimLayerManager.h"
 #include "app/data/VQFileUtils.h"
@@ -68,6 +71,14 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
+// Where the data folder goes: memory when the machine offers it (the saves are many small
+// files renamed over each other, which a disk file system makes slow), else the temporary folder.
+std::string throwawayRoot() {
+    if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
+}
+
 }  // namespace
 
 // The game's managers and action director, with a layer manager that counts and traces.
@@ -92,8 +103,8 @@ std::string BattleSimulator::Outcome::toJSON() const {
 
 BattleSimulator::BattleSimulator(const Options& options)
     : options_(options), factory_(new Factory()) {
-    char pattern[] = "/tmp/battle-sim-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = throwawayRoot() + "/battle-sim-XXXXXX";
+    const char* made = mkdtemp(&pattern[0]);
     dataDir_ = made ? std::string(made) + "/" : std::string();
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
@@ -104,6 +115,8 @@ BattleSimulator::BattleSimulator(const Options& options)
         std::filesystem::copy_file(savedWritablePath_ + engine::Settings::fileName(),
                                    dataDir_ + engine::Settings::fileName(), ignored);
         files.setWritablePath(dataDir_);
+        // Removed at exit: its saves need not survive a crash, so they skip the flush to disk.
+        files.setUnsyncedFolder(dataDir_);
     }
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
@@ -151,6 +164,7 @@ BattleSimulator::~BattleSimulator() {
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setWritablePath(savedWritablePath_);
+    engine::Files::shared().setUnsyncedFolder("");
     engine::Files::shared().setAssetRoot(savedAssetRoot_);
     engine::Files::shared().setSearchPaths(savedSearchPaths_);
     if (!dataDir_.empty()) {
@@ -186,7 +200,6 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
     }
     GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
     GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
-    GameSettings::flush();
     BattleSystem* s = battle();
     switch (options_.speed) {
         case Speed::Normal: s->playOnNormal(); break;

@@ -41,6 +41,25 @@ public:
     }
 };
 
+// visit: how many times the road has entered the scene of the rule, this time included
+// ("1" on the first entry). Asked only while in that scene, so each new scene change seen
+// is a new entry.
+class VisitProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext& context) override {
+        const unsigned long long changes = context.sceneChangeCount();
+        if (visits_ == 0 || changes != lastChange_) {
+            ++visits_;
+            lastChange_ = changes;
+        }
+        return {std::to_string(visits_), 0};
+    }
+
+private:
+    unsigned long long visits_ = 0;
+    unsigned long long lastChange_ = 0;
+};
+
 const std::vector<RoadProbeKind> kRoadProbes = {
     {"timeline", "<scene file>", 1,
      "the running timeline of the file's root under the running scene; \"none\" when none runs, \"absent\" "
@@ -50,6 +69,10 @@ const std::vector<RoadProbeKind> kRoadProbes = {
      }},
     {"page", "", 0, "the web hub's current page (\"mypage/index\", no query); \"none\" while none shows",
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<PageProbe>(); }},
+    {"visit", "", 0,
+     "how many times the road has entered the rule's scene, this time included (\"1\" the first time); a scene "
+     "pushed over it and popped again makes a new entry",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<VisitProbe>(); }},
 };
 
 }  // namespace

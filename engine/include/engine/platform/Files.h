@@ -56,6 +56,15 @@ public:
     // the close or the rename fails. mode applies to the new file (0600 for secrets).
     static bool writeAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);
 
+    // A throwaway folder whose files need not survive a crash (the battle simulator's data
+    // folder): writes inside it skip the flush to disk. "" (the default) syncs everything.
+    void setUnsyncedFolder(const std::string& folder);
+    std::string unsyncedFolder() const;
+    // Flushes fd, the open file at path, to disk unless path lies inside the unsynced folder;
+    // false when the flush fails. Every writer that syncs goes through here (recorded as
+    // "files" / "sync" with the path and flushed "1" or "0").
+    bool syncToDisk(int fd, const std::string& path) const;
+
     // The resolutions recorded in the journal, in order.
     static std::vector<FileLookup> lookups();
 
@@ -71,6 +80,7 @@ private:
     std::vector<std::string> searchPaths_;
     std::vector<std::string> resolution_;
     std::unordered_map<std::string, std::string> cache_;
+    std::string unsynced_;
 };
 
 }  // namespace engine

@@ -68,9 +68,10 @@ private:
     const JsonValueRef* name_ = nullptr;
 };
 
-// Owns one parsed tree. Parsing is strict: trailing data, comments, NaN and
-// Infinity fail, and so does a \u escape without four hex digits. Deep nesting
-// cannot overflow the stack.
+// Owns one parsed tree. Parsing is strict: trailing data (anything but JSON white
+// space after the value, a NUL included), comments, NaN and Infinity fail, and so do a
+// \u escape without four hex digits and a number beyond the double range. Every other
+// number reads as its correctly rounded double. Deep nesting cannot overflow the stack.
 class JsonDocument : public RefObject {
 public:
     // Autoreleased, or null (one error line logged) when the text does not parse.

@@ -19,3 +19,15 @@ BattleLayerEffect* BattleCCBEffectCreator::createByID(int id) {
     effect->init();
     return effect;
 }
+
+BattleLayerEffect* BattleCCBEffectCreator::executeCharacterChild(BattleLayerEffect* parent, bool takePlace) {
+    BattleLayerEffect* child = createByID(EFFECT_ID_CCB_ON_CHARACTER);
+    if (!child || !parent) return child;
+    child->setup(parent->getSetupData());
+    if (takePlace) parent->setPosition(child->getPosition());
+    child->setDelay(0);
+    child->setWaitFinish(false);
+    child->execute(parent);
+    child->setPosition(engine::Vec2());
+    return child;
+}

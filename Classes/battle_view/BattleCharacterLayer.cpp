@@ -2,7 +2,6 @@
 
 #include "app/data/DataConverter.h"
 #include "app/data/ResourcesManager.h"
-#include "app/widgets/BarLayer.h"
 #include "battle/BattleATViews.h"
 #include "battle/BattleBossConfig.h"
 #include "battle/BattleCharacter.h"
@@ -17,6 +16,7 @@
 #include "battle_view/BattleCharacterDropItemLayer.h"
 #include "battle_view/BattleCharacterMotion.h"
 #include "battle_view/BattleCharacterMotionCreator.h"
+#include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleDirectionCreators.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/MotionID.h"
@@ -391,11 +391,7 @@ void BattleCharacterLayer::setupForBeforeResurrection() {
 
 bool BattleCharacterLayer::isFinishRunAction() { return numberOfRunningActions() == 0; }
 
-// ----- 3.111 slots that the HP display and drops fill in
-
-int BattleCharacterLayer::playDamageEffect(RefDict*) { return 0; }
-
-void BattleCharacterLayer::playAbnormalStatusEffect(BattleCharacter*, int, int) {}
+// ----- Drops (the HP display and damage numbers are in BattleCharacterLayerInfo.cpp)
 
 void BattleCharacterLayer::playDropEffect(RefDict* data) {
     if (dropItemLayer_) dropItemLayer_->addDropDataWithPlay(data);
@@ -565,7 +561,8 @@ void BattleCharacterLayer::fadeAddedEffectLayers(int mode) {
 void BattleCharacterLayer::playDeadActionOfAddedEffectLayers() { playDeadActionIfAny(); }
 
 void BattleCharacterLayer::playDeadActionIfAny() {
-    // The "dead" timeline belongs to the scene-file effects, which the effects bring.
+    for (engine::RefObject* o : engine::each(getAllAddedEffectLayers()))
+        if (auto* effect = dynamic_cast<BattleCCBEffect*>(o)) effect->runAnimationForTimeLine("dead");
 }
 
 void BattleCharacterLayer::removeAddedEffectLayers() {
@@ -576,32 +573,3 @@ void BattleCharacterLayer::removeAddedEffectLayers() {
     backEffects_ = nullptr;
 }
 
-// ===== Status row (enemies)
-
-void BattleCharacterLayer::initAddedSTEffectsLayer(engine::Node* infoLayer) {
-    if (addedSTEffectsLayer_) addedSTEffectsLayer_->removeFromParent();
-    addedSTEffectsLayer_ = nullptr;
-    if (!infoLayer) return;
-    BattleAddedEffectsLayer* row = BattleAddedEffectsLayer::create();
-    if (!row) return;
-    row->setPosition(0, 0);
-    row->setContentSize(engine::Size(270, 36));
-    infoLayer->addChild(row);
-    addedSTEffectsLayer_ = row;
-}
-
-void BattleCharacterLayer::setupAddedSTEffectsLayer(BattleCharacter* character) {
-    if (!addedSTEffectsLayer_ || !character) return;
-    if (BarLayer* bar = getHpBar()) {
-        const engine::Vec2 origin = bar->boundingBox().origin;
-        addedSTEffectsLayer_->setPosition(origin.x + 24, origin.y + 16);
-        addedSTEffectsLayer_->setLocalZOrder(bar->getLocalZOrder() - 2);
-    } else {
-        addedSTEffectsLayer_->setPosition(0, 0);
-    }
-    addedSTEffectsLayer_->setupForCharacterLayer(character);
-}
-
-void BattleCharacterLayer::updateAddedSTEffectsLayer(BattleCharacter* character) {
-    if (addedSTEffectsLayer_ && character) addedSTEffectsLayer_->updateWithCharacter(character);
-}

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/widgets/SpriteBar.h"
+#include "app/widgets/VQLabelBMFont.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RefArray.h"
@@ -52,9 +54,10 @@ public:
     virtual void playIdlingMotion();
     virtual void playIdlingMotion(engine::RefDict* data, bool force);
     virtual int getMotionIDOfIdling();
-    // Signed HP change of the damage step; 0 until the HP display exists.
+    // The hit effect and numbers on the stage's effect base; the signed HP change (recovery negative).
     virtual int playDamageEffect(engine::RefDict* data);
-    virtual void finishedDamageEffect() {}
+    // Reports "Damage" to the layer manager; nothing calls it (the figures report their own).
+    virtual void finishedDamageEffect();
     virtual void playAbnormalStatusEffect(BattleCharacter* character, int abnormalType, int value);
     virtual void playDropEffect(engine::RefDict* data);
     virtual void startDeadAnimation() {}
@@ -66,27 +69,30 @@ public:
     virtual void collectDropItems();
     // True when the layer runs no engine action.
     virtual bool isFinishRunAction();
-    virtual void updateForAppliedDropItems() {}
+    // The drops applied to the character since the last collect: numbers and glows.
+    virtual void updateForAppliedDropItems();
     virtual void setSpectrumEnable(bool on) { spectrumEnable_ = on; }
     virtual void setupSpecialBoss();
     virtual void removeAddedEffectLayers();
-    virtual void updateHP(int delta) { (void)delta; }
+    // A signed change of the shown HP; 0 shows the model's HP.
+    virtual void updateHP(int delta);
     virtual void transformed();
     virtual void setupDataWithCharacter(Character* character) { (void)character; }
     virtual void initSubLayers();
     virtual void setupInfoLayer();
-    virtual void initHPLayers(engine::Node* infoLayer, BattleCharacter* character) { (void)infoLayer, (void)character; }
-    virtual void setupHPLayers(BattleCharacter* character) { (void)character; }
-    virtual void setupHPLabel() {}
-    virtual void setupHPBar() {}
-    virtual void setupAttributeIcon() {}
-    // An enemy's status row in the info layer, under its HP bar.
+    virtual void initHPLayers(engine::Node* infoLayer, BattleCharacter* character);
+    virtual void setupHPLayers(BattleCharacter* character);
+    virtual void setupHPLabel();
+    virtual void setupHPBar();
+    virtual void setupAttributeIcon();
+    // Enemies only; the row is skipped when it cannot be made.
     virtual void initAddedSTEffectsLayer(engine::Node* infoLayer);
     virtual void setupAddedSTEffectsLayer(BattleCharacter* character);
     virtual void updateAddedSTEffectsLayer(BattleCharacter* character);
     // False for a null motion, which changes nothing.
     virtual bool changeMotion(BattleCharacterMotion* motion);
-    virtual void displayDamage(engine::RefDict* data, engine::Node* node) { (void)data, (void)node; }
+    // The added and total numbers (and the critical mark) on the node; writes "damage_value_total".
+    virtual void displayDamage(engine::RefDict* data, engine::Node* node);
     virtual void resetDamages() { totalDamage_ = 0, addDamage_ = 0; }
     virtual void updateTargetMark();
     virtual void initSpectrumGenerator();
@@ -103,10 +109,10 @@ public:
     virtual int getTotalDamage() const { return totalDamage_; }
     virtual int getAddDamage() const { return addDamage_; }
     virtual engine::Node* getInfoLayer() const { return infoLayer_.get(); }
-    virtual engine::Node* getHPLabel() const { return nullptr; }
-    // The HP bar over the character; null until the HP display exists.
-    virtual BarLayer* getHpBar() const { return nullptr; }
-    virtual engine::Node* getAttrIcon() const { return nullptr; }
+    virtual engine::Node* getHPLabel() const { return hpLabel_.get(); }
+    // The HP bar over the character; null when its pictures are missing.
+    virtual BarLayer* getHpBar() const { return hpBar_.get(); }
+    virtual engine::Node* getAttrIcon() const { return attrIcon_.get(); }
     virtual BattleAddedEffectsLayer* getAddedSTEffectsLayer() const { return addedSTEffectsLayer_.get(); }
     virtual SpectrumGenerator* getSpectrumGenerator() const { return spectrumGenerator_.get(); }
     virtual bool getSpectrumEnable() const { return spectrumEnable_; }
@@ -206,4 +212,7 @@ private:
     bool playedDeadAction_ = false;
     engine::RefPtr<engine::RefArray> frontEffects_;
     engine::RefPtr<engine::RefArray> backEffects_;
+    engine::RefPtr<SpriteBar> hpBar_;
+    engine::RefPtr<VQLabelBMFont> hpLabel_;
+    engine::RefPtr<engine::Sprite> attrIcon_;
 };

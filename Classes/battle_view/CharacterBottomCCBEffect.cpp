@@ -17,14 +17,7 @@ void CharacterBottomCCBEffect::setup(RefDict* dictionary) {
 }
 
 void CharacterBottomCCBEffect::play(engine::Node* node) {
-    if (BattleLayerEffect* child = BattleCCBEffectCreator::createByID(EFFECT_ID_CCB_ON_CHARACTER)) {
-        child->setup(getSetupData());
-        child->setPosition(Vec2());
-        child->setDelay(0);
-        child->setWaitFinish(false);
-        child->execute(this);
-        child->setPosition(Vec2());
-    }
+    BattleCCBEffectCreator::executeCharacterChild(this, false);
     BattleLayerEffect::play(node);
 }
 

@@ -63,15 +63,7 @@ void CharacterCCBEffect::setup(RefDict* dictionary) {
 }
 
 void CharacterCCBEffect::play(Node* node) {
-    if (BattleLayerEffect* child = BattleCCBEffectCreator::createByID(EFFECT_ID_CCB_ON_CHARACTER)) {
-        child->setup(getSetupData());
-        setPosition(child->getPosition());
-        child->setPosition(Vec2());
-        child->setDelay(0);
-        child->setWaitFinish(false);
-        child->execute(this);
-        child->setPosition(Vec2());
-    }
+    BattleCCBEffectCreator::executeCharacterChild(this, true);
     BattleLayerEffect::play(node);
 }
 

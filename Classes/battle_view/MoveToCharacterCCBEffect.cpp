@@ -38,13 +38,7 @@ void MoveToCharacterCCBEffect::play(engine::Node* node) {
         finish();
         return;
     }
-    if (BattleLayerEffect* child = BattleCCBEffectCreator::createByID(EFFECT_ID_CCB_ON_CHARACTER)) {
-        child->setup(data);
-        child->setDelay(0);
-        child->setWaitFinish(false);
-        child->execute(this);
-        child->setPosition(Vec2());
-    }
+    BattleCCBEffectCreator::executeCharacterChild(this, false);
     if (BattleCharacterLayer* target = getCharacterLayer(targetCharacterNumber_)) {
         Vec2 destination = target->getPosition() + target->getCenterPosition();
         float flight = data->has("ActionDuration") ? DataConverter::toFloat(data->get("ActionDuration")) : duration_;

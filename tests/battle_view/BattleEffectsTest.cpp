@@ -288,6 +288,10 @@ TEST_F(Effects, CharacterSceneFileMirrorsByRoleAndPlaysItsTimeline) {
         ASSERT_NE(nullptr, e->getCCBLayer());
         EXPECT_EQ(c.mirrored, e->getCCBLayer()->getScaleX() < 0) << c.type << c.number;
         EXPECT_FALSE(e->getCCBLayer()->isVisible());
+        e->runAnimationForTimeLine("dead");  // the file has none: skipped
+        EXPECT_EQ("", e->getCCBAnimationManager()->runningTimelineName());
+        e->runAnimationForTimeLine("hit");
+        EXPECT_EQ("hit", e->getCCBAnimationManager()->runningTimelineName());
     }
     auto* e = static_cast<BattleCCBEffect*>(BattleEffectCreator::createEffectByID(41));
     RefDict* d = dict({{"target_number", 3}, {"Duration", 0.5}});
@@ -389,7 +393,8 @@ TEST_F(Effects, FiguresTagTheirCharacterAndOneTotalStaysPerCharacter) {
     engine::RefPtr<RefDict> kept(dict({{"damage_value", 12}, {"damage_value_total", 30}, {"damage_target_no", 8},
                                        {"executor_number", 1}, {"DamageType", 1}, {"command_id", 0}}));
     RefDict* d = kept.get();
-    auto* first = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(3));
+    engine::RefPtr<DamageValueTotalEffect> first(
+        static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(3)));
     first->setup(d, Vec2(5, 6));
     EXPECT_EQ(9908, first->getTag());
     EXPECT_EQ("Damage", first->getFilepath());
@@ -397,7 +402,7 @@ TEST_F(Effects, FiguresTagTheirCharacterAndOneTotalStaysPerCharacter) {
     EXPECT_EQ((engine::Rgb8{255, 255, 0}), first->getFontColor(d));
     EXPECT_FLOAT_EQ(37.0f, first->getFontSize(d, 37.0f));
     first->setWaitFinish(true);
-    base->play(first);
+    base->play(first.get());
     step(0.01f);
     EXPECT_EQ(first->getParent(), base.get());
     auto* second = static_cast<DamageValueTotalEffect*>(BattleEffectCreator::createEffectByID(3));

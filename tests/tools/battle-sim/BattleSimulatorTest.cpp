@@ -348,7 +348,7 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string b = runCommand(file + " --seed 9 --speed fast", status);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
-    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"party-status\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"effects\",\"party-status\"]}\n"), std::string::npos);
     runCommand(file + " --assets /nonexistent-assets-folder", status);
     EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";

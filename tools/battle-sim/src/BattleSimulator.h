@@ -49,7 +49,7 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
-        std::vector<std::string> presentation{"director", "character-layers", "party-status"};  // who played the actions
+        std::vector<std::string> presentation{"director", "character-layers", "effects", "party-status"};  // who played the actions
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };

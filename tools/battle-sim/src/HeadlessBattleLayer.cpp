@@ -5,6 +5,8 @@
 #include "battle/BattleCombo.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleEffectBaseLayer.h"
+#include "battle_view/BattleLayerEffect.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 
@@ -18,6 +20,12 @@ BattleDataManager* store() {
 }  // namespace
 
 // ===== Stage
+
+void HeadlessStage::playEffects(engine::RefArray* effects) {
+    auto* host = dynamic_cast<BattleEffectBaseLayer*>(effectHost_.get());
+    if (!host) return;
+    for (engine::RefObject* o : engine::each(effects)) host->play(dynamic_cast<BattleLayerEffect*>(o));
+}
 
 void HeadlessStage::playComboCountsEffect(engine::RefArray* combos) {
     BattleDataManager* data = store();
@@ -78,8 +86,8 @@ bool HeadlessBattleLayer::init() {
     partyStatus_->setContentSize(engine::Size(640.0f, 500.0f));
     partyStatus_->setPosition(0, 0);
     addChild(partyStatus_.get(), 1000);
-    engine::Layer* host = engine::Layer::create();
-    host->setContentSize(engine::Size(640.0f, 400.0f));
+    BattleEffectBaseLayer* host = BattleEffectBaseLayer::create(engine::Rect(0.0f, 0.0f, 640.0f, 400.0f));
+    if (!host) return false;
     addChild(host, 2000);
     stage_.setEffectHost(host);
     scheduleUpdate();

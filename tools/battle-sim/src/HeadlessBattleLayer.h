@@ -17,10 +17,12 @@ class HeadlessBattleLayer;
 // The stage without drawing: the eleven real character layers play the directions'
 // motions and the idles around actions; entrances, deaths, drops and HP displays stay
 // headless, so they are waited for by nobody. The combo counts each step's hits as the real
-// combo display does; effects have a host node.
+// combo display does; effects play on a real effect base
+// layer, so waited ones hold the director for their time.
 class HeadlessStage : public BattleStageViews {
 public:
     void playComboCountsEffect(engine::RefArray* combos) override;
+    void playEffects(engine::RefArray* effects) override;
     engine::Node* getEffectBaseLayer() override { return effectHost_.get(); }
     void setEffectHost(engine::Node* host) { effectHost_ = host; }
 

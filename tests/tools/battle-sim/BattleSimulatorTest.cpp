@@ -327,8 +327,8 @@ TEST_F(SimulatedBattles, ThePackStagesEveryCharacterAndTheCacheParsesEachMasterI
 }
 
 // The command itself: output byte for byte, exit status 2 for a refused file.
-std::string runCommand(const std::string& arguments, int& status) {
-    std::string command = std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null";
+// What a shell command prints, and its exit status.
+std::string readCommand(const std::string& command, int& status) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     if (!pipe) return out;
@@ -338,6 +338,10 @@ std::string runCommand(const std::string& arguments, int& status) {
     int raw = pclose(pipe);
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return out;
+}
+
+std::string runCommand(const std::string& arguments, int& status) {
+    return readCommand(std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null", status);
 }
 
 TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
@@ -387,15 +391,8 @@ TEST(BattleSimCommand, RefusesSeedsOutsideThirtyTwoBits) {
 
 // The trace (standard error) of a run.
 std::string traceOf(const std::string& arguments) {
-    std::string command = std::string(BATTLESIM_BINARY) + " " + arguments + " --trace 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    int status = -1;
+    return readCommand(std::string(BATTLESIM_BINARY) + " " + arguments + " --trace 2>&1 >/dev/null", status);
 }
 
 TEST(BattleSimCommand, ThePlayersTapsChooseTheSlotsTheUnitsUse) {

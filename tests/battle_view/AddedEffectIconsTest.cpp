@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HudAssets.h"
+#include "HudTest.h"
 #include "PresentationAssets.h"
 #include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleBuffEffect.h"
@@ -20,16 +20,11 @@ namespace {
 
 using Icon = BattleAddedEffectIcon;
 
-class AddedEffectIconsTest : public RulesTest {
+class AddedEffectIconsTest : public HudTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
+        HudTest::SetUp();
         build({record()}, {record()});
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
         row = BattleAddedEffectsLayer::create();
         scene->addChild(row);
     }
@@ -45,9 +40,6 @@ protected:
         unit(1)->addAbnormalEffect(e);
     }
     void refresh() { row->updateWithCharacter(unit(1)); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::shared().step(1.0f / 30);
-    }
     static std::string picture(Icon* icon) { return icon && icon->getTexture() ? icon->getTexture()->path() : ""; }
     static bool shows(Icon* icon, const char* file) { return picture(icon).find(file) != std::string::npos; }
     // Kinds left to right by slot.
@@ -61,7 +53,6 @@ protected:
         return kinds;
     }
 
-    engine::Scene* scene = nullptr;
     BattleAddedEffectsLayer* row = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "HudAssets.h"
+#include "HudTest.h"
 #include "PresentationAssets.h"
 #include "app/sound/AudioManager.h"
 #include "app/widgets/Percentage.h"
@@ -39,17 +39,12 @@ public:
     int began = 0;
 };
 
-class CommandRowTest : public RulesTest {
+class CommandRowTest : public HudTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
+        HudTest::SetUp();
         build({record()}, {record()});
         unit(1)->setPositionStatus(BattleCharacter::POSITION_STATUS_FIELD);
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
     }
     BattleUnitCommandsLayer* makeRow(engine::RefArray* commands = nullptr) {
         BattleUnitCommandsLayer* row = BattleUnitCommandsLayer::create();
@@ -79,9 +74,7 @@ protected:
         const engine::Size& s = b->getContentSize();
         return b->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
     }
-    static size_t sounds() { return AudioManager::sharedManager()->queue().size(); }
 
-    engine::Scene* scene = nullptr;
 };
 
 }  // namespace

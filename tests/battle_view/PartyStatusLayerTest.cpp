@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "HudAssets.h"
+#include "HudTest.h"
 #include "PresentationAssets.h"
 #include "app/sound/AudioManager.h"
 #include "battle/BattleActionData.h"
@@ -53,20 +53,11 @@ public:
     BattlePartyStatusViews* status = nullptr;
 };
 
-class PartyStatusLayerTest : public RulesTest {
+class PartyStatusLayerTest : public HudTest {
 protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
-        hud::writePack(env);
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
-    }
     void TearDown() override {
         if (BattleSystem* s = BattleSystem::existingSystem()) s->getLayerManager()->setBattleLayer(nullptr);
-        RulesTest::TearDown();
+        HudTest::TearDown();
     }
     // n units, the last on the bench when bench is set; the rest on the field.
     void party(int n, bool bench) {
@@ -86,16 +77,11 @@ protected:
         BattleSystem::sharedSystem()->getLayerManager()->setBattleLayer(&root);
     }
     BattleUnitStatusLayer* panel(size_t i) const { return layer->getStatusLayer(i); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::shared().step(1.0f / 30);
-    }
     void settle() {
         for (int i = 0; i < 200 && !layer->isFinishedEnterBattleStatusLayers(); ++i) frames(1);
         frames(10);
     }
-    static size_t sounds() { return AudioManager::sharedManager()->queue().size(); }
 
-    engine::Scene* scene = nullptr;
     BattlePartyStatusLayer* layer = nullptr;
     FakeRoot root;
 };

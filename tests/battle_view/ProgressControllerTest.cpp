@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "HudAssets.h"
+#include "HudTest.h"
 #include "PresentationAssets.h"
 #include "app/data/DebugSwitches.h"
 #include "app/data/VQFileUtils.h"
@@ -23,16 +23,11 @@ namespace {
 
 using S = BattleSystem;
 
-class ProgressControllerTest : public RulesTest {
+class ProgressControllerTest : public HudTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
+        HudTest::SetUp();
         build({record()}, {record()});
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
     }
     BattleProgressController* makeController() {
         BattleProgressController* c = BattleProgressController::create();
@@ -48,13 +43,11 @@ protected:
         ASSERT_EQ(system()->getPhase(), phase);
     }
     static S* system() { return S::sharedSystem(); }
-    static size_t sounds() { return AudioManager::sharedManager()->queue().size(); }
     static void tap(BattleProgressController* c, engine::Button* b) {
         (void)c;
         b->sendActionsForControlEvents(engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
     }
 
-    engine::Scene* scene = nullptr;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "HudAssets.h"
+#include "HudTest.h"
 #include "PresentationAssets.h"
 #include "app/sound/AudioManager.h"
 #include "app/widgets/VQLabelBMFont.h"
@@ -30,20 +30,14 @@ namespace {
 
 using engine::Vec2;
 
-class UnitStatusPanelTest : public RulesTest {
+class UnitStatusPanelTest : public HudTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
-        hud::writePack(env);
+        HudTest::SetUp();
         hud::writePortrait(env, 10011);
         build({record({{"atk_type", engine::IntValue::create(2)}}), record()}, {record()});
         unit(1)->setPositionStatus(BattleCharacter::POSITION_STATUS_FIELD);
         unit(2)->setPositionStatus(BattleCharacter::POSITION_STATUS_BENCH);
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
     }
     BattleUnitStatusLayer* panelFor(unsigned number) {
         BattleUnitStatusLayer* p = BattleUnitStatusLayer::create();
@@ -52,17 +46,12 @@ protected:
         scene->addChild(p);
         return p;
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) engine::Director::shared().step(1.0f / 30);
-    }
-    static size_t sounds() { return AudioManager::sharedManager()->queue().size(); }
     static Vec2 centreOf(engine::Node* n) {
         const engine::Size& s = n->getContentSize();
         return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
     }
     static std::string picture(engine::Sprite* s) { return s && s->getTexture() ? s->getTexture()->path() : ""; }
 
-    engine::Scene* scene = nullptr;
 };
 
 }  // namespace

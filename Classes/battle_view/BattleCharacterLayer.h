@@ -41,6 +41,11 @@ public:
     static constexpr int kIdleEffectTagBase = 20000;  // + motion id
     static constexpr int kTargetMarkActionTag = 100;
     static constexpr int kDropItemZOrder = 64;
+    // Debug overlays: the touch rectangle on the layer, the rest on the info layer.
+    static constexpr int kDebugTouchRectTag = 10000;
+    static constexpr int kDebugWaitTag = 10001;
+    static constexpr int kDebugElapsedTurnTag = 10002;
+    static constexpr int kDebugBuffAndAbnormalTag = 10003;
 
     static BattleCharacterLayer* create() { return engine::createWith<BattleCharacterLayer>(); }
     ~BattleCharacterLayer() override;
@@ -172,6 +177,19 @@ public:
     void initMotion();
     void playWinMotion();
 
+    // --- Debug overlays (developer builds, each switched by its "def_battle_..." switch)
+    // Makes the overlays whose switch is on and that do not exist yet.
+    void setupDebugOverlays();
+    void updateDebugOverlays();
+    void setupDisplayTouchRect(engine::Node* node);
+    void touchedActionOfTouchRect(engine::Node* node);
+    void setupElapsedTurn(engine::Node* node);
+    void updateElapsedTurn(engine::Node* node);
+    void setupDisplayWait(engine::Node* node);
+    void updateDisplayWait(engine::Node* node);
+    void setupDisplayBuffAndAbnormal(engine::Node* node);
+    void updateDisplayBuffAndAbnormal(engine::Node* node);
+
     // The per-frame step: target mark, status row, afterimages, the animation-end test.
     void update(float dt) override;
 
@@ -181,6 +199,11 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
 
 protected:
+    // Not retained; a subclass that shows a character of its own keeps it alive.
+    void setCharacter(BattleCharacter* character) { character_ = character; }
+    // Makes motion the current one (retained), placed mid-bottom of the skeleton layer at
+    // the character's size rate; changeMotion then executes it.
+    void adoptMotion(BattleCharacterMotion* motion);
     // Stops every action of the layer and its skeleton layer; the current motion is told.
     void stopAllMotionActions();
     // The motion of id set up on this layer (null for an id that makes none).

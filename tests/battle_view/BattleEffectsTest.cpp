@@ -10,11 +10,13 @@
 #include "battle/BattleATViews.h"
 #include "battle/BattlePartyStatusViews.h"
 #include "battle/BattleStageInfoViews.h"
+#include "battle/BattleAttackTypeConfig.h"
 #include "battle/BattleStageViews.h"
 #include "battle/Character.h"
 #include "battle/BattleRulesTestSupport.h"
 #include "battle_view/BattleCCBEffect.h"
 #include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleDamageLayer.h"
 #include "battle_view/BattleEffectBaseLayer.h"
 #include "battle_view/BattleEffectCreator.h"
 #include "battle_view/BattleEffectValues.h"
@@ -29,6 +31,7 @@
 #include "engine/node/Scene.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random48.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/scenefile/LoaderRegistry.h"
 #include "engine/scenefile/MemorySceneFiles.h"
 
@@ -506,6 +509,98 @@ TEST_F(Effects, SecondCutinPlateIsAtLeastSixtyHigh) {
     e->setup(dict({{"executor_number", 1}}));
     ASSERT_NE(nullptr, e->getPlate());
     EXPECT_GE(e->getPlate()->getContentSize().height, 60.0f);
+}
+
+struct Listener : engine::RefObject {
+    int calls = 0;
+    void heard(BattleDamageLayer*) { ++calls; }
+};
+
+TEST_F(Effects, DamageLayerAccumulatesAndShowsOnlyTheRecoveryTotalForRecovery) {
+    BattleDamageLayer* layer = BattleDamageLayer::create();
+    EXPECT_EQ(engine::Size(120, 40), layer->getContentSize());
+    scene->addChild(layer);
+    RefDict* hit = dict({{"damage_value", 30}, {"damage_target_no", 7}});
+    layer->displayDamage(Vec2(10, 20), hit);
+    layer->displayDamage(Vec2(10, 20), dict({{"damage_value", 12}, {"damage_target_no", 7}}));
+    EXPECT_EQ(42, layer->getTotalDamage());
+    EXPECT_EQ(30, DataConverter::toInt(hit->get("damage_value_total")));
+    step(0.01f);
+    EXPECT_EQ(2u, layer->getChildrenCount());  // the second add and total replaced the first
+    RefDict* heal = dict({{"damage_value", 5}, {"type", 2}});
+    layer->displayDamage(Vec2(), heal);
+    step(0.01f);
+    EXPECT_EQ(3u, layer->getChildrenCount());  // one recovery figure, no add figure
+    layer->resetParameters();
+    EXPECT_EQ(0, layer->getTotalDamage());
+    engine::RefPtr<Listener> listener(new Listener());
+    listener->release();
+    layer->finishNotification();
+    layer->setCallBackFunction(listener.get(), static_cast<BattleDamageLayer::Callback>(&Listener::heard));
+    layer->finishNotification();
+    EXPECT_EQ(1, listener->calls);
+}
+
+// The executor's attack type carries these damage effects and sounds.
+void giveWeapons(BattleDataManager* data, int type, std::vector<std::string> names, std::vector<int> sounds) {
+    RefDict* row = RefDict::create();
+    row->set("AttackType", engine::StringValue::create(std::to_string(type)));
+    engine::RefArray* n = engine::RefArray::create();
+    for (const std::string& name : names) n->append(engine::StringValue::create(name));
+    engine::RefArray* se = engine::RefArray::create();
+    for (int s : sounds) se->append(engine::StringValue::create(std::to_string(s)));
+    row->set("DamageEffects", n);
+    row->set("DamageEffectSEs", se);
+    BattleAttackTypeConfig* config = BattleAttackTypeConfig::create();
+    config->setupWithData(row);
+    data->getAttackTypeConfigs()->removeAll();
+    data->getAttackTypeConfigs()->append(config);
+}
+
+TEST_F(Effects, WeaponPickFollowsTheModuloRuleAndItsSound) {
+    int type = data()->getCharacterByNumber(1)->getCharacterData()->getAttackType();
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<int> sounds;
+        float u;
+        const char* file;
+        int sound;
+    };
+    int grade = BattleCCBFxDamage::gradeOfRarity(data()->getCharacterByNumber(1)->getCharacterData()->getRarity());
+    auto path = [grade](const char* name) {
+        return std::string("ccbi/effects/weapon/Fx_d_") + name + "0_" + std::to_string(grade) + ".ccbi";
+    };
+    const Case cases[] = {
+        {{"sword", "spear", "axe"}, {1301, 1302, 1303}, 0.0f, "spear", 1302},   // (1 + 0) % 3
+        {{"sword", "spear", "axe"}, {1301, 1302, 1303}, 0.25f, "sword", 1301},  // int(1 + 2.25) % 3
+        {{"sword", "spear", "axe"}, {1301}, 0.5f, "axe", 1301},                 // int(5.5) % 3; a shorter list: the first
+        {{"sword", "spear", "axe"}, {}, 0.75f, "spear", -1},                    // int(7.75) % 3; no sounds
+        {{"None"}, {1301}, 0.5f, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        giveWeapons(data(), type, c.names, c.sounds);
+        if (c.names.size() > 1) draws({c.u});
+        auto* e = static_cast<BattleCCBEffect*>(BattleEffectCreator::createEffectByID(44));
+        e->setup(dict({{"executor_number", 1}, {"target_number", 7}}));
+        EXPECT_EQ(c.file ? path(c.file) : std::string(), e->getFilepath()) << c.u;
+        EXPECT_EQ(c.sound, e->getMappingNoSE()) << c.u;
+        EXPECT_TRUE(e->isDead());  // no such scene file here
+    }
+    for (int rarity = 1; rarity <= 7; ++rarity)
+        EXPECT_EQ(rarity == 3 || rarity == 4 ? 2 : rarity == 5 || rarity == 6 ? 3 : 1, BattleCCBFxDamage::gradeOfRarity(rarity));
+}
+
+TEST_F(Effects, CutinHoldsTheDirectionForTwoSecondsOfScaledTime) {
+    engine::Scheduler::shared().setTimeScale(2.0f);  // double play speed
+    RefDict* d = dict({{"executor_number", 1}});
+    BattleEffectValues::setText(d, "CommandName", "Blaze");
+    BattleLayerEffect* cutin = BattleEffectCreator::createEffectByName("cutin_v3_character");
+    cutin->setup(d);
+    base->play(cutin);
+    for (int frame = 0; frame < 9; ++frame) step(0.1f);  // 1.8 s of play time, less the frames that start it
+    EXPECT_EQ(std::vector<std::string>{"cutin-v3"}, keys());
+    for (int frame = 0; frame < 3; ++frame) step(0.1f);
+    EXPECT_TRUE(keys().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/widgets/VQLabelBMFont.h"
 #include "battle/BattleDropItem.h"
 #include "battle_view/BattleCharacterDropItemLayer.h"
+#include "battle_view/BattleDropItemCCB.h"
 #include "battle_view/BattleDropItemLayer.h"
 #include "battle_view/BattleManaLayer.h"
 #include "battle_view/BattleSilverCoinLayer.h"
@@ -268,4 +269,18 @@ TEST_F(DropItemsTest, CountersRollUpInTwelveStepsAndStopExactly) {
     EXPECT_EQ(mana->getNumberNext(), 42);
     mana->addNumber(INT32_MAX);
     EXPECT_EQ(mana->getNumberNext(), INT32_MAX);  // saturates
+}
+
+TEST_F(DropItemsTest, ItemNodesComeFromTheirSceneFilesUnderTheirRootClass) {
+    EXPECT_EQ(BattleDropItemLayer::createItemNodeFromCCBByType(3), nullptr);  // no file: no node
+    env.writeAsset("ccbi/battle/Battle drop.ccbi",
+                   R"({"format": "vq-scene", "version": 1, "root": {"base": "Layer", "class": "BattleDropItemCCB"}})");
+    EXPECT_NE(dynamic_cast<BattleDropItemCCB*>(BattleDropItemLayer::createItemNodeFromCCBByType(3)), nullptr);
+    EXPECT_NE(BattleDropItemLayer::createItemNodeFromCCBByType(5), nullptr);  // the box picture
+    EXPECT_EQ(BattleDropItemLayer::createItemNodeFromCCBByType(6), nullptr);
+    EXPECT_EQ(BattleDropItemCCB::createFromCcbi("BattleDropItemCCB", "../outside.ccbi"), nullptr);
+    // A coin batch carries the animated node in each sprite.
+    BattleDropItemLayer* coins = BattleDropItemLayer::createWithDropItemType(3);
+    coins->setDropItemNum(45, root.stage.node, 0);
+    EXPECT_EQ(static_cast<engine::Node*>(coins->getItems()->at(0))->getChildrenCount(), 1u);
 }

@@ -10,6 +10,7 @@
 #include "battle/BattleActionResultData.h"
 #include "battle/BattleEnums.h"
 #include "engine/platform/Settings.h"
+#include "engine/text/TextLabel.h"
 
 using chartest::CharacterStageTest;
 
@@ -142,4 +143,37 @@ TEST_F(HPDisplayTest, AppliedDropsAreShownOnceAndCleared) {
     EXPECT_EQ(layer(1)->getAddedSTEffectsLayer(), nullptr);
     layer(1)->updateForAppliedDropItems();  // nothing applied: nothing happens
     EXPECT_TRUE(unit(1)->getAppliedDropItems().empty());
+}
+
+TEST_F(HPDisplayTest, DebugOverlaysAreMadeOnceAndOnlyInDeveloperBuilds) {
+    for (const char* key : {"def_battle_character_touch_rect", "def_battle_character_wait",
+                            "def_battle_character_elapsed_turn", "def_battle_character_buff_and_st"}) {
+        engine::Settings::shared().presetBool(key, true);
+    }
+    layer(7)->setupDebugOverlays();
+    layer(7)->setupDebugOverlays();
+    engine::Node* info = layer(7)->getInfoLayer();
+    auto count = [](engine::Node* node, int tag) {
+        int n = 0;
+        for (engine::Node* child : node->getChildren()) n += child->getTag() == tag;
+        return n;
+    };
+#ifdef VQ_DEV_TOOLS
+    EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 1);
+    for (int tag : {BattleCharacterLayer::kDebugWaitTag, BattleCharacterLayer::kDebugElapsedTurnTag,
+                    BattleCharacterLayer::kDebugBuffAndAbnormalTag}) {
+        EXPECT_EQ(count(info, tag), 1) << tag;
+    }
+    unit(7)->setATStatus(BattleCharacter::AT_STATUS_QUEUED);
+    unit(7)->setWait(123.0f);
+    layer(7)->update(0);
+    auto* wait = static_cast<engine::TextLabel*>(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag));
+    EXPECT_EQ(wait->getString().rfind("[W] 123 [R] ", 0), 0u);
+    EXPECT_EQ(wait->getColor(), (engine::Rgb8{255, 255, 0}));
+    auto* turns = static_cast<engine::TextLabel*>(info->getChildByTag(BattleCharacterLayer::kDebugElapsedTurnTag));
+    EXPECT_EQ(turns->getString(), "[T] " + std::to_string(unit(7)->getElapsedTurn()));
+#else
+    EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 0);
+    EXPECT_EQ(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag), nullptr);
+#endif
 }

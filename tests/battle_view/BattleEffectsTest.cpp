@@ -31,6 +31,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random48.h"
 #include "engine/sched/Scheduler.h"
@@ -770,4 +771,25 @@ TEST_F(Effects, FirstCutinQueuesItsSoundTwice) {
     EXPECT_FLOAT_EQ(0.4f, queue[before].delay);
     EXPECT_EQ("sounds/app/se/hissatu.mp3", queue[before + 1].file);
     EXPECT_FLOAT_EQ(0.8f, queue[before + 1].delay);
+}
+
+TEST_F(Effects, ADictionaryWrittenIntoTwiceLogsAnAssertionLine) {
+    const std::string line = "set up twice from one dictionary";
+    engine::Log::clear();
+    RefDict* d = dict({{"executor_number", 7}, {"target_number", 1}});
+    MoveToTargetFromExecutorCCBEffect::create()->setup(d);
+    CharacterCutinV3Effect::create()->setup(dict({{"executor_number", 7}}));
+    CharacterCutinV3Effect::create()->setup(dict({{"executor_number", 7}}));
+    EXPECT_FALSE(engine::Log::contains(line));  // fresh dictionaries each time
+    MoveToTargetFromExecutorCCBEffect::create()->setup(d);
+#ifdef VQ_DEV_TOOLS
+    EXPECT_TRUE(engine::Log::contains(line));
+    EXPECT_TRUE(engine::Log::contains("Assert failed"));
+#else
+    EXPECT_FALSE(engine::Log::contains(line));
+#endif
+    // The writes themselves stand: the second start is shifted by the first (enemy 7's
+    // centre at 170 - 20 x size, 340).
+    EXPECT_NEAR(0.0f, pointOf(d, "PositionXY").x, 1e-3f);
+    EXPECT_FLOAT_EQ(680.0f, pointOf(d, "PositionXY").y);
 }

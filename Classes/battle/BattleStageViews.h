@@ -58,6 +58,11 @@ public:
     // The stage layer itself: afterimages are added to it, effects read its anchor,
     // position and size. Null without one.
     virtual engine::Node* getStageNode() { return nullptr; }
+    // The header strip (z-order 1000) whose counters the coins, mana and boxes fly to;
+    // only its position is read. Null without one.
+    virtual engine::Node* getHeaderLayer() { return nullptr; }
+    // A collected coin, mana or box arrived at its counter (drop type 3, 4 or 5).
+    virtual void playCollectedEffectByDropItemType(int type) { (void)type; }
     // The stage's width and the contents height above the stage's parent.
     virtual engine::Size getVisibleSizeForFitTop() { return engine::Size(640, 400); }
 };

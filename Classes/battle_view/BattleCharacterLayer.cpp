@@ -150,6 +150,7 @@ void BattleCharacterLayer::setupWithCharacter(BattleCharacter* character) {
         setupAddedSTEffectsLayer(character);
     }
     if (dropItemLayer_) dropItemLayer_->setCharacterNumber(targetNumber_);
+    setupDebugOverlays();
 }
 
 void BattleCharacterLayer::setDefaultPosition(const Vec2& position) {
@@ -222,12 +223,16 @@ bool BattleCharacterLayer::playMotionForNotNotice(BattleCharacterMotion* motion)
 bool BattleCharacterLayer::changeMotion(BattleCharacterMotion* motion) {
     if (!motion) return false;
     engine::RefPtr<BattleCharacterMotion> keep(motion);
+    adoptMotion(motion);
+    motion->execute(skeletonLayer_.get());
+    return true;
+}
+
+void BattleCharacterLayer::adoptMotion(BattleCharacterMotion* motion) {
     motion_ = motion;
     motion->setSkeletonPosition(Vec2(skeletonLayer_->getContentSize().width * 0.5f, 0));
     const float s = character_ ? character_->getSizeRate() : 1.0f;
     motion->setSkeletonScale(Vec2(s, s));
-    motion->execute(skeletonLayer_.get());
-    return true;
 }
 
 BattleCharacterMotion* BattleCharacterLayer::createMotion(int id, RefDict* data, bool wait) {
@@ -391,11 +396,7 @@ void BattleCharacterLayer::setupForBeforeResurrection() {
 
 bool BattleCharacterLayer::isFinishRunAction() { return numberOfRunningActions() == 0; }
 
-// ----- 3.111 slots that the HP display and drops fill in
-
-int BattleCharacterLayer::playDamageEffect(RefDict*) { return 0; }
-
-void BattleCharacterLayer::playAbnormalStatusEffect(BattleCharacter*, int, int) {}
+// ----- Drops (the HP display and damage numbers are in BattleCharacterLayerInfo.cpp)
 
 void BattleCharacterLayer::playDropEffect(RefDict* data) {
     if (dropItemLayer_) dropItemLayer_->addDropDataWithPlay(data);
@@ -412,6 +413,7 @@ void BattleCharacterLayer::collectDropItems() {
 void BattleCharacterLayer::update(float) {
     updateTargetMark();
     if (addedSTEffectsLayer_ && character_) updateAddedSTEffectsLayer(character_);
+    updateDebugOverlays();
     if (motion_ && motion_->getSkeletonNode()) {
         updateSpectrumGenerator();
         finishByAnimationEnd();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/widgets/SpriteBar.h"
+#include "app/widgets/VQLabelBMFont.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RefArray.h"
@@ -39,6 +41,11 @@ public:
     static constexpr int kIdleEffectTagBase = 20000;  // + motion id
     static constexpr int kTargetMarkActionTag = 100;
     static constexpr int kDropItemZOrder = 64;
+    // Debug overlays: the touch rectangle on the layer, the rest on the info layer.
+    static constexpr int kDebugTouchRectTag = 10000;
+    static constexpr int kDebugWaitTag = 10001;
+    static constexpr int kDebugElapsedTurnTag = 10002;
+    static constexpr int kDebugBuffAndAbnormalTag = 10003;
 
     static BattleCharacterLayer* create() { return engine::createWith<BattleCharacterLayer>(); }
     ~BattleCharacterLayer() override;
@@ -52,9 +59,10 @@ public:
     virtual void playIdlingMotion();
     virtual void playIdlingMotion(engine::RefDict* data, bool force);
     virtual int getMotionIDOfIdling();
-    // Signed HP change of the damage step; 0 until the HP display exists.
+    // The hit effect and numbers on the stage's effect base; the signed HP change (recovery negative).
     virtual int playDamageEffect(engine::RefDict* data);
-    virtual void finishedDamageEffect() {}
+    // Reports "Damage" to the layer manager; nothing calls it (the figures report their own).
+    virtual void finishedDamageEffect();
     virtual void playAbnormalStatusEffect(BattleCharacter* character, int abnormalType, int value);
     virtual void playDropEffect(engine::RefDict* data);
     virtual void startDeadAnimation() {}
@@ -66,26 +74,30 @@ public:
     virtual void collectDropItems();
     // True when the layer runs no engine action.
     virtual bool isFinishRunAction();
-    virtual void updateForAppliedDropItems() {}
+    // The drops applied to the character since the last collect: numbers and glows.
+    virtual void updateForAppliedDropItems();
     virtual void setSpectrumEnable(bool on) { spectrumEnable_ = on; }
     virtual void setupSpecialBoss();
     virtual void removeAddedEffectLayers();
-    virtual void updateHP(int delta) { (void)delta; }
+    // A signed change of the shown HP; 0 shows the model's HP.
+    virtual void updateHP(int delta);
     virtual void transformed();
     virtual void setupDataWithCharacter(Character* character) { (void)character; }
     virtual void initSubLayers();
     virtual void setupInfoLayer();
-    virtual void initHPLayers(engine::Node* infoLayer, BattleCharacter* character) { (void)infoLayer, (void)character; }
-    virtual void setupHPLayers(BattleCharacter* character) { (void)character; }
-    virtual void setupHPLabel() {}
-    virtual void setupHPBar() {}
-    virtual void setupAttributeIcon() {}
-    virtual void initAddedSTEffectsLayer(engine::Node* infoLayer) { (void)infoLayer; }
-    virtual void setupAddedSTEffectsLayer(BattleCharacter* character) { (void)character; }
-    virtual void updateAddedSTEffectsLayer(BattleCharacter* character) { (void)character; }
+    virtual void initHPLayers(engine::Node* infoLayer, BattleCharacter* character);
+    virtual void setupHPLayers(BattleCharacter* character);
+    virtual void setupHPLabel();
+    virtual void setupHPBar();
+    virtual void setupAttributeIcon();
+    // Enemies only; the row is skipped when it cannot be made.
+    virtual void initAddedSTEffectsLayer(engine::Node* infoLayer);
+    virtual void setupAddedSTEffectsLayer(BattleCharacter* character);
+    virtual void updateAddedSTEffectsLayer(BattleCharacter* character);
     // False for a null motion, which changes nothing.
     virtual bool changeMotion(BattleCharacterMotion* motion);
-    virtual void displayDamage(engine::RefDict* data, engine::Node* node) { (void)data, (void)node; }
+    // The added and total numbers (and the critical mark) on the node; writes "damage_value_total".
+    virtual void displayDamage(engine::RefDict* data, engine::Node* node);
     virtual void resetDamages() { totalDamage_ = 0, addDamage_ = 0; }
     virtual void updateTargetMark();
     virtual void initSpectrumGenerator();
@@ -102,10 +114,10 @@ public:
     virtual int getTotalDamage() const { return totalDamage_; }
     virtual int getAddDamage() const { return addDamage_; }
     virtual engine::Node* getInfoLayer() const { return infoLayer_.get(); }
-    virtual engine::Node* getHPLabel() const { return nullptr; }
-    // The HP bar over the character; null until the HP display exists.
-    virtual BarLayer* getHpBar() const { return nullptr; }
-    virtual engine::Node* getAttrIcon() const { return nullptr; }
+    virtual engine::Node* getHPLabel() const { return hpLabel_.get(); }
+    // The HP bar over the character; null when its pictures are missing.
+    virtual BarLayer* getHpBar() const { return hpBar_.get(); }
+    virtual engine::Node* getAttrIcon() const { return attrIcon_.get(); }
     virtual BattleAddedEffectsLayer* getAddedSTEffectsLayer() const { return addedSTEffectsLayer_.get(); }
     virtual SpectrumGenerator* getSpectrumGenerator() const { return spectrumGenerator_.get(); }
     virtual bool getSpectrumEnable() const { return spectrumEnable_; }
@@ -127,7 +139,8 @@ public:
     bool isAlive() const;
     // x -60, y -10, 120 x 120 in layer coordinates.
     engine::Rect getTouchRect() const { return engine::Rect(-60, -10, 120, 120); }
-    engine::Vec2 getCenterPosition() const;
+    // The character's middle relative to the layer's position (effects aim at it).
+    virtual engine::Vec2 getCenterPosition() const;
     // "no_motion" once the waited motion's animation ended or when none waits; empty at start.
     const std::string& getCurrentMotionName() const { return currentMotionName_; }
     engine::SkeletonAtlas* getMotionAtlas() const { return motionAtlas_.get(); }
@@ -164,6 +177,19 @@ public:
     void initMotion();
     void playWinMotion();
 
+    // --- Debug overlays (developer builds, each switched by its "def_battle_..." switch)
+    // Makes the overlays whose switch is on and that do not exist yet.
+    void setupDebugOverlays();
+    void updateDebugOverlays();
+    void setupDisplayTouchRect(engine::Node* node);
+    void touchedActionOfTouchRect(engine::Node* node);
+    void setupElapsedTurn(engine::Node* node);
+    void updateElapsedTurn(engine::Node* node);
+    void setupDisplayWait(engine::Node* node);
+    void updateDisplayWait(engine::Node* node);
+    void setupDisplayBuffAndAbnormal(engine::Node* node);
+    void updateDisplayBuffAndAbnormal(engine::Node* node);
+
     // The per-frame step: target mark, status row, afterimages, the animation-end test.
     void update(float dt) override;
 
@@ -173,6 +199,11 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
 
 protected:
+    // Not retained; a subclass that shows a character of its own keeps it alive.
+    void setCharacter(BattleCharacter* character) { character_ = character; }
+    // Makes motion the current one (retained), placed mid-bottom of the skeleton layer at
+    // the character's size rate; changeMotion then executes it.
+    void adoptMotion(BattleCharacterMotion* motion);
     // Stops every action of the layer and its skeleton layer; the current motion is told.
     void stopAllMotionActions();
     // The motion of id set up on this layer (null for an id that makes none).
@@ -204,4 +235,7 @@ private:
     bool playedDeadAction_ = false;
     engine::RefPtr<engine::RefArray> frontEffects_;
     engine::RefPtr<engine::RefArray> backEffects_;
+    engine::RefPtr<SpriteBar> hpBar_;
+    engine::RefPtr<VQLabelBMFont> hpLabel_;
+    engine::RefPtr<engine::Sprite> attrIcon_;
 };

@@ -38,6 +38,10 @@ struct Stage : BattleStageViews {
     std::map<unsigned, BattleCharacterLayer*> layers;
     engine::Node* node = nullptr;
     engine::Node* info = nullptr;
+    engine::Node* header = nullptr;
+    std::vector<int> collectedEffects;
+    engine::Node* getHeaderLayer() override { return header; }
+    void playCollectedEffectByDropItemType(int type) override { collectedEffects.push_back(type); }
     BattleCharacterLayer* getCharacterLayerByNo(unsigned number) override {
         auto it = layers.find(number);
         return it == layers.end() ? nullptr : it->second;

@@ -10,6 +10,7 @@
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "battle_view/DownloadCharacterLayer.h"
 #include "feature/BeginnerMissionScene.h"
 #include "feature/EquipMakeScene.h"
 #include "feature/EquipRefineScene.h"
@@ -33,6 +34,7 @@ void GameScenes::registerAll() {
     scenes->registerScene(scene_def::ATTENTION_SCENE, [] { return static_cast<VQScene*>(AttentionScene::create()); });
     TitleScene::registerScenes(scenes);
     DownloadScene::registerScenes(scenes);
+    DownloadCharacterLayer::installCreator();
     MaintenanceScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);

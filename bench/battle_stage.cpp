@@ -1,0 +1,148 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleCharacter.h"
+#include "battle/BattleDataManager.h"
+#include "battle/BattleRandom.h"
+#include "battle/BattleSystem.h"
+#include "battle_view/BattleATLayer.h"
+#include "battle_view/BattleComboLayer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefArray.h"
+#include "engine/testing/EngineTestEnv.h"
+#include "engine/testing/Fixtures.h"
+#include "battle_view/BattleBGLayer.h"
+#include "battle_view/BattleDropItemLayer.h"
+#include "battle_view/ScrolledTextureLayer.h"
+#include "engine/core/Guard.h"
+#include "engine/director/Director.h"
+#include "engine/gfx/Texture.h"
+#include "engine/node/Scene.h"
+#include "engine/testing/Journal.h"
+
+using namespace engine;
+
+namespace {
+
+// One frame of five enemies' flying drops: 400 coins, 5000 mana and a box each (155
+// sprites), scattered again whenever a batch has landed.
+void BM_FrameFiveEnemiesFlyingDrops(benchmark::State& state) {
+    Journal::shared().setEnabled(false);
+    Director& director = Director::shared();
+    director.resetForTests();
+    BattleRandom::shared().seed(3);
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    director.step();
+    std::vector<RefPtr<BattleDropItemLayer>> batches;
+    size_t sprites = 0;
+    for (int enemy = 0; enemy < 5; ++enemy) {
+        const Vec2 at(360.0f + 50.0f * enemy, 300.0f);
+        const std::pair<int, int> drops[] = {{3, 400}, {4, 5000}, {5, 1}};
+        for (const auto& d : drops) {
+            RefPtr<BattleDropItemLayer> batch(BattleDropItemLayer::createWithDropItemType(d.first));
+            batch->setDropItemNum(d.second, scene, 100);
+            batch->playMovementDrop(0, at);
+            sprites += batch->getItems()->count();
+            batches.push_back(batch);
+        }
+    }
+    for (auto _ : state) {
+        director.step(1.0f / 30);
+        for (auto& batch : batches) {
+            if (batch->isFinishedDropOfAllItems()) batch->playMovementDrop(0, Vec2(400, 300));
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sprites));
+    state.counters["sprites"] = static_cast<double>(sprites);
+    batches.clear();
+    director.end();
+    director.step();
+    Journal::shared().setEnabled(true);
+}
+BENCHMARK(BM_FrameFiveEnemiesFlyingDrops);
+
+// One frame of the three background depths scrolling (floor 10, back 3, most back still),
+// each redrawing its wrapped slices into its render texture.
+void BM_FrameThreeScrollingBackgrounds(benchmark::State& state) {
+    Journal::shared().setEnabled(false);
+    Director& director = Director::shared();
+    director.resetForTests();
+    Scene* scene = Scene::create();
+    BattleBGLayer* bg = BattleBGLayer::create();
+    bg->setContentSize(Size(640, 960));
+    scene->addChild(bg);
+    for (int type = 0; type < BattleBGLayer::kLayerCount; ++type) {
+        ScrolledTextureLayer* layer = bg->getBackGroundByType(type);
+        layer->setTexture(Texture::createBlank(1136, 400));
+        layer->initRenderer();
+    }
+    bg->setScrollSpeedWithFrontBase(10);
+    // The most back layer is given a speed too, so all three draw every frame.
+    bg->getBackGroundByType(0)->setScrollSpeed(1);
+    director.runWithScene(scene);
+    director.step();
+    bg->startScroll();
+    for (auto _ : state) director.step(1.0f / 30);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 3);
+    director.end();
+    director.step();
+    Journal::shared().setEnabled(true);
+}
+BENCHMARK(BM_FrameThreeScrollingBackgrounds);
+
+// A phase-20 frame of the model with the active-time bar and the combo display over six
+// units (one benched) against the second wave's five (no stage layer yet: the icons bind and
+// move but have no character layer to draw their figures from).
+void BM_FrameATBarAndComboSixAgainstFive(benchmark::State& state) {
+    Journal::shared().setEnabled(false);
+    EngineTestEnv env;
+    env.setUp();
+    Journal::shared().setEnabled(false);
+    {
+        PoolScope pool;
+        std::string here = __FILE__;
+        const std::string fixture = here.substr(0, here.rfind("/bench/")) + "/tests/battle/fixtures/battle_normal.json";
+        BattleSystem* system = BattleSystem::sharedSystem();
+        BattleDataManager* data = system->getDataManager();
+        data->saveBattleDataWithString(Fixtures::readFile(fixture));
+        data->initWithJSON();
+        data->addRunningBattleDataIndexOfNextStage();
+        data->setupStageStart();
+        Director& director = Director::shared();
+        Scene* scene = Scene::create();
+        director.runWithScene(scene);
+        director.step();
+        BattleATLayer* bar = BattleATLayer::create();
+        BattleComboLayer* combo = BattleComboLayer::create();
+        scene->addChild(bar);
+        scene->addChild(combo);
+        bar->setupIcons();
+        bar->updateStartBattle(1);
+        RefPtr<RefArray> characters(data->getAllCharactersOfStage());
+        for (auto _ : state) {
+            PoolScope iteration;
+            for (RefObject* o : *characters) {
+                auto* c = static_cast<BattleCharacter*>(o);
+                if (c->getWait() <= 100.0f) {
+                    c->setWait(600.0f);
+                    c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+                }
+            }
+            system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+            benchmark::DoNotOptimize(system->updateSystem(1.2f / 30.0f));
+            bar->update(1.2f / 30.0f);
+            combo->update(1.2f / 30.0f);
+            director.step(1.0f / 30);
+        }
+        director.end();
+        director.step();
+    }
+    env.tearDown();
+    Journal::shared().setEnabled(true);
+}
+BENCHMARK(BM_FrameATBarAndComboSixAgainstFive)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

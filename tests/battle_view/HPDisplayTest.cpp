@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CharacterStageSupport.h"
+#include "PresentationAssets.h"
+#include "app/data/DataConverter.h"
+#include "app/widgets/SpriteBar.h"
+#include "app/widgets/VQLabelBMFont.h"
+#include "battle/BattleActionResultData.h"
+#include "battle/BattleEnums.h"
+#include "engine/platform/Settings.h"
+#include "engine/text/TextLabel.h"
+
+using chartest::CharacterStageTest;
+
+namespace {
+
+void writeHPPictures(engine::EngineTestEnv& env) {
+    presentation::writeFontsAndBars(env);
+    env.writeAsset("images/battle/bar_v2.png", engine::Fixtures::pngHeader(200, 40));
+    env.writeAsset("images/battle/bar_v3.png", engine::Fixtures::pngHeader(380, 40));
+    for (int a = 1; a <= 6; ++a) {
+        env.writeAsset("images/common/gage" + std::to_string(a) + ".png", engine::Fixtures::pngHeader(160, 20));
+        env.writeAsset("images/common/attr_mark" + std::to_string(a) + ".png", engine::Fixtures::pngHeader(64, 64));
+    }
+}
+
+class HPDisplayTest : public CharacterStageTest {
+protected:
+    void SetUp() override {
+        CharacterStageTest::SetUp();
+        writeHPPictures(env);
+        // Built again now that the pictures exist, as a wave's set-up does.
+        for (unsigned n : {1u, 2u, 7u, 8u}) {
+            layer(n)->initHPLayers(layer(n)->getInfoLayer(), unit(n));
+            layer(n)->setupHPLayers(unit(n));
+        }
+    }
+    SpriteBar* bar(unsigned n) { return static_cast<SpriteBar*>(layer(n)->getHpBar()); }
+    std::string label(unsigned n) { return static_cast<VQLabelBMFont*>(layer(n)->getHPLabel())->getString(); }
+    static engine::RefDict* hit(int value, int type = BattleActionResultData::TYPE_DAMAGE, bool critical = false) {
+        engine::RefDict* d = engine::RefDict::create();
+        d->set("damage_value", engine::IntValue::create(value));
+        d->set("DamageType", engine::IntValue::create(type));
+        d->set("is_critical", engine::BoolValue::create(critical));
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(HPDisplayTest, TheGroupIsBuiltOnTheInfoLayer) {
+    for (unsigned n : {1u, 7u}) {
+        ASSERT_NE(bar(n), nullptr) << n;
+        EXPECT_EQ(bar(n)->getParent(), layer(n)->getInfoLayer());
+        EXPECT_EQ(layer(n)->getAttrIcon()->getParent(), layer(n)->getInfoLayer());
+        EXPECT_FLOAT_EQ(bar(n)->getMaxValue(), static_cast<float>(unit(n)->getHPMax()));
+        EXPECT_EQ(label(n), std::to_string(unit(n)->getHP()));
+        EXPECT_FLOAT_EQ(layer(n)->getAttrIcon()->getScale(), 0.25f);
+    }
+    EXPECT_FLOAT_EQ(bar(1)->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(bar(7)->getScaleX(), -0.6f);  // enemies mirrored
+    EXPECT_EQ(bar(1)->getBarRect(), engine::Rect(37, 12, 163, 23));
+    // Party labels show; enemy labels hide in a normal battle.
+    EXPECT_TRUE(layer(1)->getHPLabel()->isVisible());
+    EXPECT_FALSE(layer(7)->getHPLabel()->isVisible());
+}
+
+TEST_F(HPDisplayTest, UpdatesShowTheModelOrTheChangeClamped) {
+    unit(1)->setHP(40);
+    layer(1)->updateHP(0);
+    EXPECT_EQ(label(1), "40");
+    layer(1)->updateHP(-30);
+    EXPECT_EQ(label(1), "10");
+    layer(1)->updateHP(-30);
+    EXPECT_EQ(label(1), "0");  // never below 0
+    EXPECT_FLOAT_EQ(bar(1)->getCurrentValue(), 0.0f);
+    layer(1)->updateHP(25);
+    EXPECT_EQ(label(1), "25");
+}
+
+TEST_F(HPDisplayTest, EnemyNumbersShowWithTheSwitchOnlyInDeveloperBuilds) {
+    engine::Settings::shared().presetBool("def_battle_enemy_parameters", true);
+    layer(7)->setupHPLabel();
+#ifdef VQ_DEV_TOOLS
+    EXPECT_TRUE(layer(7)->getHPLabel()->isVisible());
+    EXPECT_EQ(layer(7)->getHPLabel()->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(layer(7)->getHPLabel()->getPositionX(), bar(7)->boundingBox().origin.x);
+#else
+    EXPECT_FALSE(layer(7)->getHPLabel()->isVisible());
+#endif
+}
+
+TEST_F(HPDisplayTest, ThreeHitsAddUpAndARecoveryShowsNegative) {
+    layer(7)->resetDamages();
+    const int totals[] = {100, 200, 300};
+    for (int total : totals) {
+        engine::RefDict* d = hit(100);
+        EXPECT_EQ(layer(7)->playDamageEffect(d), 100);
+        EXPECT_EQ(DataConverter::toInt(d->get("damage_value_total")), total);
+    }
+    EXPECT_EQ(layer(7)->getTotalDamage(), 300);
+    EXPECT_EQ(layer(7)->getAddDamage(), 100);
+    layer(1)->resetDamages();
+    EXPECT_EQ(layer(1)->playDamageEffect(hit(50, BattleActionResultData::TYPE_RECOVERY, true)), -50);
+    EXPECT_EQ(layer(1)->playDamageEffect(hit(7, BattleActionResultData::TYPE_RECOVERY_MP)), -7);
+}
+
+TEST_F(HPDisplayTest, ADictionaryWithoutValueOrTypeShowsZeroDamage) {
+    layer(7)->resetDamages();
+    engine::RefDict* empty = engine::RefDict::create();
+    EXPECT_EQ(layer(7)->playDamageEffect(empty), 0);
+    EXPECT_EQ(DataConverter::toInt(empty->get("damage_value_total")), 0);
+    EXPECT_EQ(layer(7)->playDamageEffect(nullptr), 0);
+    engine::RefDict* unknown = hit(12);
+    unknown->set("Effect", engine::StringValue::create("no-such-effect"));
+    EXPECT_EQ(layer(7)->playDamageEffect(unknown), 12);  // numbers still shown
+}
+
+TEST_F(HPDisplayTest, AilmentTicksShowPoisonAndRegenerationOnly) {
+    layer(7)->resetDamages();
+    layer(7)->playAbnormalStatusEffect(unit(7), ABNORMAL_EFFECT_TYPE_POISON, 30);
+    EXPECT_EQ(layer(7)->getTotalDamage(), 30);
+    layer(7)->playAbnormalStatusEffect(unit(7), ABNORMAL_EFFECT_TYPE_REGENERATION, 20);
+    EXPECT_EQ(layer(7)->getTotalDamage(), 50);
+    layer(7)->playAbnormalStatusEffect(unit(7), ABNORMAL_EFFECT_TYPE_SLEEP, 99);
+    layer(7)->playAbnormalStatusEffect(nullptr, ABNORMAL_EFFECT_TYPE_POISON, 99);
+    EXPECT_EQ(layer(7)->getTotalDamage(), 50);
+}
+
+TEST_F(HPDisplayTest, TheUnusedDamageReportFreesOneDamageKey) {
+    layers()->addPlayingDirectionKey("Damage");
+    layers()->addPlayingDirectionKey("Damage");
+    layer(7)->finishedDamageEffect();
+    EXPECT_EQ(keys(), std::vector<std::string>{"Damage"});
+}
+
+TEST_F(HPDisplayTest, AppliedDropsAreShownOnceAndCleared) {
+    // No enemy status row until the party HUD builds it.
+    EXPECT_EQ(layer(7)->getAddedSTEffectsLayer(), nullptr);
+    layer(1)->updateForAppliedDropItems();  // nothing applied: nothing happens
+    EXPECT_TRUE(unit(1)->getAppliedDropItems().empty());
+}
+
+TEST_F(HPDisplayTest, DebugOverlaysAreMadeOnceAndOnlyInDeveloperBuilds) {
+    for (const char* key : {"def_battle_character_touch_rect", "def_battle_character_wait",
+                            "def_battle_character_elapsed_turn", "def_battle_character_buff_and_st"}) {
+        engine::Settings::shared().presetBool(key, true);
+    }
+    layer(7)->setupDebugOverlays();
+    layer(7)->setupDebugOverlays();
+    engine::Node* info = layer(7)->getInfoLayer();
+    auto count = [](engine::Node* node, int tag) {
+        int n = 0;
+        for (engine::Node* child : node->getChildren()) n += child->getTag() == tag;
+        return n;
+    };
+#ifdef VQ_DEV_TOOLS
+    EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 1);
+    for (int tag : {BattleCharacterLayer::kDebugWaitTag, BattleCharacterLayer::kDebugElapsedTurnTag,
+                    BattleCharacterLayer::kDebugBuffAndAbnormalTag}) {
+        EXPECT_EQ(count(info, tag), 1) << tag;
+    }
+    unit(7)->setATStatus(BattleCharacter::AT_STATUS_QUEUED);
+    unit(7)->setWait(123.0f);
+    layer(7)->update(0);
+    auto* wait = static_cast<engine::TextLabel*>(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag));
+    EXPECT_EQ(wait->getString().rfind("[W] 123 [R] ", 0), 0u);
+    EXPECT_EQ(wait->getColor(), (engine::Rgb8{255, 255, 0}));
+    auto* turns = static_cast<engine::TextLabel*>(info->getChildByTag(BattleCharacterLayer::kDebugElapsedTurnTag));
+    EXPECT_EQ(turns->getString(), "[T] " + std::to_string(unit(7)->getElapsedTurn()));
+#else
+    EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 0);
+    EXPECT_EQ(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag), nullptr);
+#endif
+}

@@ -11,6 +11,9 @@
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "battle_view/DownloadCharacterLayer.h"
+#ifdef VQ_DEV_TOOLS
+#include "devtools/DevToolsScenes.h"
+#endif
 #include "feature/BeginnerMissionScene.h"
 #include "feature/EquipMakeScene.h"
 #include "feature/EquipRefineScene.h"
@@ -48,4 +51,7 @@ void GameScenes::registerAll() {
     UnitEvolutionScene::registerScenes(scenes);
     BeginnerMissionScene::registerScenes(scenes);
     MenuScene::registerScenes(scenes);
+#ifdef VQ_DEV_TOOLS
+    DevToolsScenes::registerScenes(scenes);
+#endif
 }

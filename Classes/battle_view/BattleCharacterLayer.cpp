@@ -578,3 +578,4 @@ void BattleCharacterLayer::removeAddedEffectLayers() {
     frontEffects_ = nullptr;
     backEffects_ = nullptr;
 }
+

@@ -200,8 +200,7 @@ TEST_F(CharacterStageTest, BossEffectLayersRunOnTheLayerAndSkipUnknownNames) {
     BattleLayerEffect* known =
         layer(7)->createAndExecuteSpecialBossEffectLayer(dict({{"Name", T("aura")}}), enemy(7));
     ASSERT_NE(known, nullptr);
-    // The layer runs the effect's delay; the effect joins it when it plays.
-    frames(1);
+    frames(1);  // the layer runs the effect's delay, then the effect joins it
     EXPECT_EQ(known->getParent(), layer(7));
     EXPECT_EQ(layer(7)->createAndExecuteSpecialBossEffectLayer(dict({{"Name", T("nope")}}), enemy(7)), nullptr);
     EXPECT_EQ(layer(7)->createAndExecuteSpecialBossEffectLayer(nullptr, enemy(7)), nullptr);
@@ -351,8 +350,6 @@ TEST_F(CharacterStageTest, ASpecialBossGetsItsFrontAndBackEffectLayers) {
     EXPECT_EQ(front->getLocalZOrder(), base + 100);
     EXPECT_EQ(back->getLocalZOrder(), base - 100);
     EXPECT_EQ(layer(7)->getAllAddedEffectLayers()->count(), 2u);
-    // The effects play and, kept by the layer, finish (which stops what runs on them) first.
-    frames(2);
 
     layer(7)->fadeAddedEffectLayers(2);
     frames(20);

@@ -20,6 +20,7 @@ bool BattleDamageLayer::init() {
 
 void BattleDamageLayer::displayDamage(const engine::Vec2& point, engine::RefDict* dictionary) {
     if (!dictionary) return;
+    BattleEffectValues::noteWrittenInto(dictionary, "damage counter");
     lastDamage_ = DataConverter::toInt(dictionary->get("damage_value"));
     totalDamage_ += lastDamage_;
     setPosition(point);

@@ -30,6 +30,7 @@ void CommandStrongAttackEffect::setup(RefDict* dictionary) {
     std::string file = a >= 0 && a <= 6 ? kFiles[a] : "";
     if (dictionary) {
         // Written into the caller's dictionary: the scene-file child reads it from there.
+        BattleEffectValues::noteWrittenInto(dictionary, "strong attack");
         BattleEffectValues::setText(dictionary, "Filepath", "ccbi/effects/command/" + file);
         BattleEffectValues::setNumber(dictionary, "SEMappingNo", getMappingNoSEByAttackAttribute(a));
         BattleEffectValues::setNumber(dictionary, "SEDelay", 0);

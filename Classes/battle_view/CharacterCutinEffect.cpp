@@ -282,6 +282,7 @@ void CharacterCutinV3Effect::setup(RefDict* dictionary) {
     waitFinish_ = true;
     duration_ = 2.0f;
     if (dictionary) {
+        BattleEffectValues::noteWrittenInto(dictionary, "third cut-in");
         BattleEffectValues::setNumber(dictionary, "SEMappingNo", 1210);
         BattleEffectValues::setNumber(dictionary, "SEDelay", 0.5);
     }

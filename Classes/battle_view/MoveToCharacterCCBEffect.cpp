@@ -15,6 +15,7 @@ namespace {
 // The start point written back into the caller's dictionary.
 void writeStart(BattleLayerEffect* effect, RefDict* dictionary, const char* from) {
     if (!dictionary) return;
+    BattleEffectValues::noteWrittenInto(dictionary, "move-to from a character");
     Vec2 start;
     if (dictionary->has(from))
         start = effect->getPositionCharacterCenter(DataConverter::toInt(dictionary->get(from)), Vec2(20, 0), dictionary);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/data/DataConverter.h"
+#include "app/sound/AudioManager.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleLayerViews.h"
 #include "battle/BattleATViews.h"
@@ -22,6 +23,7 @@
 #include "battle_view/BattleEffectValues.h"
 #include "battle_view/BattleIconMotion.h"
 #include "battle_view/CharacterCCBEffect.h"
+#include "battle_view/MoveToCharacterCCBEffect.h"
 #include "battle_view/CharacterCutinEffect.h"
 #include "battle_view/DamageValueTotalEffect.h"
 #include "battle_view/FireEffect.h"
@@ -29,6 +31,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Random48.h"
 #include "engine/sched/Scheduler.h"
@@ -604,3 +607,189 @@ TEST_F(Effects, CutinHoldsTheDirectionForTwoSecondsOfScaledTime) {
 }
 
 }  // namespace
+
+TEST_F(Effects, FigureAffinityTable) {
+    // Unit 1 attacks with attribute 1: strong against 3 (enemy 7), weak against 2 (enemy 8).
+    build({record({{"attribute", I(1)}}), record()}, {record({{"attribute", I(3)}}), record({{"attribute", I(2)}})},
+          {commandRecord(1), commandRecord(2, {{"damage", I(100)}}),
+           commandRecord(3, {{"damage", I(100)}, {"attribute", I(1)}}), commandRecord(4)});
+    struct Case {
+        int command;
+        int executor;
+        int target;
+        engine::Rgb8 colour;
+        float size;
+        int affinity;
+    };
+    const engine::Rgb8 red{255, 0, 0}, white{255, 255, 255}, yellow{255, 255, 0};
+    for (const Case& c : {Case{1, 1, 7, red, 51, 1}, Case{1, 1, 8, white, 30, -1}, Case{1, 2, 7, yellow, 37, 0},
+                          Case{0, 1, 7, yellow, 37, 0}, Case{2, 1, 7, yellow, 37, 0}, Case{3, 1, 7, red, 51, 1}}) {
+        engine::RefPtr<DamageValueTotalEffect> e(DamageValueTotalEffect::create());
+        RefDict* d = dict({{"command_id", c.command}, {"executor_number", c.executor}, {"damage_target_no", c.target}});
+        engine::Rgb8 colour = e->getFontColor(d);
+        EXPECT_TRUE(colour.r == c.colour.r && colour.g == c.colour.g && colour.b == c.colour.b) << c.command << c.target;
+        EXPECT_FLOAT_EQ(c.size, e->getFontSize(d, 37.0f)) << c.command << " " << c.executor << " " << c.target;
+        EXPECT_EQ(c.affinity, e->getAttrAffinity()) << c.command << " " << c.executor << " " << c.target;
+    }
+}
+
+namespace {
+template <class T>
+std::vector<T*> childrenOf(engine::Node* node) {
+    std::vector<T*> found;
+    for (engine::Node* n : node->getChildren())
+        if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
+    return found;
+}
+}  // namespace
+
+TEST_F(Effects, FallingEffectCountsAndDriftsAwayFromItsSide) {
+    engine::MemorySceneFiles::shared().put("ccbi/drop.ccbi", kSceneOf("BattleCCBEffectCharacter"));
+    auto falling = [&](int executor, double count, bool withCount) {
+        auto* e = MoveToPointFromTopAtRandomCCBEffect::create();
+        RefDict* d = dict({{"executor_number", executor}, {"target_number", 7}, {"Duration", 1.0}});
+        if (withCount) BattleEffectValues::setNumber(d, "Count", count);
+        BattleEffectValues::setText(d, "Filepath", "ccbi/drop.ccbi");
+        BattleEffectValues::setText(d, "WaitFinish", "true");
+        e->setup(d);
+        return e;
+    };
+    MoveToPointFromTopAtRandomCCBEffect* none = falling(1, 0, true);
+    EXPECT_EQ(0, none->getCount());
+    base->play(none);
+    step(0.01f);
+    step(0.01f);
+    EXPECT_TRUE(childrenOf<BattleCCBEffect>(none).empty());
+    EXPECT_EQ(1u, keys().size());  // still lasts its duration
+    run(1.2f);
+    EXPECT_TRUE(keys().empty());
+
+    EXPECT_EQ(10, falling(1, 0, false)->getCount());
+
+    // u1 0.5 and u3 0.5: start x at the middle, drift of 15; u4 0: lowest end; u5 0: no delay.
+    for (int executor : {1, 7}) {
+        MoveToPointFromTopAtRandomCCBEffect* one = falling(executor, 1, true);
+        draws({0.5f, 0.0f, 0.5f, 0.0f, 0.0f});
+        base->play(one);
+        step(0.01f);  // the effect plays
+        step(0.01f);  // and its children
+        std::vector<BattleCCBEffect*> kids = childrenOf<BattleCCBEffect>(one);
+        ASSERT_EQ(1u, kids.size()) << executor;
+        float expected = executor == 1 ? 335.0f : 305.0f;
+        EXPECT_FLOAT_EQ(expected, kids[0]->getTargetPos().x) << executor;
+        EXPECT_FLOAT_EQ(1.0f, kids[0]->getTargetPos().y);
+        run(1.2f);
+    }
+}
+
+Vec2 pointOf(RefDict* d, const char* key) {
+    return BattleLayerEffect::create()->convertPositionXY(dynamic_cast<engine::RefArray*>(d->get(key)));
+}
+
+TEST_F(Effects, MoveFromExecutorStartsAtItsCentreShiftedByTheDirectionsPoint) {
+    float size = data()->getCharacterByNumber(7)->getCharacterData()->getSize();
+    RefDict* plain = dict({{"executor_number", 7}, {"target_number", 1}});
+    MoveToTargetFromExecutorCCBEffect::create()->setup(plain);
+    Vec2 at = pointOf(plain, "PositionXY");
+    EXPECT_FLOAT_EQ(170.0f - 20 * size, at.x);
+    EXPECT_FLOAT_EQ(340.0f, at.y);
+
+    RefDict* shifted = dict({{"executor_number", 7}, {"target_number", 1}});
+    BattleEffectValues::setPoint(shifted, "PositionXY", 5, 7);
+    auto* e = MoveToTargetFromExecutorCCBEffect::create();
+    e->setup(shifted);
+    at = pointOf(shifted, "PositionXY");
+    EXPECT_FLOAT_EQ(170.0f - (20 * size + 5), at.x);
+    EXPECT_FLOAT_EQ(347.0f, at.y);
+    EXPECT_EQ(1, e->getTargetCharacterNumber());
+
+    RefDict* nobody = dict({{"target_number", 1}});
+    MoveToTargetFromExecutorCCBEffect::create()->setup(nobody);
+    EXPECT_EQ(Vec2(), pointOf(nobody, "PositionXY"));
+}
+
+TEST_F(Effects, FireBallAngleByStartSideAndFigaSecondNode) {
+    env.writeAsset("particles/damage_fire_ball_1.plist", particlePlist(5.0f));
+    env.writeAsset("particles/damage_fire_ball_2.plist", particlePlist(5.0f));
+    auto ballOf = [](engine::Node* node) -> ParticleDamageFireBall1* {
+        std::vector<ParticleDamageFireBall1*> balls = childrenOf<ParticleDamageFireBall1>(node);
+        return balls.empty() ? nullptr : balls[0];
+    };
+    // The start is the layer's position + (0, 50): x 320 is the left half, 321 the right.
+    for (float x : {320.0f, 321.0f}) {
+        root.stage.characters[1]->setPosition(Vec2(x, 300));
+        FilaEffect* e = FilaEffect::create();
+        e->setup(dict({{"executor_number", 1}, {"target_number", 7}}));
+        base->play(e);
+        step(0.01f);  // the effect plays
+        step(0.01f);  // and its children
+        std::vector<engine::Node*> nodes;
+        for (engine::Node* n : base->getChildren())
+            if (ballOf(n)) nodes.push_back(n);
+        ASSERT_EQ(1u, nodes.size()) << x;
+        ASSERT_NE(nullptr, ballOf(nodes[0])->getParticleSystem());
+        EXPECT_FLOAT_EQ(x > 320 ? 0.0f : 180.0f, ballOf(nodes[0])->getParticleSystem()->getAngle()) << x;
+        run(1.2f);
+    }
+
+    root.stage.characters[1]->setPosition(Vec2(400, 300));
+    FigaEffect* g = FigaEffect::create();
+    g->setup(dict({{"executor_number", 1}, {"target_number", 7}}));
+    EXPECT_FLOAT_EQ(2.0f, g->getDuration());
+    draws({0.75f});
+    base->play(g);
+    step(0.01f);
+    step(0.01f);
+    std::vector<engine::Node*> nodes;
+    for (engine::Node* n : base->getChildren())
+        if (ballOf(n)) nodes.push_back(n);
+    ASSERT_EQ(2u, nodes.size());
+    // Both fly from their start towards (170, 350) over 2 s; a frame has moved them a little.
+    EXPECT_NEAR(400.0f, nodes[0]->getPosition().x, 3.0f);
+    EXPECT_NEAR(350.0f, nodes[0]->getPosition().y, 3.0f);
+    EXPECT_NEAR(300.0f, nodes[1]->getPosition().x, 3.0f);
+    EXPECT_NEAR(400.0f, nodes[1]->getPosition().y, 3.0f);
+    EXPECT_EQ((engine::RgbaF{0, 255, 0, 30}), ballOf(nodes[1])->getParticleSystem()->getEndColor());
+    EXPECT_FLOAT_EQ(0.0f, ballOf(nodes[1])->getParticleSystem()->getAngle());
+    run(2.2f);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(Effects, FirstCutinQueuesItsSoundTwice) {
+    const std::vector<AUDIO_DATA_PRIVATE>& queue = AudioManager::sharedManager()->queue();
+    size_t before = queue.size();
+    BattleLayerEffect* e = BattleEffectCreator::createEffectByID(9);
+    RefDict* d = dict({{"executor_number", 1}, {"Duration", 1.0}});
+    BattleEffectValues::setText(d, "cutin_character", "Go");
+    e->setup(d);
+    EXPECT_TRUE(e->getWaitFinish());
+    base->play(e);
+    step(0.01f);
+    step(0.01f);
+    ASSERT_EQ(before + 2, queue.size());
+    EXPECT_EQ("sounds/app/se/hissatu.mp3", queue[before].file);
+    EXPECT_FLOAT_EQ(0.4f, queue[before].delay);
+    EXPECT_EQ("sounds/app/se/hissatu.mp3", queue[before + 1].file);
+    EXPECT_FLOAT_EQ(0.8f, queue[before + 1].delay);
+}
+
+TEST_F(Effects, ADictionaryWrittenIntoTwiceLogsAnAssertionLine) {
+    const std::string line = "set up twice from one dictionary";
+    engine::Log::clear();
+    RefDict* d = dict({{"executor_number", 7}, {"target_number", 1}});
+    MoveToTargetFromExecutorCCBEffect::create()->setup(d);
+    CharacterCutinV3Effect::create()->setup(dict({{"executor_number", 7}}));
+    CharacterCutinV3Effect::create()->setup(dict({{"executor_number", 7}}));
+    EXPECT_FALSE(engine::Log::contains(line));  // fresh dictionaries each time
+    MoveToTargetFromExecutorCCBEffect::create()->setup(d);
+#ifdef VQ_DEV_TOOLS
+    EXPECT_TRUE(engine::Log::contains(line));
+    EXPECT_TRUE(engine::Log::contains("Assert failed"));
+#else
+    EXPECT_FALSE(engine::Log::contains(line));
+#endif
+    // The writes themselves stand: the second start is shifted by the first (enemy 7's
+    // centre at 170 - 20 x size, 340).
+    EXPECT_NEAR(0.0f, pointOf(d, "PositionXY").x, 1e-3f);
+    EXPECT_FLOAT_EQ(680.0f, pointOf(d, "PositionXY").y);
+}

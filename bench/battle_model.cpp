@@ -193,7 +193,9 @@ void BM_ModelFrameSixAgainstFive(benchmark::State& state) {
         benchmark::DoNotOptimize(bench.system()->updateSystem(1.2f / 30.0f));
     }
     characters->release();
-    state.counters["enemies"] = static_cast<double>(data->getEnemiesOfStage()->count());
+    // The run may have decided the wave: no enemies of the stage are left then.
+    engine::RefArray* enemies = data->getEnemiesOfStage();
+    state.counters["enemies"] = enemies ? static_cast<double>(enemies->count()) : 0.0;
 }
 BENCHMARK(BM_ModelFrameSixAgainstFive)->Unit(benchmark::kMicrosecond);
 

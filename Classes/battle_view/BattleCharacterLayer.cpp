@@ -223,12 +223,16 @@ bool BattleCharacterLayer::playMotionForNotNotice(BattleCharacterMotion* motion)
 bool BattleCharacterLayer::changeMotion(BattleCharacterMotion* motion) {
     if (!motion) return false;
     engine::RefPtr<BattleCharacterMotion> keep(motion);
+    adoptMotion(motion);
+    motion->execute(skeletonLayer_.get());
+    return true;
+}
+
+void BattleCharacterLayer::adoptMotion(BattleCharacterMotion* motion) {
     motion_ = motion;
     motion->setSkeletonPosition(Vec2(skeletonLayer_->getContentSize().width * 0.5f, 0));
     const float s = character_ ? character_->getSizeRate() : 1.0f;
     motion->setSkeletonScale(Vec2(s, s));
-    motion->execute(skeletonLayer_.get());
-    return true;
 }
 
 BattleCharacterMotion* BattleCharacterLayer::createMotion(int id, RefDict* data, bool wait) {
@@ -574,3 +578,4 @@ void BattleCharacterLayer::removeAddedEffectLayers() {
     frontEffects_ = nullptr;
     backEffects_ = nullptr;
 }
+

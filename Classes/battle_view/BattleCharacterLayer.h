@@ -199,6 +199,11 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
 
 protected:
+    // Not retained; a subclass that shows a character of its own keeps it alive.
+    void setCharacter(BattleCharacter* character) { character_ = character; }
+    // Makes motion the current one (retained), placed mid-bottom of the skeleton layer at
+    // the character's size rate; changeMotion then executes it.
+    void adoptMotion(BattleCharacterMotion* motion);
     // Stops every action of the layer and its skeleton layer; the current motion is told.
     void stopAllMotionActions();
     // The motion of id set up on this layer (null for an id that makes none).

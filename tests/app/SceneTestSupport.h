@@ -40,18 +40,6 @@ protected:
         });
     }
 
-    // Copies files of the repository's asset pack (assets/) into the test's asset root.
-    void usePackagedAssets(std::initializer_list<const char*> names) {
-        const char* dir = std::getenv("VQ_SOURCE_DIR");
-        for (const char* name : names) {
-            std::ifstream in(std::string(dir ? dir : ".") + "/assets/" + name, std::ios::binary);
-            ASSERT_TRUE(in.good()) << "no packaged asset " << name;
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            env.writeAsset(name, bytes.str());
-        }
-    }
-
     // A localisation table in which each key's text is the key itself.
     void writeTexts(std::initializer_list<const char*> keys) {
         engine::RefDict* table = engine::RefDict::create();

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "battle_view/BattleCharacterMotionCreator.h"
@@ -19,18 +16,10 @@ class CharacterAssets : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const char* names[] = {"images/battle_pack.plist", "images/battle_pack.png", "images/battle/enemy_in.png",
-                               "particles/dead_soul_2.plist", "particles/dead_soul.png",
-                               "spine/character/motion/land/sword.json", "spine/character/motion/land/base.json",
-                               "spine/character/motion/land/damage.json", "spine/character/motion/fly/monster.json"};
-        const char* dir = std::getenv("VQ_SOURCE_DIR");
-        for (const char* name : names) {
-            std::ifstream in(std::string(dir ? dir : ".") + "/assets/" + name, std::ios::binary);
-            ASSERT_TRUE(in.good()) << "no packaged asset " << name;
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            env.writeAsset(name, bytes.str());
-        }
+        usePackagedAssets({"images/battle_pack.plist", "images/battle_pack.png", "images/battle/enemy_in.png",
+                           "particles/dead_soul_2.plist", "particles/dead_soul.png",
+                           "spine/character/motion/land/sword.json", "spine/character/motion/land/base.json",
+                           "spine/character/motion/land/damage.json", "spine/character/motion/fly/monster.json"});
     }
 };
 

@@ -137,8 +137,10 @@ TEST_F(HPDisplayTest, TheUnusedDamageReportFreesOneDamageKey) {
 }
 
 TEST_F(HPDisplayTest, AppliedDropsAreShownOnceAndCleared) {
-    // No enemy status row until the party HUD builds it.
-    EXPECT_EQ(layer(7)->getAddedSTEffectsLayer(), nullptr);
+    // An enemy shows its status row, mirrored; a unit shows its own on its panel.
+    ASSERT_NE(layer(7)->getAddedSTEffectsLayer(), nullptr);
+    EXPECT_FLOAT_EQ(layer(7)->getAddedSTEffectsLayer()->getScaleX(), -0.6f);
+    EXPECT_EQ(layer(1)->getAddedSTEffectsLayer(), nullptr);
     layer(1)->updateForAppliedDropItems();  // nothing applied: nothing happens
     EXPECT_TRUE(unit(1)->getAppliedDropItems().empty());
 }

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
             else if (s == "always") options.continues = BattleSimulator::Continue::Always;
             else return usage("--continue needs never or always");
         } else if (arg == "--command-policy") {
-            if (!value(v) || !HeadlessBattleLayer::policyByName(v, options.commandPolicy)) {
+            if (!value(v) || !BattleCommandChooser::policyByName(v, options.commandPolicy)) {
                 return usage("--command-policy needs highest or attack");
             }
         } else if (arg == "--assets") {

@@ -10,6 +10,10 @@
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "battle_view/DownloadCharacterLayer.h"
+#ifdef VQ_DEV_TOOLS
+#include "devtools/DevToolsScenes.h"
+#endif
 #include "feature/BeginnerMissionScene.h"
 #include "feature/EquipMakeScene.h"
 #include "feature/EquipRefineScene.h"
@@ -33,6 +37,7 @@ void GameScenes::registerAll() {
     scenes->registerScene(scene_def::ATTENTION_SCENE, [] { return static_cast<VQScene*>(AttentionScene::create()); });
     TitleScene::registerScenes(scenes);
     DownloadScene::registerScenes(scenes);
+    DownloadCharacterLayer::installCreator();
     MaintenanceScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
@@ -46,4 +51,7 @@ void GameScenes::registerAll() {
     UnitEvolutionScene::registerScenes(scenes);
     BeginnerMissionScene::registerScenes(scenes);
     MenuScene::registerScenes(scenes);
+#ifdef VQ_DEV_TOOLS
+    DevToolsScenes::registerScenes(scenes);
+#endif
 }

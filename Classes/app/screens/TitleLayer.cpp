@@ -145,33 +145,38 @@ void TitleLayer::httpMakedBattleData() {
 
 void TitleLayer::onHttpDownloadList(engine::HttpClient*, engine::HttpResponse* response) {
     const ServerReply reply(response);
-    const VQNodeCallback retry(this, &TitleLayer::retryDownloadList);
+    if (!reply.transferFailed() && reply.isAnswered() && reply.hasErrorCode() &&
+        reply.errorCode() == ServerReply::CODE_NOTHING_TO_DOWNLOAD) {
+        startGame();  // the indicator stays until the next scene
+        return;
+    }
+    reactToVersionReply(this, reply, VQNodeCallback(this, &TitleLayer::retryDownloadList));
+}
+
+void TitleLayer::reactToVersionReply(engine::Node* parent, const ServerReply& reply, const VQNodeCallback& retry) {
     if (reply.transferFailed()) {
         Loading::dismiss();
-        ServerAlerts::showRetry(this, retry, ServerAlerts::Style::CONFIRM);
+        ServerAlerts::showRetry(parent, retry, ServerAlerts::Style::CONFIRM);
         return;
     }
     if (!reply.isAnswered() || !reply.hasErrorCode()) {
         Loading::dismiss();
-        ServerAlerts::showContact(this, VQNodeCallback([](engine::Node*) {}));
+        ServerAlerts::showContact(parent, VQNodeCallback([](engine::Node*) {}));
         return;
     }
     switch (reply.errorCode()) {
-        case ServerReply::CODE_NOTHING_TO_DOWNLOAD:
-            startGame();  // the indicator stays until the next scene
-            return;
         case ServerReply::CODE_DOWNLOAD_LIST:
             DownloadScene::setDownloadList(reply.createJson());
             switchTo(scene_def::DOWNLOAD_SCENE);
             break;
         case ServerReply::CODE_APP_UPDATE_REQUIRED:
-            ServerAlerts::showStore(this, VQNodeCallback(this, &TitleLayer::openStore));
+            ServerAlerts::showStore(parent, VQNodeCallback([](engine::Node*) { ServerAlerts::openStore(); }));
             break;
         case ServerReply::CODE_MAINTENANCE:
             ServerAlerts::showMaintenance(reply);
             break;
         default:
-            ServerAlerts::showCode(this, reply.errorCode(), retry, ServerAlerts::Style::CONFIRM);
+            ServerAlerts::showCode(parent, reply.errorCode(), retry, ServerAlerts::Style::CONFIRM);
             break;
     }
     Loading::dismiss();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/framework/PressGuard.h"
+#include "app/framework/VQNodeCallback.h"
 #include "app/framework/VQCCBAnimationManagerDelegate.h"
 #include "app/server/VQHttpConnectionOwner.h"
 #include "app/framework/VQLayer.h"
@@ -16,6 +17,8 @@ class HttpClient;
 class HttpResponse;
 class TimelinePlayer;
 }  // namespace engine
+
+class ServerReply;
 
 // The contents layer of the title, read from "ccbi/title/TitleLayer.ccbi": the start
 // button that decides where the game begins, the sub-menu, the social-network login and
@@ -73,6 +76,11 @@ public:
 
     // --- Replies
     void onHttpDownloadList(engine::HttpClient* client, engine::HttpResponse* response);
+    // The title's reactions to a version-check reply whose code does not let the game go
+    // on, shared with the developer menu: a failed transfer (retry), an unusable reply
+    // (contact), a download list (scene 4), an update (store), maintenance, any other code
+    // (the code's retry). Dismisses the indicator.
+    static void reactToVersionReply(engine::Node* parent, const ServerReply& reply, const VQNodeCallback& retry);
     void onHttpRequestCompletedFromMakedBattleData(engine::HttpClient* client, engine::HttpResponse* response);
 
     // --- Scene file and engine notifications

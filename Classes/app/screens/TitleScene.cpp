@@ -34,6 +34,8 @@ void TitleScene::registerScenes(SceneManager* manager) {
 
 void TitleScene::setDebugMenuCreator(DebugMenuCreator creator) { debugMenuCreator() = std::move(creator); }
 
+bool TitleScene::hasDebugMenuCreator() { return static_cast<bool>(debugMenuCreator()); }
+
 VQLayer* TitleScene::changeToContentsLayer() {
     switch (getRunningLayerId()) {
         case LAYER_START:

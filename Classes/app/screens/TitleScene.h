@@ -29,6 +29,8 @@ public:
     // Registers scene 2 with the manager.
     static void registerScenes(SceneManager* manager);
     static void setDebugMenuCreator(DebugMenuCreator creator);
+    // A development build installed the developer menu.
+    static bool hasDebugMenuCreator();
 
     VQLayer* changeToContentsLayer() override;
     void onExit() override;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,8 +327,8 @@ TEST_F(SimulatedBattles, ThePackStagesEveryCharacterAndTheCacheParsesEachMasterI
 }
 
 // The command itself: output byte for byte, exit status 2 for a refused file.
-std::string runCommand(const std::string& arguments, int& status) {
-    std::string command = std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null";
+// What a shell command prints, and its exit status.
+std::string readCommand(const std::string& command, int& status) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     if (!pipe) return out;
@@ -339,6 +340,10 @@ std::string runCommand(const std::string& arguments, int& status) {
     return out;
 }
 
+std::string runCommand(const std::string& arguments, int& status) {
+    return readCommand(std::string(BATTLESIM_BINARY) + " " + arguments + " 2>/dev/null", status);
+}
+
 TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json";
     int status = -1;
@@ -347,7 +352,7 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string b = runCommand(file + " --seed 9 --speed fast", status);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
-    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"effects\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"effects\",\"party-status\"]}\n"), std::string::npos);
     runCommand(file + " --assets /nonexistent-assets-folder", status);
     EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";
@@ -383,3 +388,40 @@ TEST(BattleSimCommand, RefusesSeedsOutsideThirtyTwoBits) {
 }
 
 }  // namespace
+
+// The trace (standard error) of a run.
+std::string traceOf(const std::string& arguments) {
+    int status = -1;
+    return readCommand(std::string(BATTLESIM_BINARY) + " " + arguments + " --trace 2>&1 >/dev/null", status);
+}
+
+TEST(BattleSimCommand, ThePlayersTapsChooseTheSlotsTheUnitsUse) {
+    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json --seed 3";
+    const std::string trace = traceOf(file);
+    EXPECT_EQ(trace, traceOf(file)) << "the same seed, the same taps";
+    // Each unit acts with the slot of its last tap before the action.
+    std::map<int, int> tapped;
+    int checked = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        int unit = 0, slot = 0, command = 0;
+        if (std::sscanf(line.c_str(), "tap unit=%d slot=%d", &unit, &slot) == 2) {
+            tapped[unit] = slot;
+        } else if (std::sscanf(line.c_str(), "action executor=%d command=%d", &unit, &command) == 2 && unit <= 6 &&
+                   tapped.count(unit)) {
+            EXPECT_EQ(command % 1000, tapped[unit] + 1) << line;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "some unit acted after a tap";
+
+    const std::string attack = traceOf(file + " --command-policy attack");
+    EXPECT_EQ(attack.find("tap unit="), std::string::npos) << "slot 0 is selected already";
+    std::istringstream attacks(attack);
+    for (std::string line; std::getline(attacks, line);) {
+        int unit = 0, command = 0;
+        if (std::sscanf(line.c_str(), "action executor=%d command=%d", &unit, &command) == 2 && unit <= 6) {
+            EXPECT_EQ(command % 1000, 1) << line;
+        }
+    }
+}

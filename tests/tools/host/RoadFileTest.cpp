@@ -81,9 +81,11 @@ const BadLine kBadLines[] = {
     {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
     {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
-              "follow-autoplay-link, start, finish download, wait, end), found \"fly\""},
+              "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
+              "tap title <text>, wait, end), found \"fly\""},
     {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
-                 "follow-autoplay-link, start, finish download, wait, end), found \"repeat\""},
+                 "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
+                 "tap title <text>, wait, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
     {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},

@@ -563,6 +563,36 @@ TEST_F(RoadTest, StepsOfEveryKindPlayOnTheirScenes) {
     EXPECT_TRUE(hasLine(run, "native questresult/"));
 }
 
+TEST_F(RoadTest, DeveloperSwitchesRoadTurnsOneSwitchOnAndReturnsToTheTitle) {
+    startServer();
+    const HostRun run = runHost({}, "switches.txt");
+#ifdef VQ_DEV_TOOLS
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "scene 28 DebugConfigScene"));
+    EXPECT_TRUE(hasLine(run, "switch 17 on at"));
+    EXPECT_TRUE(hasLine(run, "request POST ver/cf -> error_cd 0"));
+    const std::string settings = readFile(work_ + "/data/settings.plist");
+    EXPECT_EQ(storedValue(settings, "def_battle_skip"), "true");
+    for (const char* key : {"def_battle_unit_dead_fast", "def_high_fps", "def_tutorial_skip", "def_battle_mp_max"})
+        EXPECT_EQ(storedValue(settings, key), "") << key;  // never written
+#else
+    EXPECT_TRUE(hasLine(run, "open-scene 28 refused: no developer scenes in this build"));
+#endif
+}
+
+TEST_F(RoadTest, DeveloperMenuOpensTheDebugSwitches) {
+    startServer();
+    const HostRun run = runHost({}, "devconfig.txt");
+#ifdef VQ_DEV_TOOLS
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "  devmenu"));
+    EXPECT_TRUE(hasLine(run, "tap tag 8 at"));
+    EXPECT_TRUE(hasLine(run, "scene 28 DebugConfigScene"));
+#else
+    EXPECT_TRUE(hasLine(run, "devmenu: no developer menu in this build"));
+#endif
+}
+
 TEST_F(RoadTest, RoadFileThatDoesNotReadStopsTheHostBeforeStartUp) {
     startServer();
     const std::string road = writeFile("bad.txt", "title start\n3 follow-autoplay-link repeat\n3 jump\n");

@@ -135,7 +135,8 @@ BattleSimulator::BattleSimulator(const Options& options)
     BattleSkeletonStaging::installShared();
     {
         engine::PoolScope pool;
-        root_ = HeadlessBattleLayer::create(options_.commandPolicy);
+        root_ = HeadlessBattleLayer::create();
+        chooser_ = BattleCommandChooser(options_.commandPolicy);
         root_->onFrame = [this](float dt) { frame(dt); };
         scene_ = engine::Scene::create();
         scene_->addChild(root_.get());
@@ -225,6 +226,7 @@ bool BattleSimulator::step() {
     // Actions, scheduled updates (the root's frame) and timers run in the game's order.
     engine::Director::shared().step(options_.dt);
     ++frames_;
+    chooseCommand();
     BattleSystem* s = battle();
     if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || s->getPhase() == Phase::PHASE_GOTO_WEB) finished_ = true;
     if (s->getPhase() == Phase::PHASE_GOTO_TITLE) {
@@ -281,6 +283,17 @@ bool BattleSimulator::ticksStage(int phase) const {
 
 HeadlessStage& BattleSimulator::headlessStage() const { return *static_cast<HeadlessStage*>(root_->getStageLayer()); }
 
+BattlePartyStatusLayer& BattleSimulator::partyStatus() const { return *root_->partyStatusLayer(); }
+
+void BattleSimulator::chooseCommand() {
+    BattleCommandChooser::Tap tap;
+    if (!chooser_.chooseAndTap(&tap)) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.unit, tap.slot, tap.point.x,
+                  tap.point.y);
+    trace(line);
+}
+
 void BattleSimulator::answerAsViews(int phase) {
     BattleSystem* s = battle();
     BattleDataManager* data = s->getDataManager();
@@ -296,7 +309,11 @@ void BattleSimulator::answerAsViews(int phase) {
             }
             break;
         case Phase::PHASE_FIRST_CHANGE_UNIT_INIT:
-        case Phase::PHASE_BATTLE_CHANGE_UNIT_INIT: headlessStage().characters().changeBattleUnit(); break;
+        case Phase::PHASE_BATTLE_CHANGE_UNIT_INIT:
+            headlessStage().characters().changeBattleUnit();
+            partyStatus().updateUnitStatusLayerForChangeUnit();
+            partyStatus().enterBattleStatusLayers();
+            break;
         case Phase::PHASE_BATTLE_INIT_FINISH: s->changePhase(Phase::PHASE_SETUP_STAGE); break;
         case Phase::PHASE_SETUP_STAGE: layers->setupForEnemiesByStageNum(data->getRunningBattleDataIndex()); break;
         case Phase::PHASE_ENTER_STAGE_UNITS_INIT:
@@ -307,7 +324,11 @@ void BattleSimulator::answerAsViews(int phase) {
             break;
         case Phase::PHASE_STAGE_INFO_INIT: layers->startMovieOfStageInfo(); break;
         case Phase::PHASE_RESURRECTION_INIT: layers->setupForBeforeResurrection(); break;
-        case Phase::PHASE_FIRST_CHANGE_UNIT_RUN: s->changePhase(Phase::PHASE_PARTY_STATUS_INIT); break;
+        case Phase::PHASE_FIRST_CHANGE_UNIT_RUN:
+            if (!layers->isPlayingDirections() && partyStatus().isFinishedEnterBattleStatusLayers()) {
+                s->changePhase(Phase::PHASE_PARTY_STATUS_INIT);
+            }
+            break;
         case Phase::PHASE_PARTY_STATUS_INIT: {
             BattlePartyStatus* status = stage->getPartyStatus();
             s->changePhase(status && status->isEnabledData() ? Phase::PHASE_PARTY_STATUS_RUN
@@ -315,22 +336,38 @@ void BattleSimulator::answerAsViews(int phase) {
             break;
         }
         case Phase::PHASE_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
+        case Phase::PHASE_BATTLE_START_INIT:
+            partyStatus().setupForBattleStart();
+            partyStatus().updateUnitStatusLayers();
+            break;
         case Phase::PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT:
             // The stage view flies the healed items away: the ledger and each collector's list empty.
+            partyStatus().updateUnitStatusLayers();
             data->clearDropItem();
             for (engine::RefObject* o : engine::each(data->getAllCharactersOfStage())) {
                 static_cast<BattleCharacter*>(o)->clearAppliedDropItems();
             }
             break;
         case Phase::PHASE_END_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_DEAD_INIT); break;
-        case Phase::PHASE_BATTLE_DEAD_RUN: s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT); break;
+        case Phase::PHASE_BATTLE_DEAD_INIT: partyStatus().dropoutBattleStatusLayers(); break;
+        case Phase::PHASE_BATTLE_DEAD_RUN:
+            if (partyStatus().isFinishedDropoutBattleStatusLayers()) s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT);
+            break;
         case Phase::PHASE_BATTLE_DROP_COLLECT_INIT: collectWaveRewards(); break;
         case Phase::PHASE_BATTLE_CHANGE_UNIT_RUN:
+            if (layers->isPlayingDirections() || !partyStatus().isFinishedEnterBattleStatusLayers()) break;
             headlessStage().characters().changeBattleUnitForAfter();
             s->getATManager()->finishAction();
             s->changePhase(Phase::PHASE_BATTLE_RUN);
             break;
         case Phase::PHASE_STAGE_WIN_RUN: s->changePhase(Phase::PHASE_NEXT_STAGE); break;
+        case Phase::PHASE_NEXT_STAGE:
+            partyStatus().setupForNextStage();
+            partyStatus().updateUnitStatusLayers();
+            break;
+        case Phase::PHASE_BATTLE_END_INIT: partyStatus().setupForBattleEnd(); break;
+        case Phase::PHASE_CLEAR_INIT:
+        case Phase::PHASE_GAME_OVER_INIT: partyStatus().setupForBeforeResult(); break;
         case Phase::PHASE_CLEAR:
             s->changePhase(stage->isSetBattleAfterEffect() ? Phase::PHASE_BATTLE_AFTER_EFFECT_INIT
                                                            : Phase::PHASE_GOTO_WEB);
@@ -351,7 +388,9 @@ void BattleSimulator::answerAsViews(int phase) {
             break;
         case Phase::PHASE_GAME_OVER:
         case Phase::PHASE_BATTLE_AFTER_EFFECT_RUN: s->changePhase(Phase::PHASE_GOTO_WEB); break;
-        case Phase::PHASE_RESURRECTION: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
+        case Phase::PHASE_RESURRECTION:
+            if (partyStatus().isFinishedEnterBattleStatusLayers()) s->changePhase(Phase::PHASE_BATTLE_START_INIT);
+            break;
         default: break;
     }
 }

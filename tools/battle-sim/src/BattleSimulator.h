@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "BattleCommandChooser.h"
 #include "HeadlessBattleLayer.h"
 #include "TracingDirectionCreators.h"
 #include "engine/core/Guard.h"
@@ -34,7 +35,7 @@ public:
         Continue continues = Continue::Never;
         // With Continue::Always, the continues granted before the player gives up; -1 for no end.
         int maxContinues = -1;
-        HeadlessBattleLayer::CommandPolicy commandPolicy = HeadlessBattleLayer::COMMAND_POLICY_HIGHEST;
+        BattleCommandChooser::Policy commandPolicy = BattleCommandChooser::POLICY_HIGHEST;
         // The asset root (direction files, skeletons); empty for the source assets/.
         std::string assetsDir;
         bool trace = false;
@@ -48,7 +49,7 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
-        std::vector<std::string> presentation{"director", "character-layers", "effects"};  // who played the actions
+        std::vector<std::string> presentation{"director", "character-layers", "effects", "party-status"};  // who played the actions
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };
@@ -89,6 +90,9 @@ private:
     bool ticksStage(int phase) const;
     HeadlessStage& headlessStage() const;
     void collectWaveRewards();
+    // Between frames: the player's one tap on a command button, when one is wanted.
+    void chooseCommand();
+    BattlePartyStatusLayer& partyStatus() const;
     void trace(const std::string& line) const;
 
     Options options_;
@@ -97,6 +101,7 @@ private:
     TracingDirectionCreators creators_;
     engine::RefPtr<HeadlessBattleLayer> root_;
     engine::RefPtr<engine::Scene> scene_;
+    BattleCommandChooser chooser_;
     long frames_ = 0;
     int lastPhase_ = 0;
     bool finished_ = false;

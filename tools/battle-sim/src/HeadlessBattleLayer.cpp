@@ -1,7 +1,5 @@
 #include "HeadlessBattleLayer.h"
 
-#include <algorithm>
-
 #include "app/data/DataConverter.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleCombo.h"
@@ -9,8 +7,6 @@
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleEffectBaseLayer.h"
 #include "battle_view/BattleLayerEffect.h"
-#include "battle/Character.h"
-#include "battle/CharacterCommand.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 
@@ -66,29 +62,6 @@ void HeadlessATBar::setupForAfterPlay() {
     apply(data->getEnemiesOfStage(), 5);
 }
 
-// ===== Party status
-
-void HeadlessPartyStatus::updateSelectedCommandOfCharacter(unsigned number) {
-    BattleDataManager* data = store();
-    BattleCharacter* unit = data ? data->getCharacterByNumber(number) : nullptr;
-    if (!unit) return;
-    int slot = 0;
-    engine::RefArray* commands = unit->getCharacterData()->getCommands();
-    int slots = commands ? static_cast<int>(commands->count()) : 0;
-    if (policy_ == COMMAND_POLICY_HIGHEST) {
-        for (int s = std::min(slots, 4) - 1; s > 0; --s) {
-            CharacterCommand* command = unit->getCommand(s);
-            bool usable = command && command->getID() != CharacterCommand::ID_BLANK &&
-                          command->getID() != CharacterCommand::ID_EMPTY;
-            if (usable && unit->getMP() >= 100.0f + BattleCharacter::getUseMPByCommandIndex(s)) {
-                slot = s;
-                break;
-            }
-        }
-    }
-    unit->setSelectedCommandIndex(slot);
-}
-
 // ===== Stage info
 
 void HeadlessStageInfo::sendMessageByMoveStageEndWithInterval(float seconds) {
@@ -104,24 +77,15 @@ void HeadlessStageInfo::sendMessageByMoveStageEndWithInterval(float seconds) {
 
 // ===== Root
 
-bool HeadlessBattleLayer::policyByName(const std::string& name, CommandPolicy& policy) {
-    if (name == "highest") {
-        policy = COMMAND_POLICY_HIGHEST;
-    } else if (name == "attack") {
-        policy = COMMAND_POLICY_ATTACK;
-    } else {
-        return false;
-    }
-    return true;
-}
+HeadlessBattleLayer* HeadlessBattleLayer::create() { return engine::createWith<HeadlessBattleLayer>(); }
 
-HeadlessBattleLayer* HeadlessBattleLayer::create(CommandPolicy policy) {
-    return engine::createWith<HeadlessBattleLayer>(policy);
-}
-
-bool HeadlessBattleLayer::init(CommandPolicy policy) {
+bool HeadlessBattleLayer::init() {
     if (!engine::Layer::init()) return false;
-    status_ = HeadlessPartyStatus(policy);
+    partyStatus_ = BattlePartyStatusLayer::create();
+    if (!partyStatus_) return false;
+    partyStatus_->setContentSize(engine::Size(640.0f, 500.0f));
+    partyStatus_->setPosition(0, 0);
+    addChild(partyStatus_.get(), 1000);
     BattleEffectBaseLayer* host = BattleEffectBaseLayer::create(engine::Rect(0.0f, 0.0f, 640.0f, 400.0f));
     if (!host) return false;
     addChild(host, 2000);

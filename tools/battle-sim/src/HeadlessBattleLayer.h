@@ -5,7 +5,7 @@
 
 #include "battle/BattleATViews.h"
 #include "battle/BattleLayerViews.h"
-#include "battle/BattlePartyStatusViews.h"
+#include "battle_view/BattlePartyStatusLayer.h"
 #include "battle/BattleStageInfoViews.h"
 #include "battle/BattleStageViews.h"
 #include "HeadlessCharacters.h"
@@ -55,22 +55,6 @@ public:
     void setupForAfterPlay() override;
 };
 
-// The unit panels: the command policy in place of the player's choice.
-class HeadlessPartyStatus : public BattlePartyStatusViews {
-public:
-    enum CommandPolicy {
-        // The highest command slot whose MP the unit affords.
-        COMMAND_POLICY_HIGHEST = 0,
-        // Always the normal attack.
-        COMMAND_POLICY_ATTACK = 1,
-    };
-    explicit HeadlessPartyStatus(CommandPolicy policy) : policy_(policy) {}
-    void updateSelectedCommandOfCharacter(unsigned number) override;
-
-private:
-    CommandPolicy policy_;
-};
-
 // The stage-information banner: its end message requests the next phase after the
 // interval, in battle time, on the root layer's timer.
 class HeadlessStageInfo : public BattleStageInfoViews {
@@ -83,18 +67,12 @@ private:
 };
 
 // The battle root layer without drawing: an engine layer whose scheduled update runs the
-// frame (the model step, then the views' answers) and whose four sub-layers are the
-// stand-ins above.
+// frame (the model step, then the views' answers); its stage, bar and banner are the
+// stand-ins above, its party status the real unit panels.
 class HeadlessBattleLayer : public engine::Layer, public BattleLayerViews {
 public:
-    using CommandPolicy = HeadlessPartyStatus::CommandPolicy;
-    static constexpr CommandPolicy COMMAND_POLICY_HIGHEST = HeadlessPartyStatus::COMMAND_POLICY_HIGHEST;
-    static constexpr CommandPolicy COMMAND_POLICY_ATTACK = HeadlessPartyStatus::COMMAND_POLICY_ATTACK;
-    // "highest" or "attack"; false for any other name.
-    static bool policyByName(const std::string& name, CommandPolicy& policy);
-
-    static HeadlessBattleLayer* create(CommandPolicy policy);
-    bool init(CommandPolicy policy);
+    static HeadlessBattleLayer* create();
+    bool init() override;
 
     // The frame's work, with the scaled frame time.
     std::function<void(float)> onFrame;
@@ -103,12 +81,14 @@ public:
     void removeLayers() override {}
     BattleStageViews* getStageLayer() override { return &stage_; }
     BattleATViews* getATLayer() override { return &bar_; }
-    BattlePartyStatusViews* getPartyStatusLayer() override { return &status_; }
+    BattlePartyStatusViews* getPartyStatusLayer() override { return partyStatus_.get(); }
+    // The real unit panels (640 x 500 at (0, 0)): the player's commands are their taps.
+    BattlePartyStatusLayer* partyStatusLayer() const { return partyStatus_.get(); }
     BattleStageInfoViews* getStageInfoLayer() override { return &info_; }
 
 private:
     HeadlessStage stage_;
     HeadlessATBar bar_;
-    HeadlessPartyStatus status_{HeadlessPartyStatus::COMMAND_POLICY_HIGHEST};
+    engine::RefPtr<BattlePartyStatusLayer> partyStatus_;
     HeadlessStageInfo info_{this};
 };

@@ -1,19 +1,28 @@
 #include "RoadSteps.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "BoundControlFinder.h"
 #include "HostWebView.h"
 #include "RoadContext.h"
 #include "SecretMask.h"
+#include "app/data/DebugSwitches.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
 #include "app/framework/VQLayer.h"
 #include "app/framework/VQScene.h"
 #include "app/screens/DownloadLayer.h"
+#include "app/screens/TitleLayer.h"
+#include "app/screens/TitleScene.h"
 #include "engine/bridge/WebView.h"
 #include "engine/director/Director.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Switch.h"
 
 namespace host {
 
@@ -99,6 +108,135 @@ public:
 
 private:
     int tag_;
+};
+
+// A node inside a scroll view is first scrolled into view, as a drag would leave it.
+void scrollIntoView(engine::Node* node) {
+    for (engine::Node* up = node->getParent(); up; up = up->getParent()) {
+        auto* view = dynamic_cast<engine::ScrollView*>(up);
+        if (!view) continue;
+        engine::Node* container = view->getContainer();
+        const engine::Vec2 inContainer = container->convertToNodeSpace(node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+        const engine::Size size = view->getViewSize();
+        engine::Vec2 offset(size.width / 2 - inContainer.x, size.height / 2 - inContainer.y);
+        const engine::Vec2 low = view->minContainerOffset();
+        const engine::Vec2 high = view->maxContainerOffset();
+        if (view->getDirection() == engine::ScrollView::Direction::VERTICAL) offset.x = view->getContentOffset().x;
+        if (view->getDirection() == engine::ScrollView::Direction::HORIZONTAL) offset.y = view->getContentOffset().y;
+        offset.x = std::min(high.x, std::max(low.x, offset.x));
+        offset.y = std::min(high.y, std::max(low.y, offset.y));
+        view->setContentOffset(offset);
+        return;
+    }
+}
+
+template <class T, class Match>
+T* findUnder(engine::Node* node, const Match& match) {
+    if (!node) return nullptr;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child); found && match(found)) return found;
+        if (T* found = findUnder<T>(child, match)) return found;
+    }
+    return nullptr;
+}
+
+// devmenu: once the title layer runs, asks the title scene for its developer menu (id 4).
+// Once per road: the title entered again (a developer screen's Back) goes on to its next step.
+class DevMenuStep : public RoadStep {
+public:
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        if (done_) return Outcome::DONE;
+        auto* title = dynamic_cast<TitleScene*>(context.runningScene());
+        if (!title) return Outcome::WAITING;
+        auto* layer = dynamic_cast<TitleLayer*>(title->getCurrentContentsLayer());
+        if (!layer || !layer->isRunning()) return Outcome::WAITING;
+        if (!TitleScene::hasDebugMenuCreator()) {
+            context.trace("devmenu: no developer menu in this build");
+            return Outcome::DONE;
+        }
+        context.trace("devmenu");
+        title->changeRunningLayerId(TitleScene::LAYER_CREATE_DEBUG_MENU);
+        acted_ = true;
+        done_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    bool done_ = false;
+};
+
+// open-scene <n>: pushes the scene by id, once per road (as devmenu).
+class OpenSceneStep : public RoadStep {
+public:
+    explicit OpenSceneStep(int id) : id_(id) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        if (done_) return Outcome::DONE;
+        done_ = true;
+        const std::string name = "open-scene " + std::to_string(id_);
+        if (!SceneManager::sharedManager()->isRegistered(id_)) {
+            const bool developer = scene_def::isDeveloperSceneId(id_) && !DebugSwitches::honoured();
+            context.trace(name + (developer ? " refused: no developer scenes in this build" : " refused: unknown scene"));
+            return Outcome::DONE;
+        }
+        context.trace(name);
+        SceneManager::sharedManager()->push(id_);
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    int id_;
+    bool done_ = false;
+};
+
+// switch <tag> on|off: taps the switch of the tag when it is not in that state already.
+class SwitchStep : public RoadStep {
+public:
+    SwitchStep(int tag, bool on) : tag_(tag), on_(on) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::Switch* control = findUnder<engine::Switch>(
+            context.runningScene(), [this](engine::Switch* s) { return s->getTag() == tag_; });
+        if (!control) return Outcome::WAITING;
+        const std::string name = "switch " + std::to_string(tag_) + (on_ ? " on" : " off");
+        if (control->isOn() == on_) {
+            context.trace(name + " (already)");
+            return Outcome::DONE;
+        }
+        scrollIntoView(control);
+        if (!BoundControlFinder::isPressable(control)) return Outcome::WAITING;
+        context.tap(name, BoundControlFinder::centreOf(control));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    int tag_;
+    bool on_;
+};
+
+// tap title <text>: the pressable button showing the title.
+class TapTitleStep : public RoadStep {
+public:
+    explicit TapTitleStep(std::string title) : title_(std::move(title)) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::Button* button = findUnder<engine::Button>(context.runningScene(), [this](engine::Button* b) {
+            return b->getTitleForState(engine::Control::State::NORMAL) == title_;
+        });
+        if (!button) return Outcome::WAITING;
+        scrollIntoView(button);
+        if (!BoundControlFinder::isPressable(button)) return Outcome::WAITING;
+        context.tap("tap title " + title_, BoundControlFinder::centreOf(button));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    std::string title_;
 };
 
 // follow-autoplay-link: the page's link marked data-autoplay="1", once per page, through
@@ -252,6 +390,31 @@ const std::vector<RoadStepKind> kRoadSteps = {
      "presses the download screen's finish button once the version report is answered and its \"finish\" "
      "timeline has ended",
      plain<FinishDownloadStep>},
+    {"devmenu", "", 0,
+     "once the title layer runs, opens the title's developer menu (a build without one traces so)",
+     plain<DevMenuStep>},
+    {"open-scene", "<n>", 1, "pushes the scene of the id (a build that does not register it traces the refusal)",
+     [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         int id = 0;
+         if (!readWholeNumber(a[0], &id)) {
+             *expected = "a whole number for the scene id";
+             return nullptr;
+         }
+         return std::make_unique<OpenSceneStep>(id);
+     }},
+    {"switch", "<tag> on|off", 2, "taps the on/off switch of the tag, scrolled into view, unless it is so already",
+     [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         int tag = 0;
+         if (!readWholeNumber(a[0], &tag) || (a[1] != "on" && a[1] != "off")) {
+             *expected = "a whole number for the tag and on or off";
+             return nullptr;
+         }
+         return std::make_unique<SwitchStep>(tag, a[1] == "on");
+     }},
+    {"tap title", "<text>", 1, "taps the button whose title is the text (one word), scrolled into view",
+     [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
+         return std::make_unique<TapTitleStep>(a[0]);
+     }},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
 };

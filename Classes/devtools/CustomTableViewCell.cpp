@@ -1,0 +1,3 @@
+#include "devtools/CustomTableViewCell.h"
+
+CustomTableViewCell* CustomTableViewCell::create() { return engine::createWith<CustomTableViewCell>(); }

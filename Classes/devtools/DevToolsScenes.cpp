@@ -1,0 +1,44 @@
+#include "devtools/DevToolsScenes.h"
+
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/data/DebugSwitches.h"
+#include "app/screens/TitleScene.h"
+#include "devtools/DebugConfigScene.h"
+#include "devtools/DebugScene.h"
+#include "devtools/TitleDebugMenuLayer.h"
+#include "devtools/DebugDlScene.h"
+#include "devtools/LocalIpScene.h"
+#include "devtools/ScrollScene.h"
+#include "devtools/TestCCBuilderScene.h"
+#include "devtools/TestFontScene.h"
+#include "devtools/TestLayerScene.h"
+#include "devtools/TestLoadingScene.h"
+#include "devtools/TestScene.h"
+#include "devtools/TestSoundScene.h"
+
+namespace {
+
+template <class T>
+SceneManager::SceneCreator creatorOf() {
+    return [] { return static_cast<VQScene*>(T::create()); };
+}
+
+}  // namespace
+
+void DevToolsScenes::registerScenes(SceneManager* manager) {
+    manager->registerScene(scene_def::DEBUG_SCENE, creatorOf<DebugScene>());
+    manager->registerScene(scene_def::DEBUG_CONFIG_SCENE, creatorOf<DebugConfigScene>());
+    manager->registerScene(scene_def::TEST_SCENE, creatorOf<TestScene>());
+    manager->registerScene(scene_def::TEST_LAYER_SCENE, creatorOf<TestLayerScene>());
+    manager->registerScene(scene_def::TEST_SOUND_SCENE, creatorOf<TestSoundScene>());
+    manager->registerScene(scene_def::TEST_FONT_SCENE, creatorOf<TestFontScene>());
+    manager->registerScene(scene_def::SCROLL_SCENE, creatorOf<ScrollScene>());
+    manager->registerScene(scene_def::TEST_CCBUILDER_SCENE, creatorOf<TestCCBuilderScene>());
+    manager->registerScene(scene_def::TEST_LOADING_SCENE, creatorOf<TestLoadingScene>());
+    manager->registerScene(scene_def::LOCAL_IP_SCENE, creatorOf<LocalIpScene>());
+    manager->registerScene(scene_def::DEBUG_DL_SCENE, creatorOf<DebugDlScene>());
+    // The title's developer menu exists only where the switches are honoured.
+    if (DebugSwitches::honoured())
+        TitleScene::setDebugMenuCreator([] { return static_cast<VQLayer*>(TitleDebugMenuLayer::create()); });
+}

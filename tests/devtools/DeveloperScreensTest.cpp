@@ -1,0 +1,417 @@
+#ifdef VQ_DEV_TOOLS  // the developer screens exist only in development builds
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/SceneTestSupport.h"
+#include "app/data/DebugSwitches.h"
+#include "app/data/GameSettings.h"
+#include "app/data/VQFileUtils.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/server/Download.h"
+#include "app/server/ServerBaseUrl.h"
+#include "app/sound/AudioManager.h"
+#include "devtools/DebugDlEditBoxTest.h"
+#include "devtools/DebugDlScene.h"
+#include "devtools/DevToolsScenes.h"
+#include "devtools/EditBoxTest.h"
+#include "devtools/HelloWorld.h"
+#include "devtools/LocalIpScene.h"
+#include "devtools/TestCCBuilderScene.h"
+#include "devtools/TestLayerLayer.h"
+#include "devtools/TestLayerScene.h"
+#include "devtools/TestLoadingLayer.h"
+#include "devtools/TestLoadingScene.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "devtools/TestScene.h"
+#include "devtools/TestSceneLayer.h"
+#include "devtools/TestSoundItem.h"
+#include "devtools/TestSoundLayer.h"
+#include "devtools/TestSoundScene.h"
+#include "engine/bridge/WebView.h"
+#include "engine/bridge/WebViewKit.h"
+#include "engine/core/RefArray.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Plist.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/EditBox.h"
+
+namespace {
+
+class DeveloperScreenTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        DevToolsScenes::registerScenes(SceneManager::sharedManager());
+    }
+    // Runs the scene by id as the only scene and answers it.
+    template <class T>
+    T* run(int id) {
+        SceneManager::sharedManager()->setFirst(id);
+        frame(2);
+        return dynamic_cast<T*>(engine::Director::shared().runningScene());
+    }
+    static std::string title(engine::Node* node) {
+        auto* label = dynamic_cast<engine::TextLabel*>(node);
+        return label ? label->getString() : "";
+    }
+};
+
+// --- Local address and web view
+
+TEST_F(DeveloperScreenTest, LocalAddressBoxShowsTheDevelopmentHostForEmptyOrBaseUrl) {
+    const std::string host = EditBoxTest::developmentServerHost();
+    EXPECT_EQ(host, "127.0.0.1");
+    struct Case {
+        std::string stored;
+        std::string text;
+        std::string placeholder;
+    };
+    const Case cases[] = {
+        {"", host, "Local IP:" + host},
+        {SERVER_BASE_URL(), host, "Local IP:" + host},
+        {"10.0.0.7", "10.0.0.7", "10.0.0.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DebugSwitches::setAddress(DebugSwitches::LOCAL_IP, c.stored);
+        EditBoxTest* layer = EditBoxTest::create();
+        engine::RetainGuard keep(layer);
+        EXPECT_EQ(layer->getEditBox()->getText(), c.text);
+        EXPECT_EQ(layer->getEditBox()->getPlaceHolder(), c.placeholder);
+        EXPECT_EQ(layer->getEditBox()->getMaxLength(), 20);
+        EXPECT_EQ(layer->getEditBox()->getInputMode(), engine::EditBox::InputMode::NUMERIC);
+        EXPECT_EQ(layer->getPosition(), engine::Vec2(10, 20));
+    }
+}
+
+TEST_F(DeveloperScreenTest, LocalAddressEditingStoresAndResetWritesTheBaseUrl) {
+    auto* scene = run<LocalIpScene>(scene_def::LOCAL_IP_SCENE);
+    ASSERT_NE(scene, nullptr);
+    engine::EditBox* box = scene->getEditBoxLayer()->getEditBox();
+    box->setText("");
+    box->simulateBegin();
+    box->simulateType("192.168.100.200:80800000");  // past the limit
+    box->simulateReturn();
+    EXPECT_EQ(box->getText(), "192.168.100.200:8080");
+    EXPECT_EQ(DebugSwitches::address(DebugSwitches::LOCAL_IP), "192.168.100.200:8080");
+    EXPECT_EQ(scene->getEditBoxLayer()->getStatusLabel()->getString(), "EditBox return !");
+
+    scene->touchUpResetButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(DebugSwitches::address(DebugSwitches::LOCAL_IP), SERVER_BASE_URL());
+    EXPECT_EQ(box->getText(), EditBoxTest::developmentServerHost());
+
+    scene->touchUpBackButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
+}
+
+TEST_F(DeveloperScreenTest, WebViewTestLoadsOnlyTheServerWithTheBridgeAndNoDelegate) {
+    engine::Scene* scene = HelloWorld::scene();
+    engine::RetainGuard keep(scene);
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    auto* layer = dynamic_cast<HelloWorld*>(scene->getChildren()[0]);
+    ASSERT_NE(layer, nullptr);
+    engine::WebView* view = layer->getWebView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->rect().width, 640);
+    EXPECT_EQ(view->rect().height, 960);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->loadedUrl(), SERVER_BASE_URL());
+    ASSERT_EQ(view->evaluatedScripts().size(), 2u);
+    EXPECT_NE(view->evaluatedScripts()[0].find(engine::WebViewKit::kCallbackScheme), std::string::npos);
+    EXPECT_NE(view->evaluatedScripts()[1].find("'clicked'"), std::string::npos);
+    EXPECT_EQ(engine::WebViewKit::shared().delegate(), nullptr);
+}
+
+// --- Debug download
+
+TEST_F(DeveloperScreenTest, ResetStoresTheBaseUrlAndDownloadFetchesTheDefaultArchive) {
+    DebugSwitches::setAddress(DebugSwitches::DOWNLOAD_URL, "https://example.org/a.zip");
+    auto* scene = run<DebugDlScene>(scene_def::DEBUG_DL_SCENE);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getEditBoxLayer()->getEditBox()->getText(), "https://example.org/a.zip");
+    scene->touchUpResetButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(DebugSwitches::address(DebugSwitches::DOWNLOAD_URL), SERVER_BASE_URL());
+    EXPECT_EQ(scene->getEditBoxLayer()->getEditBox()->getText(), SERVER_BASE_URL() + "data/debug/1.zip");
+    EXPECT_EQ(scene->getEditBoxLayer()->getEditBox()->getPlaceHolder(), SERVER_BASE_URL() + "data/debug/1.zip");
+
+    GameSettings::setInteger(GameSettings::DATA_DL_FINISH_COUNT, 1);  // finishes without a transfer
+    ASSERT_TRUE(scene->startDownload());
+    ASSERT_NE(scene->getDownload(), nullptr);
+    EXPECT_EQ(scene->getDownload()->getDownloadFiles(), std::vector<std::string>{DebugDlScene::defaultArchiveUrl()});
+    EXPECT_TRUE(progress);
+    for (int i = 0; i < 60 && progress; ++i) frame();
+    EXPECT_FALSE(progress);
+}
+
+TEST_F(DeveloperScreenTest, DownloadAddressesAreCheckedBeforeAnyTransfer) {
+    struct Case {
+        const char* stored;
+        bool started;
+    };
+    const Case cases[] = {
+        {"", true},  // the default archive
+        {"ftp://example.org/a.zip", false},
+        {"file:///etc/passwd", false},
+        {"http://example.org/a.zip", false},  // plain http only to loopback
+        {"https://example.org/a.zip", true},
+    };
+    GameSettings::setInteger(GameSettings::DATA_DL_FINISH_COUNT, 1);
+    auto* scene = run<DebugDlScene>(scene_def::DEBUG_DL_SCENE);
+    ASSERT_NE(scene, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DebugSwitches::setAddress(DebugSwitches::DOWNLOAD_URL, c.stored);
+        EXPECT_EQ(scene->startDownload(), c.started);
+        EXPECT_EQ(progress, c.started);
+        if (!c.started) {
+            EXPECT_EQ(scene->getEditBoxLayer()->getStatusLabel()->getString(), DebugDlScene::kRefusedText);
+        }
+        for (int i = 0; i < 60 && progress; ++i) frame();
+        EXPECT_FALSE(progress);
+    }
+}
+
+TEST_F(DeveloperScreenTest, UnreachableAddressGivesUpAndGivesTouchesBack) {
+    Download::Timing quick;
+    quick.retryWaits = {0.01, 0.01, 0.01, 0.01};
+    quick.connectTimeout = 1;
+    Download::setTiming(quick);
+    DebugSwitches::setAddress(DebugSwitches::DOWNLOAD_URL, "http://127.0.0.1:9/none.zip");
+    auto* scene = run<DebugDlScene>(scene_def::DEBUG_DL_SCENE);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->startDownload());
+    for (int i = 0; i < 600 && progress; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(progress);
+    EXPECT_EQ(scene->getEditBoxLayer()->getStatusLabel()->getString().rfind("Download failed", 0), 0u);
+    Download::setTiming(Download::Timing());
+}
+
+TEST_F(DeveloperScreenTest, EditingTheDownloadBoxStoresTheAddress) {
+    auto* scene = run<DebugDlScene>(scene_def::DEBUG_DL_SCENE);
+    ASSERT_NE(scene, nullptr);
+    engine::EditBox* box = scene->getEditBoxLayer()->getEditBox();
+    EXPECT_EQ(box->getInputMode(), engine::EditBox::InputMode::URL);
+    box->setText("");
+    box->simulateBegin();
+    box->simulateType("https://example.org/b.zip");
+    box->simulateEnd();
+    EXPECT_EQ(DebugSwitches::address(DebugSwitches::DOWNLOAD_URL), "https://example.org/b.zip");
+}
+
+// --- Sound test
+
+class SoundTestScreen : public DeveloperScreenTest {
+protected:
+    void writeMapping(const std::vector<std::pair<std::string, std::string>>& entries) {
+        engine::RefDict* mapping = engine::RefDict::create();
+        for (const auto& [key, path] : entries) mapping->set(key, engine::StringValue::create(path));
+        env.writeAsset("sounds/.keep", "");
+        ASSERT_TRUE(engine::Plist::dictToFile(mapping, env.assetRoot() + "sounds/mapping.plist"));
+    }
+};
+
+TEST_F(SoundTestScreen, ListsAreSortedAsTextsAndFilteredByFolder) {
+    writeMapping({{"2", "sounds/app/se/two.mp3"},
+                  {"10", "sounds/app/se/ten.mp3"},
+                  {"3", "sounds/web/bgm/gacha.mp3"},
+                  {"4", "sounds/bgm/se/both.mp3"}});
+    const std::vector<TestSoundData> effects = TestSoundScene::loadSoundDataByType(TestSoundData::TYPE_SE);
+    ASSERT_EQ(effects.size(), 4u);
+    EXPECT_EQ(effects[0].mapNumber, 10);
+    EXPECT_EQ(effects[1].mapNumber, 2);
+    EXPECT_EQ(effects[2].mapNumber, 4);
+    EXPECT_TRUE(effects[3].isBack());
+    EXPECT_EQ(effects[3].path, "-");
+    const std::vector<TestSoundData> music = TestSoundScene::loadSoundDataByType(TestSoundData::TYPE_BGM);
+    ASSERT_EQ(music.size(), 3u);
+    EXPECT_EQ(music[0].mapNumber, 3);
+    EXPECT_EQ(music[1].mapNumber, 4);  // listed among both
+    EXPECT_EQ(music[2].type, TestSoundData::TYPE_BGM);
+}
+
+TEST_F(SoundTestScreen, WithoutAMappingTheListIsEmptyWithoutBack) {
+    EXPECT_TRUE(TestSoundScene::loadSoundDataByType(TestSoundData::TYPE_SE).empty());
+    TestSoundLayer* layer = TestSoundLayer::create();
+    engine::RetainGuard keep(layer);
+    layer->setupWithData({});
+    EXPECT_TRUE(layer->getItems().empty());
+    EXPECT_EQ(layer->getScrollView(), nullptr);
+}
+
+TEST_F(SoundTestScreen, TilesQueueTheirSoundOnEveryTouchAndBackClaimsNone) {
+    TestSoundLayer* layer = TestSoundLayer::create();
+    engine::RetainGuard keep(layer);
+    layer->setupWithData({{2, "sounds/app/se/two.mp3", TestSoundData::TYPE_SE},
+                          {3, "sounds/web/bgm/gacha.mp3", TestSoundData::TYPE_BGM},
+                          TestSoundData::back(TestSoundData::TYPE_SE)});
+    ASSERT_EQ(layer->getItems().size(), 3u);
+    TestSoundItem* effect = layer->getItems()[0];
+    EXPECT_EQ(effect->getLabel()->getString(), "[2]\ntwo");
+    EXPECT_EQ(layer->getItems()[2]->getLabel()->getString(), "BACK");
+
+    auto touchOn = [](TestSoundItem* item) {
+        const engine::Vec2 inside = item->convertToWorldSpace(engine::Vec2(5, 5));
+        return engine::Touch::create(1, inside);
+    };
+    AudioManager* audio = AudioManager::sharedManager();
+    const size_t queued = audio->queue().size();
+    EXPECT_TRUE(effect->onTouchBegan(touchOn(effect)));
+    EXPECT_TRUE(effect->onTouchBegan(touchOn(effect)));
+    EXPECT_EQ(audio->queue().size(), queued + 2);
+    EXPECT_FALSE(effect->onTouchBegan(engine::Touch::create(1, engine::Vec2(-500, -500))));
+
+    TestSoundItem* music = layer->getItems()[1];
+    EXPECT_TRUE(music->onTouchBegan(touchOn(music)));
+    ASSERT_EQ(audio->queue().size(), queued + 3);
+    EXPECT_TRUE(audio->queue().back().loop);
+    EXPECT_EQ(audio->queue().back().kind, AudioManager::KIND_BGM);
+
+    TestSoundItem* back = layer->getItems()[2];
+    EXPECT_FALSE(back->onTouchBegan(touchOn(back)));
+    EXPECT_EQ(audio->queue().size(), queued + 3);
+}
+
+TEST_F(SoundTestScreen, MenuLeadsToTheListsAndBack) {
+    writeMapping({{"2", "sounds/app/se/two.mp3"}});
+    auto* scene = run<TestSoundScene>(scene_def::TEST_SOUND_SCENE);
+    ASSERT_NE(scene, nullptr);
+    frame(2);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_MENU);
+    scene->changeRunningLayerId(TestSoundScene::LAYER_CREATE_SE);
+    frame(3);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_SE);
+    auto* list = dynamic_cast<TestSoundLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItems().size(), 2u);
+}
+
+// --- Framework tests
+
+TEST_F(DeveloperScreenTest, SceneStackLevelsFollowPushReplaceAndPopToLevel) {
+    auto* first = run<TestScene>(scene_def::TEST_SCENE);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getLayer()->stackLevel(), -1);
+    first->setStackLevel(1);
+    EXPECT_EQ(title(first->getLayer()->getChildByTag(TestSceneLayer::TAG_LEVEL_LABEL)), "Stack Level - 1");
+
+    auto press = [](TestSceneLayer* layer, int tag) {
+        engine::Node* item = engine::Node::create();
+        item->setTag(tag);
+        layer->callbackMenuAction(item);
+    };
+    press(first->getLayer(), TestSceneLayer::TAG_PUSH);
+    frame(30);
+    auto* second = dynamic_cast<TestScene*>(engine::Director::shared().runningScene());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getLayer()->stackLevel(), 2);
+    press(second->getLayer(), TestSceneLayer::TAG_REPLACE);
+    frame(30);
+    auto* replaced = dynamic_cast<TestScene*>(engine::Director::shared().runningScene());
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, second);
+    EXPECT_EQ(replaced->getLayer()->stackLevel(), 2);
+    EXPECT_EQ(engine::Director::shared().stackDepth(), 2u);
+    press(replaced->getLayer(), TestSceneLayer::TAG_PUSH);
+    frame(30);
+    press(dynamic_cast<TestScene*>(engine::Director::shared().runningScene())->getLayer(), TestSceneLayer::TAG_PUSH);
+    frame(30);
+    EXPECT_EQ(engine::Director::shared().stackDepth(), 4u);
+    press(dynamic_cast<TestScene*>(engine::Director::shared().runningScene())->getLayer(),
+          TestSceneLayer::TAG_POP_TO_LEVEL_3);
+    frame(2);
+    EXPECT_EQ(engine::Director::shared().stackDepth(), 3u);
+}
+
+TEST_F(DeveloperScreenTest, LayerStackPushesSmallerReplacesSameAndKeepsTheLast) {
+    auto* scene = run<TestLayerScene>(scene_def::TEST_LAYER_SCENE);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getLayerCounter(), 1);
+    auto* first = dynamic_cast<TestLayerLayer*>(scene->getContentsLayerStack()->last());
+    ASSERT_NE(first, nullptr);
+    const engine::Size background = scene->getBackgroundLayer()->getContentSize();
+    EXPECT_FLOAT_EQ(first->getContentSize().width, background.width * 0.95f);
+
+    scene->touchUpPushButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    auto* second = dynamic_cast<TestLayerLayer*>(scene->getContentsLayerStack()->last());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getNumber(), 2);
+    EXPECT_FLOAT_EQ(second->getContentSize().width, first->getContentSize().width * 0.95f);
+
+    scene->touchUpReplaceButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(scene->getContentsLayerStack()->count(), 2u);
+    auto* replaced = dynamic_cast<TestLayerLayer*>(scene->getContentsLayerStack()->last());
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, second);
+    EXPECT_EQ(replaced->getNumber(), 2);
+    EXPECT_FLOAT_EQ(replaced->getContentSize().width, first->getContentSize().width * 0.95f);
+
+    scene->touchUpPopButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    scene->touchUpPopButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(scene->getLayerCounter(), 1);
+    EXPECT_EQ(scene->getContentsLayerStack()->count(), 1u);
+}
+
+TEST_F(DeveloperScreenTest, MissingSceneFileLeavesTheSceneFileTestEmpty) {
+    TestCCBuilderScene* empty = TestCCBuilderScene::create();
+    engine::RetainGuard keepEmpty(empty);
+    const size_t frameworkChildren = empty->getChildren().size();
+    usePackagedAssets({TestCCBuilderScene::kFile});
+    TestCCBuilderScene* loaded = TestCCBuilderScene::create();
+    engine::RetainGuard keepLoaded(loaded);
+    EXPECT_EQ(loaded->getChildren().size(), frameworkChildren + 1);
+}
+
+TEST_F(DeveloperScreenTest, LoadingTestCountsToTenSecondsThenPops) {
+    usePackagedAssets({TestLoadingScene::kFile, "images/common/empty.png"});
+    SceneManager::sharedManager()->setFirst(scene_def::TITLE_SCENE);  // unregistered: nothing runs
+    TestLoadingScene* scene = TestLoadingScene::create();
+    ASSERT_NE(scene, nullptr);
+    TestLoadingLayer* layer = scene->getLoadingLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getNowLoadLabel(), nullptr);
+    ASSERT_NE(layer->getMaxLoadLabel(), nullptr);
+    ASSERT_NE(layer->getAnimationManager(), nullptr);
+    EXPECT_EQ(layer->getNowLoadLabel()->getString(), "0.0");
+    EXPECT_EQ(layer->getMaxLoadLabel()->getString(), "10.0");
+    EXPECT_FALSE(layer->updateLoad(9.95f));
+    EXPECT_EQ(layer->getNowLoadLabel()->getString(), "9.9");  // "%.1f" of 9.95f
+    EXPECT_TRUE(layer->updateLoad(10.0f));  // exactly the maximum ends it
+    EXPECT_EQ(layer->getLastTimelineIndex(), -1);
+
+    int previous = layer->getLastTimelineIndex();
+    for (int tap = 0; tap < 20; ++tap) {
+        layer->tappedSpace(nullptr);
+        EXPECT_NE(layer->getLastTimelineIndex(), previous);
+        EXPECT_EQ(layer->getAnimationManager()->runningTimelineName(),
+                  TestLoadingLayer::timelineName(layer->getLastTimelineIndex()));
+        previous = layer->getLastTimelineIndex();
+    }
+}
+
+TEST_F(DeveloperScreenTest, LoadingTestPopsAfterTenSecondsOfFrames) {
+    usePackagedAssets({TestLoadingScene::kFile, "images/common/empty.png"});
+    SceneManager::sharedManager()->setFirst(scene_def::TEST_SCENE);
+    frame();
+    SceneManager::sharedManager()->push(scene_def::TEST_LOADING_SCENE);
+    frame(2);
+    ASSERT_NE(dynamic_cast<TestLoadingScene*>(engine::Director::shared().runningScene()), nullptr);
+    frame(30 * 10 - 10);
+    EXPECT_NE(dynamic_cast<TestLoadingScene*>(engine::Director::shared().runningScene()), nullptr);
+    frame(20);
+    EXPECT_NE(dynamic_cast<TestScene*>(engine::Director::shared().runningScene()), nullptr);
+}
+
+}  // namespace
+
+#endif  // VQ_DEV_TOOLS

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CharacterStageSupport.h"
+#include "PresentationAssets.h"
+#include "battle/BattleCombo.h"
+#include "battle/BattleEnemy.h"
+#include "battle/BattleUnit.h"
+#include "battle_view/BattleComboLayer.h"
+#include "battle_view/BattleStageLayer.h"
+#include "engine/core/Values.h"
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+
+using engine::Vec2;
+
+namespace {
+
+// A real battle (four units, two enemies) on a real stage layer in a running scene.
+class StageLayerTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        presentation::writeFontsAndBars(env);
+        // The HP bar is only made when its pictures load.
+        for (const char* bar : {"bar_v2.png", "bar_v3.png"}) {
+            env.writeAsset(std::string("images/battle/") + bar, engine::Fixtures::pngHeader(200, 40));
+        }
+        for (int a = 1; a <= 6; ++a) {
+            env.writeAsset("images/common/gage" + std::to_string(a) + ".png", engine::Fixtures::pngHeader(160, 20));
+        }
+    }
+    void TearDown() override {
+        stage = nullptr;
+        RulesTest::TearDown();
+    }
+    void makeStage(int units, int enemies) {
+        std::vector<engine::RefDict*> u, e;
+        for (int i = 0; i < units; ++i) u.push_back(record());
+        for (int i = 0; i < enemies; ++i) e.push_back(record());
+        build(u, e);
+        for (unsigned n = 1; n <= 12; ++n) writeSkeletons(n);
+        scene = engine::Scene::create();
+        engine::Director::shared().runWithScene(scene);
+        engine::Director::shared().step(0);
+        stage = BattleStageLayer::create();
+        stage->setContentSize(engine::Size(640, 420));
+        stage->initSubLayers();
+        scene->addChild(stage.get());
+        stage->setupForBattleStart();
+    }
+    void writeSkeletons(unsigned number) {
+        const std::string folder = "battle_tmp/spine/" + std::to_string(number) + "/";
+        for (const char* file : {"attack.json", "base.json", "damage.json"}) {
+            env.writeAsset(folder + file, engine::Fixtures::skeletonJson(chartest::allAnimations()));
+        }
+        env.writeAsset(folder + "character.atlas", engine::Fixtures::skeletonAtlas({{"character.png", 8, 8, {"body"}}}));
+        env.writeAsset(folder + "character.png", engine::Fixtures::pngHeader(8, 8));
+    }
+    void frames(int n, float dt = 1.0f / 30) {
+        for (int i = 0; i < n; ++i) {
+            engine::Director::shared().step(dt);
+            stage->update(dt);
+            stage->updateComboLayre(dt);
+        }
+    }
+    BattleCharacterLayer* slot(size_t i) { return static_cast<BattleCharacterLayer*>(stage->getCharacterLayers()->at(i)); }
+    static engine::RefDict* hit(unsigned target, float delay, int allType = 0, int count = 0, int index = 0) {
+        engine::RefDict* d = engine::RefDict::create();
+        d->set("damage_target_no", engine::IntValue::create(target));
+        d->set("Delay", engine::FloatValue::create(delay));
+        d->set("command_target_type", engine::IntValue::create(allType));
+        d->set("command_target_count", engine::IntValue::create(count));
+        d->set("DamageIndex", engine::IntValue::create(index));
+        return d;
+    }
+    std::string comboShown() {
+        VQLabelBMFont* label = stage->getComboLayer()->getComboNumberLabel();
+        return label ? label->getString() : "";
+    }
+
+    engine::RefPtr<BattleStageLayer> stage;
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(StageLayerTest, SlotsTakePartyThenDummiesAndFormationOfThePartyCount) {
+    makeStage(4, 2);
+    ASSERT_EQ(stage->getCharacterLayers()->count(), 11u);
+    ASSERT_EQ(stage->getUnitLayers()->count(), 6u);
+    ASSERT_EQ(stage->getEnemyLayers()->count(), 5u);
+    const auto units = BattleUnit::makeFormationsData();
+    for (unsigned n = 1; n <= 4; ++n) {
+        BattleCharacterLayer* layer = stage->getCharacterLayerByNo(n);
+        ASSERT_NE(layer, nullptr) << n;
+        EXPECT_EQ(layer, slot(n - 1));
+        EXPECT_TRUE(layer->isEnable());
+        const Vec2 p = units.at(4).at(static_cast<int>(n)).position;
+        EXPECT_EQ(layer->getDefaultPosition(), p) << n;
+        EXPECT_EQ(layer->getDefaultZOrder(), static_cast<int>(300.0f - p.y) + 100) << n;
+    }
+    EXPECT_FALSE(slot(4)->isEnable());
+    EXPECT_FALSE(slot(5)->isEnable());
+    const auto enemies = BattleEnemy::makeFormationsData();
+    for (unsigned n : {7u, 8u}) {
+        BattleCharacterLayer* layer = stage->getCharacterLayerByNo(n);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FALSE(layer->isVisible());
+        EXPECT_EQ(layer->getDefaultPosition(), enemies.at(2).at(static_cast<int>(n) - 6).position);
+    }
+    for (size_t i = 8; i < 11; ++i) EXPECT_FALSE(slot(i)->isEnable()) << i;
+    EXPECT_EQ(stage->getCharacterLayerByNo(99), nullptr);
+    EXPECT_NE(stage->getEffectBaseLayer(), nullptr);
+    EXPECT_EQ(stage->getEffectBaseLayer()->getLocalZOrder(), 2000);
+    EXPECT_EQ(stage->getCharacterInfoLayer()->getLocalZOrder(), 900);
+}
+
+TEST_F(StageLayerTest, NewWaveFillsEmptyEnemySlotsWithDummyEleven) {
+    makeStage(2, 2);
+    stage->setupForEnemiesByStageNum(2);
+    for (size_t i = 8; i < 11; ++i) {
+        EXPECT_EQ(slot(i)->getTargetCharacterNumber(), BattleStageLayer::kDummyEnemyOfLaterWaves) << i;
+        EXPECT_FALSE(slot(i)->isEnable());
+    }
+    EXPECT_EQ(stage->getCharacterLayerByNo(7), slot(6));
+}
+
+TEST_F(StageLayerTest, HPUpdateReachesTheLayerOfThatNumber) {
+    makeStage(2, 2);
+    BattleCharacterLayer* layer = stage->getCharacterLayerByNo(1);
+    auto* label = static_cast<VQLabelBMFont*>(layer->getHPLabel());
+    ASSERT_NE(label, nullptr);
+    const std::string before = label->getString();
+    unit(1)->setHP(unit(1)->getHP() - 30);
+    stage->updateHPOfCharacterLayer(1, 0);
+    EXPECT_EQ(label->getString(), std::to_string(unit(1)->getHP()));
+    EXPECT_NE(label->getString(), before);
+    stage->updateHPOfCharacterLayer(42, -5);  // no layer: nothing happens
+}
+
+TEST_F(StageLayerTest, ComboCountsHitsOnEnemiesAndResetsOnAUnitHit) {
+    makeStage(2, 2);
+    BattleCombo* combo = data()->getComboData();
+    const int base = combo->getCount();
+    engine::RefArray* hits = engine::RefArray::create();
+    for (int i = 0; i < 3; ++i) hits->append(hit(7, 0.1f * static_cast<float>(i + 1)));
+    stage->playComboCountsEffect(hits);
+    EXPECT_EQ(combo->getCount(), base + 3);
+    frames(4);  // past the first delay only
+    EXPECT_EQ(comboShown(), std::to_string(base + 1));
+    frames(10);
+    EXPECT_EQ(comboShown(), std::to_string(base + 3));
+
+    engine::RefArray* reset = engine::RefArray::create();
+    reset->append(hit(1, 0));
+    stage->playComboCountsEffect(reset);
+    EXPECT_EQ(combo->getCount(), 0);
+    stage->playComboCountsEffect(nullptr);
+    stage->playComboCountsEffect(engine::RefArray::create());
+}
+
+TEST_F(StageLayerTest, AllTargetsComboValueNeverFallsBelowTheCountBefore) {
+    makeStage(2, 2);
+    // One entry (c = 1): base + 1 + n * i.
+    engine::RefArray* one = engine::RefArray::create();
+    one->append(hit(8, 0, 3, 2, 1));
+    stage->playComboCountsEffect(one);
+    frames(2);
+    EXPECT_EQ(comboShown(), "3");
+    // Three entries of index 0 over two targets: 3 + 3 + 2 * (1 - 3) = 2, held at 3.
+    const int base = data()->getComboData()->getCount();
+    engine::RefArray* many = engine::RefArray::create();
+    for (int i = 0; i < 3; ++i) many->append(hit(7, 0, 3, 2, 0));
+    stage->playComboCountsEffect(many);
+    frames(2);
+    EXPECT_EQ(comboShown(), std::to_string(base));
+}
+
+TEST_F(StageLayerTest, BenchUnitTakesTheVacatedPlaceEvenWhenItsSlotComesFirst) {
+    makeStage(3, 1);
+    // Unit 1 sat on the bench when the stage was set up; unit 3 falls.
+    unit(1)->setPositionStatus(BattleCharacter::POSITION_STATUS_BENCH);
+    slot(0)->setupWithCharacter(unit(1));
+    ASSERT_FALSE(slot(0)->isEnable());
+    const Vec2 place = slot(2)->getDefaultPosition();
+    const int z = slot(2)->getDefaultZOrder();
+    ASSERT_NE(place, Vec2(0, 0));
+    unit(1)->setPositionStatus(BattleCharacter::POSITION_STATUS_FIELD);
+    unit(3)->setHP(0);
+    stage->changeBattleUnit();
+    EXPECT_EQ(slot(0)->getDefaultPosition(), place);
+    EXPECT_EQ(slot(0)->getDefaultZOrder(), z);
+    EXPECT_TRUE(slot(0)->isEnable());
+    EXPECT_TRUE(unit(1)->getEnterBattleFromBenchFlag());
+    EXPECT_FALSE(unit(2)->getEnterBattleFromBenchFlag());
+}
+
+TEST_F(StageLayerTest, PlaybackSkipsNullAndUnknownEntries) {
+    makeStage(2, 2);
+    stage->playCharacterMotions(nullptr);
+    stage->playDamageEffect(nullptr);
+    stage->playDropEffect(nullptr);
+    stage->playEffects(nullptr);
+    engine::RefArray* odd = engine::RefArray::create();
+    odd->append(engine::IntValue::create(3));
+    odd->append(hit(99, 0));
+    stage->playCharacterMotions(odd);
+    stage->playDamageEffect(odd);
+    stage->playDropEffect(odd);
+    stage->playEffects(odd);
+    frames(3);
+    EXPECT_TRUE(stage->isFinishDropItems());
+}
+
+TEST_F(StageLayerTest, BackgroundIdZeroShowsTheDefaultOne) {
+    makeStage(2, 2);
+    ASSERT_NE(stage->getBGLayer(), nullptr);
+    EXPECT_EQ(stage->getBGLayer()->getLocalZOrder(), 1);
+    EXPECT_EQ(stage->getComboLayer()->getLocalZOrder(), 1100);
+    const engine::Size size = stage->getVisibleSizeForFitTop();
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(stage->getComboLayer()->getPosition(), Vec2(size.width - 100, size.height - 110));
+}
+
+}  // namespace

@@ -20,19 +20,10 @@
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/EngineTestEnv.h"
-#include "engine/testing/Fixtures.h"
+#include "BenchFixtures.h"
 #include "engine/testing/Journal.h"
 
 namespace {
-
-const std::string& battleText() {
-    static const std::string text = [] {
-        std::string here = __FILE__;
-        std::string root = here.substr(0, here.rfind("/bench/"));
-        return engine::Fixtures::readFile(root + "/tests/battle/fixtures/battle_normal.json");
-    }();
-    return text;
-}
 
 // The six panels of the fixture's party on a running scene, over the packaged pictures.
 class HudBench {
@@ -42,7 +33,7 @@ public:
         env_.setUp();
         engine::Journal::shared().setEnabled(false);
         engine::Files::shared().setAssetRoot(VQ_SOURCE_ASSETS);
-        data()->saveBattleDataWithString(battleText());
+        data()->saveBattleDataWithString(bench::normalBattleText());
         data()->initWithJSON();
         data()->setupStageStart();
         scene_ = engine::Scene::create();

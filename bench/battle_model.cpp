@@ -22,20 +22,12 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "BenchFixtures.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Fixtures.h"
 #include "engine/testing/Journal.h"
 
 namespace {
-
-const std::string& battleText() {
-    static const std::string text = [] {
-        std::string here = __FILE__;
-        std::string root = here.substr(0, here.rfind("/bench/"));
-        return engine::Fixtures::readFile(root + "/tests/battle/fixtures/battle_normal.json");
-    }();
-    return text;
-}
 
 // A fresh battle system over temporary folders, its battle built from the fixture.
 class BattleBench {
@@ -44,7 +36,7 @@ public:
         engine::Journal::shared().setEnabled(false);
         env_.setUp();
         engine::Journal::shared().setEnabled(false);
-        data()->saveBattleDataWithString(battleText());
+        data()->saveBattleDataWithString(bench::normalBattleText());
         data()->initWithJSON();
         data()->saveAll();
     }
@@ -59,7 +51,7 @@ private:
 };
 
 void BM_RapidJsonParseBattle(benchmark::State& state) {
-    const std::string& text = battleText();
+    const std::string& text = bench::normalBattleText();
     for (auto _ : state) {
         rapidjson::Document doc;
         doc.Parse(text.data(), text.size());
@@ -72,7 +64,7 @@ BENCHMARK(BM_RapidJsonParseBattle)->Unit(benchmark::kMicrosecond);
 // Parse, check and store the reply (the web hub's step).
 void BM_BattleIntakeStore(benchmark::State& state) {
     BattleBench bench;
-    const std::string& text = battleText();
+    const std::string& text = bench::normalBattleText();
     for (auto _ : state) {
         engine::PoolScope iteration;
         benchmark::DoNotOptimize(bench.data()->saveBattleDataWithString(text));
@@ -85,7 +77,7 @@ BENCHMARK(BM_BattleIntakeStore)->Unit(benchmark::kMicrosecond);
 // store (plist, invert, write, sync, rename) on its own.
 void BM_BattleIntakeParseAndCheck(benchmark::State& state) {
     engine::Journal::shared().setEnabled(false);
-    const std::string& text = battleText();
+    const std::string& text = bench::normalBattleText();
     for (auto _ : state) {
         engine::PoolScope iteration;
         VQJSON* json = VQJSON::createWithJSONString(text);
@@ -102,7 +94,7 @@ void BM_BattleIntakeStoreStep(benchmark::State& state) {
     BattleBench bench;
     engine::RefPtr<SaveDataManager> saves = SaveDataManager::create();
     const std::string path = bench.data()->getSaveDirPath() + BattleDataManager::JSON_FILE;
-    const std::string& text = battleText();
+    const std::string& text = bench::normalBattleText();
     for (auto _ : state) {
         engine::PoolScope iteration;
         engine::RefDict* file = engine::RefDict::create();

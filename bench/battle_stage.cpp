@@ -11,6 +11,7 @@
 #include "battle_view/BattleComboLayer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
+#include "BenchFixtures.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Fixtures.h"
 #include "battle_view/BattleBGLayer.h"
@@ -103,11 +104,9 @@ void BM_FrameATBarAndComboSixAgainstFive(benchmark::State& state) {
     Journal::shared().setEnabled(false);
     {
         PoolScope pool;
-        std::string here = __FILE__;
-        const std::string fixture = here.substr(0, here.rfind("/bench/")) + "/tests/battle/fixtures/battle_normal.json";
         BattleSystem* system = BattleSystem::sharedSystem();
         BattleDataManager* data = system->getDataManager();
-        data->saveBattleDataWithString(Fixtures::readFile(fixture));
+        data->saveBattleDataWithString(bench::normalBattleText());
         data->initWithJSON();
         data->addRunningBattleDataIndexOfNextStage();
         data->setupStageStart();

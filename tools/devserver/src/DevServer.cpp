@@ -148,6 +148,11 @@ std::string DevServer::tokenFor(const std::string& accountName) {
     return account ? world_.accounts().tokenFor(*account) : std::string();
 }
 
+std::string DevServer::battlesJson() {
+    std::lock_guard<std::mutex> lock(worldMutex_);
+    return world_.battles().json();
+}
+
 void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     std::string path = normalisePath(req.path);
     if (pathHasPrefix(path, "__control")) {
@@ -353,8 +358,7 @@ void DevServer::handleControl(const httplib::Request& req, httplib::Response& re
         return;
     }
     if (req.method == "GET" && path == "__control/battles") {
-        std::lock_guard<std::mutex> lock(worldMutex_);
-        answerJson(res, 200, world_.battles().json());
+        answerJson(res, 200, battlesJson());
         return;
     }
     if (req.method != "POST" || path != "__control") {

@@ -15,6 +15,8 @@
 #include "battle/BattleUnit.h"
 #include "battle_view/BattleBGLayer.h"
 #include "battle_view/BattleCharacterMotion.h"
+#include "battle_view/BattleCharacterMotionCreator.h"
+#include "battle_view/MotionID.h"
 #include "battle_view/BattleComboLayer.h"
 #include "battle_view/BattleEffectBaseLayer.h"
 #include "battle_view/BattleEnemyLayer.h"
@@ -409,6 +411,17 @@ void BattleStageLayer::setupForClear() {
 
 void BattleStageLayer::setupForNextStage() {
     forEachLayer(enemyLayers_.get(), [](BattleCharacterLayer* l) { l->removeAddedEffectLayers(); });
+}
+
+void BattleStageLayer::setupForBattleAfterEffect() {
+    forEachLayer(unitLayers_.get(), [](BattleCharacterLayer* l) {
+        if (!l->getCharacter() || !l->getCharacter()->isAlive()) return;
+        BattleCharacterMotion* idling = BattleCharacterMotionCreator::createByID(MOTION_ID_IDLING);
+        if (!idling) return;
+        idling->setup(l, nullptr, nullptr);
+        idling->setWaitFinish(false);
+        l->playMotion(idling);
+    });
 }
 
 void BattleStageLayer::setupForEnemiesByStageNum(int waveIndex) {

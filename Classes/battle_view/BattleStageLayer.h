@@ -83,6 +83,14 @@ public:
     void setupForStageWin();
     void setupForClear();
     void setupForNextStage();
+    // Every living unit idles again under the after-battle effect.
+    void setupForBattleAfterEffect();
+    // The stage's party-status bonus; true when an effect started. No bonus overlay here yet.
+    virtual bool playPartyStatusEffects() { return false; }
+    // No bench icon runs its leaving action (tag 101); the stage has no bench icons yet.
+    virtual bool isFinishedDropoutStageOfBenchWarmers() { return true; }
+    // The header's stop button loses its highlight; the stage has no header yet.
+    virtual void pauseCancel() {}
     void setupForEnemiesByStageNum(int waveIndex) override;
     void setupForAfterResurrection() override;
     void changeBattleUnit();

@@ -83,13 +83,14 @@ TEST_F(EndOverlays, AClearTapDuringTheDirectionDoesNothingAndOneAfterItActsOnce)
 
 TEST_F(EndOverlays, AClearGoesToTheAfterEffectWithoutTheDecideSound) {
     buildBattle({{"battle_after_effect_id", I(1)}});
-    auto* clear = show<BattleClearLayerForCCB>();
-    engine::RefPtr<BattleClearLayerForCCB> keep(clear);
+    show<BattleClearLayerForCCB>();
+    const size_t shown = scene->getChildrenCount();
     frames(90);
-    tapCentre();
+    tapCentre();  // the overlay leaves (and is freed) inside its own touch handler
     EXPECT_EQ(requested(), BattleSystem::PHASE_BATTLE_AFTER_EFFECT_INIT);
     EXPECT_EQ(effectsPlayed("se/dec.mp3"), 0u);
-    EXPECT_EQ(clear->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), shown - 1);
+    frames(1);
 }
 
 TEST_F(EndOverlays, AClearSwallowsEveryTouchAboveTheBattle) {

@@ -460,6 +460,25 @@ TEST_F(StageHeaderBenchTest, SideMotionsReachOnlyEnabledLivingLayers) {
     EXPECT_TRUE(!slot(8)->getMotion() || slot(8)->getMotion()->getID() != MOTION_ID_WIN);
 }
 
+TEST_F(StageHeaderBenchTest, TutorialMovieRunsTheWaveEntranceOnEachSide) {
+    makeStage(2, 2);
+    engine::RefDict* actions = engine::RefDict::create();
+    actions->set("start", engine::FloatValue::create(0.0f));
+    actions->set("enemy_view_start", engine::FloatValue::create(1.0f));
+    engine::RefDict* movie = engine::RefDict::create();
+    movie->set("actions", actions);
+    stage->moveStageStartToUnit(movie);
+    EXPECT_EQ(slot(0)->getMotion()->getID(), MOTION_ID_DASH);
+    EXPECT_GT(slot(1)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(slot(2)->numberOfRunningActions(), 0u);  // a dummy
+    stage->moveStageStartToEnemy(movie);
+    EXPECT_TRUE(slot(6)->isVisible());
+    EXPECT_TRUE(slot(7)->isVisible());
+    EXPECT_FALSE(slot(8)->isVisible());
+    stage->moveStageStartToUnit(static_cast<engine::RefDict*>(nullptr));
+    stage->moveStageStartToEnemy(nullptr);
+}
+
 TEST_F(StageHeaderBenchTest, EndConditionLabelsOnlyWithTheirSwitchInADeveloperBuild) {
     struct Case {
         bool release;

@@ -105,6 +105,20 @@ void BM_FrameThreeScrollingBackgrounds(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameThreeScrollingBackgrounds);
 
+// One phase-20 step of the model at normal speed; whoever is about to act is charged
+// again, so the battle stays in the run phase.
+void modelRunFrame(BattleSystem* system, RefArray* characters) {
+    for (RefObject* o : *characters) {
+        auto* c = static_cast<BattleCharacter*>(o);
+        if (c->getWait() <= 100.0f) {
+            c->setWait(600.0f);
+            c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
+        }
+    }
+    system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+    benchmark::DoNotOptimize(system->updateSystem(1.2f / 30.0f));
+}
+
 // A phase-20 frame of the model with the active-time bar and the combo display over six
 // units (one benched) against the second wave's five (no stage layer yet: the icons bind and
 // move but have no character layer to draw their figures from).
@@ -134,15 +148,7 @@ void BM_FrameATBarAndComboSixAgainstFive(benchmark::State& state) {
         RefPtr<RefArray> characters(data->getAllCharactersOfStage());
         for (auto _ : state) {
             PoolScope iteration;
-            for (RefObject* o : *characters) {
-                auto* c = static_cast<BattleCharacter*>(o);
-                if (c->getWait() <= 100.0f) {
-                    c->setWait(600.0f);
-                    c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
-                }
-            }
-            system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
-            benchmark::DoNotOptimize(system->updateSystem(1.2f / 30.0f));
+            modelRunFrame(system, characters.get());
             bar->update(1.2f / 30.0f);
             combo->update(1.2f / 30.0f);
             director.step(1.0f / 30);
@@ -237,15 +243,7 @@ void BM_FrameStageBarAndComboSixAgainstFive(benchmark::State& state) {
         RefPtr<RefArray> characters(data->getAllCharactersOfStage());
         for (auto _ : state) {
             PoolScope iteration;
-            for (RefObject* o : *characters) {
-                auto* c = static_cast<BattleCharacter*>(o);
-                if (c->getWait() <= 100.0f) {
-                    c->setWait(600.0f);
-                    c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
-                }
-            }
-            system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
-            benchmark::DoNotOptimize(system->updateSystem(1.2f / 30.0f));
+            modelRunFrame(system, characters.get());
             bar->update(1.2f / 30.0f);
             stage->update(1.2f / 30.0f);
             stage->updateComboLayre(1.2f / 30.0f);

@@ -105,6 +105,18 @@ void BM_FrameThreeScrollingBackgrounds(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameThreeScrollingBackgrounds);
 
+// The fixture battle at its second wave, on a new running scene.
+Scene* startSecondWave(BattleDataManager* data) {
+    data->saveBattleDataWithString(bench::normalBattleText());
+    data->initWithJSON();
+    data->addRunningBattleDataIndexOfNextStage();
+    data->setupStageStart();
+    Scene* scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    Director::shared().step();
+    return scene;
+}
+
 // One phase-20 step of the model at normal speed; whoever is about to act is charged
 // again, so the battle stays in the run phase.
 void modelRunFrame(BattleSystem* system, RefArray* characters) {
@@ -131,14 +143,8 @@ void BM_FrameATBarAndComboSixAgainstFive(benchmark::State& state) {
         PoolScope pool;
         BattleSystem* system = BattleSystem::sharedSystem();
         BattleDataManager* data = system->getDataManager();
-        data->saveBattleDataWithString(bench::normalBattleText());
-        data->initWithJSON();
-        data->addRunningBattleDataIndexOfNextStage();
-        data->setupStageStart();
+        Scene* scene = startSecondWave(data);
         Director& director = Director::shared();
-        Scene* scene = Scene::create();
-        director.runWithScene(scene);
-        director.step();
         BattleATLayer* bar = BattleATLayer::create();
         BattleComboLayer* combo = BattleComboLayer::create();
         scene->addChild(bar);
@@ -208,14 +214,8 @@ void BM_FrameStageBarAndComboSixAgainstFive(benchmark::State& state) {
         PoolScope pool;
         BattleSystem* system = BattleSystem::sharedSystem();
         BattleDataManager* data = system->getDataManager();
-        data->saveBattleDataWithString(bench::normalBattleText());
-        data->initWithJSON();
-        data->addRunningBattleDataIndexOfNextStage();
-        data->setupStageStart();
+        Scene* scene = startSecondWave(data);
         Director& director = Director::shared();
-        Scene* scene = Scene::create();
-        director.runWithScene(scene);
-        director.step();
         StageRoot views;
         RefPtr<BattleStageLayer> stage(BattleStageLayer::create());
         stage->setContentSize(Size(640, 420));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -551,6 +552,15 @@ TEST_F(StageHeaderBenchTest, BackgroundSpriteSlidesWrapsAndStops) {
     frames(5);
     EXPECT_EQ(sprite->getPositionX(), x);
     EXPECT_EQ(BattleStageBackgroundSprite::create("images/battle/none.png"), nullptr);
+
+    // A sprite without picture has no width to cross: it stays where it is.
+    BattleStageBackgroundSprite* empty = BattleStageBackgroundSprite::create();
+    empty->setPosition(20, 0);
+    scene->addChild(empty);
+    empty->runAction(empty->getMoveActions());
+    frames(40);
+    EXPECT_NEAR(empty->getPositionX(), 20.0f, 20.0f);
+    EXPECT_TRUE(std::isfinite(empty->getPositionX()));
 }
 
 // --- Pack

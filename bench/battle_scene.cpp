@@ -81,14 +81,7 @@ void BM_BattleSceneGameFrameSixAgainstFive(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(characters->count());
     for (auto _ : state) {
         engine::PoolScope iteration;
-        // Nobody's gauge fills, so every timed frame stays a frame of the running battle.
-        for (engine::RefObject* o : *characters) {
-            auto* c = static_cast<BattleCharacter*>(o);
-            if (c->getWait() <= 100.0f) {
-                c->setWait(600.0f);
-                c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
-            }
-        }
+        bench::holdGauges(characters);
         system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
         engine::Director::shared().step(kFrame);
     }

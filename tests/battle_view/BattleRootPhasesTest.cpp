@@ -229,3 +229,17 @@ TEST_F(Phases, SceneExitDuringAnActionMakesNoNewBattleSystem) {
     ASSERT_TRUE(inCatchScene());
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
 }
+
+TEST_F(Phases, LayersTornDownMidActionReportTheirKeysAndNothingElse) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntil([] {
+        BattleSystem* s = BattleSystem::existingSystem();
+        return s && s->getPhase() == BattleSystem::PHASE_BATTLE_IN_ACTION_RUN && s->getLayerManager()->isPlayingDirections();
+    }));
+    BattleLayerManager* manager = BattleSystem::existingSystem()->getLayerManager();
+    // A key of a view the root does not own stays until its own report.
+    manager->addPlayingDirectionKey("outside", nullptr);
+    root()->removeLayers();
+    std::vector<std::string> left = manager->getPlayingDirectionKeys();
+    EXPECT_EQ(left, std::vector<std::string>{"outside"}) << ::testing::PrintToString(left);
+}

@@ -10,7 +10,9 @@
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/input/TouchDispatcher.h"
+#include "app/framework/ModalLayer.h"
 #include "engine/scenefile/MemorySceneFiles.h"
+#include "engine/text/TextLabel.h"
 
 using namespace battlescene;
 
@@ -246,4 +248,24 @@ TEST_F(WithoutLoadingScreen, TheBattleIsSetUpAllTheSame) {
     EXPECT_NE(layer->getStageLayer(), nullptr);
     EXPECT_NE(layer->getStageInfoLayer(), nullptr);
     for (int phase : {2, 3, 4, 5}) EXPECT_TRUE(passed(phase)) << phase;
+}
+
+TEST_F(RootSetup, DebugLayerListsTheSidesWithTheStatisticsOnWhileItShows) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    root()->displayDebugLayer();
+    EXPECT_TRUE(engine::Director::shared().isDisplayingStats());
+    ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+    auto* label = dynamic_cast<engine::TextLabel*>(modal->getContentsNode()->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    const std::string& text = label->getString();
+    EXPECT_EQ(text.find("--- Units ---\n[1] "), 0u) << text;
+    EXPECT_NE(text.find("--- Enemies ---\n[7] "), std::string::npos) << text;
+    EXPECT_NE(text.find("  HP: "), std::string::npos);
+    EXPECT_NE(text.find("  ATK: "), std::string::npos);
+    EXPECT_NE(text.find(" , DEF: "), std::string::npos);
+    battleScene()->dismissModalLayer();
+    EXPECT_FALSE(engine::Director::shared().isDisplayingStats());
 }

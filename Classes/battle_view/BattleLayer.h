@@ -18,6 +18,8 @@
 namespace engine {
 enum class ControlEvent : unsigned;
 }
+class BattleDataManager;
+class BattleLayerManager;
 class BattleSystem;
 class ModalLayer;
 
@@ -190,6 +192,9 @@ public:
 protected:
     // The battle system when there is one; never makes one.
     static BattleSystem* battle();
+    // Its data store and layer manager; null without one.
+    static BattleDataManager* dataManager();
+    static BattleLayerManager* layerManager();
     // Requests a phase of the running battle; nothing without one.
     static void requestPhase(int phase);
     // The scene this root was pushed on; null before.

@@ -46,15 +46,6 @@ std::string allPlaceholders(bool aids, const std::string& skip = "", const std::
 
 bool postStored() { return std::filesystem::exists(PostData::getWritePath()); }
 
-std::string postValue(const std::string& key) {
-    engine::PoolScope pool;
-    PostData* post = PostData::createWithLoadData();
-    auto* value = dynamic_cast<engine::StringValue*>(post->getPostDatas()->get(key));
-    std::string text = value ? value->value() : std::string();
-    delete post;
-    return text;
-}
-
 // A root whose loading screen cannot be made, counting its battle starts.
 class NoLoadingRoot : public BattleLayer {
 public:

@@ -45,14 +45,6 @@ protected:
             },
             maxFrames);
     }
-    static std::string postValue(const std::string& key) {
-        engine::PoolScope pool;
-        PostData* post = PostData::createWithLoadData();
-        auto* value = dynamic_cast<engine::StringValue*>(post->getPostDatas()->get(key));
-        std::string text = value ? value->value() : std::string();
-        delete post;
-        return text;
-    }
 };
 
 }  // namespace

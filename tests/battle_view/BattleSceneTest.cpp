@@ -128,8 +128,8 @@ TEST_F(WholeBattle, DefeatGivesUpAtTheContinueAndTheGameOverTapLeaves) {
 TEST_F(WholeBattle, TalksRunBeforeTheFightAndGoAfterwards) {
     startBattle(example("weak_party.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_TALK_RUN));
-    BattleTalkLayer* talk = root()->getTalkLayer();
-    ASSERT_NE(talk, nullptr);
+    engine::RefPtr<BattleTalkLayer> talk(root()->getTalkLayer());
+    ASSERT_NE(talk.get(), nullptr);
     EXPECT_EQ(talk->getParent(), root());
     EXPECT_EQ(talk->getLocalZOrder(), BattleLayer::kTalkZOrder);
     int talkFrames = 0;

@@ -76,7 +76,9 @@ bool BattleLayer::onAssignCCBMemberVariable(engine::RefObject* target, const std
 // ===== Battle set-up
 
 void BattleLayer::setupForInit() {
-    BattleSystem* system = BattleSystem::sharedSystem();
+    // The scene made the system; a root without one has no battle to start.
+    BattleSystem* system = battle();
+    if (!system) return;
     if (BattleLayerManager* manager = system->getLayerManager()) manager->setBattleLayer(this);
     system->changePhase(BattleSystem::PHASE_BATTLE_INIT);
 }

@@ -145,6 +145,17 @@ TEST_F(Phases, ResumingCancelsThePauseAndTheBattleGoesOn) {
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
 }
 
+TEST_F(Phases, PauseIsRefusedOutsideTheFightAndWhileAPhaseIsPending) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_INFO_RUN));
+    EXPECT_FALSE(BattleSystem::existingSystem()->pause());
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    BattleSystem::existingSystem()->changePhase(BattleSystem::PHASE_BATTLE_IN_ACTION_INIT);
+    EXPECT_FALSE(BattleSystem::existingSystem()->pause());
+    step();
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+}
+
 TEST_F(Phases, OtherPauseReportsLeaveTheOverlayUp) {
     startBattle(example("one_wave.json"));
     pauseInBattle();

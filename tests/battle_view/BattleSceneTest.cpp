@@ -81,6 +81,19 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
 }
 
+TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {
+    startBattle(example("one_wave.json"));
+    step();
+    // New battle data arrived meanwhile: its system is not the scene's.
+    BattleSystem::Destroy();
+    unsigned fresh = BattleSystem::sharedSystem()->getGeneration();
+    EXPECT_NE(fresh, battleScene()->getBattleGeneration());
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+    step();
+    ASSERT_NE(BattleSystem::existingSystem(), nullptr);
+    EXPECT_EQ(BattleSystem::existingSystem()->getGeneration(), fresh);
+}
+
 TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));

@@ -164,6 +164,7 @@ void BattleLayer::removeLayers() {
     takeDown(atLayer_);
     takeDown(partyStatusLayer_);
     takeDown(stageInfoLayer_);
+    takeDown(talkLayer_);
     stagePlaceholder_.reset();
     atPlaceholder_.reset();
     partyStatusPlaceholder_.reset();

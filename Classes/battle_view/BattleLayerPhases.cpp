@@ -401,6 +401,9 @@ void BattleLayer::updateNextStage(float) {
 void BattleLayer::updateClearInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        // A debug skip whose result could not be stored comes here from the loading phases:
+        // its screen would swallow the overlay's taps.
+        dismissDataSettingLayer();
         if (BattleClearLayerForCCB* clear = BattleClearLayerForCCB::createFromCcbi()) {
             clear->setPosition(0.0f, 0.0f);
             addChild(clear, kResultZOrder);

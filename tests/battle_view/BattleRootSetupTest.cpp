@@ -180,6 +180,24 @@ TEST_F(RootSetup, BattleSkipEndsAtTheDataSettingAsAClear) {
     EXPECT_EQ(postValue("result"), "1");
 }
 
+TEST_F(RootSetup, BattleSkipWhoseResultFailsFirstShowsATappableClear) {
+    DebugSwitches::setOn(DebugSwitches::BATTLE_SKIP, true);
+    // A folder where the body goes: the skip's write fails, the clear phase's retry succeeds.
+    std::filesystem::create_directories(PostData::getWritePath());
+    onFrame = [] {
+        const std::string path = PostData::getWritePath();
+        if (currentPhase() == BattleSystem::PHASE_CLEAR_INIT && std::filesystem::is_directory(path)) {
+            std::filesystem::remove(path);
+        }
+    };
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR, 600)) << phaseList();
+    EXPECT_FALSE(passed(BattleSystem::PHASE_SETUP_STAGE));
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(root()->getDataSettingLayer(), nullptr);
+    EXPECT_EQ(postValue("result"), "1");
+}
+
 TEST_F(RootSetup, ReleaseBuildWithEveryDebugSwitchStoredPlaysTheBattleAndPostsItsResult) {
     for (const char* key : DebugSwitches::switchKeys()) DebugSwitches::setOn(key, true);
     DebugSwitches::simulateReleaseBuildForTests(true);

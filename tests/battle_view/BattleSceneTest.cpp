@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "BattleSceneSupport.h"
+#include "app/framework/ModalLayer.h"
 #include "app/server/PostData.h"
+#include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleStageWinLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -35,6 +37,12 @@ protected:
                         if (dynamic_cast<BattleClearLayerForCCB*>(child) || dynamic_cast<BattleGameOverLayerForCCB*>(child)) {
                             overlay = true;
                         }
+                    }
+                }
+                ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr;
+                if (modal) {
+                    for (engine::Node* child : modal->getContentsNode()->getChildren()) {
+                        if (dynamic_cast<BattleAfterEffectLayer*>(child)) overlay = true;
                     }
                 }
                 if (overlay && ++sinceTap >= 30) {
@@ -126,6 +134,18 @@ TEST_F(WholeBattle, ClearOverlayTapLeavesForTheWebHubWithTheResult) {
     ASSERT_TRUE(playToTheWebHub());
     EXPECT_TRUE(passed(BattleSystem::PHASE_GOTO_WEB));
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+    EXPECT_EQ(postValue("result"), "1");
+}
+
+TEST_F(WholeBattle, StageWithAnAfterEffectShowsItAfterTheClearTap) {
+    std::string json = example("one_wave.json");
+    const std::string none = "\"battle_after_effect_id\": 0";
+    ASSERT_NE(json.find(none), std::string::npos);
+    json.replace(json.find(none), none.size(), "\"battle_after_effect_id\": 1");
+    startBattle(json);
+    ASSERT_TRUE(playToTheWebHub());
+    const std::vector<int> end = {53, 54, 63, 64, 67};
+    EXPECT_NE(std::search(phases.begin(), phases.end(), end.begin(), end.end()), phases.end()) << phaseList();
     EXPECT_EQ(postValue("result"), "1");
 }
 

@@ -144,6 +144,15 @@ TEST_F(BattleRoadTest, AFatalBattleStartCodeShowsTheErrorPageAndStoresNothing) {
     expectRefusedBattle();
 }
 
+TEST_F(BattleRoadTest, ARoadRuleSeesTheBattlePhase) {
+    startServer("", "fighter");
+    const std::string road =
+        writeFile("phase.txt", "title start\n3 follow-autoplay-link repeat\n7 when phase 20 end\nexpect scenes 1,2,3,7\n");
+    const HostRun run = playBattle(road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "road ended as scripted; scenes 1,2,3,7")) << run.output;
+}
+
 // The simulator's result body for the same battle, seed and policy, "key" apart.
 std::vector<std::pair<std::string, std::string>> simulatedPost(const std::string& battle, long seed) {
     const std::string command = std::string(BATTLESIM_BINARY) + " " + battle + " --seed " + std::to_string(seed);

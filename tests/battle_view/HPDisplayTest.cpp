@@ -9,6 +9,9 @@
 #include "app/widgets/VQLabelBMFont.h"
 #include "battle/BattleActionResultData.h"
 #include "battle/BattleEnums.h"
+#include "battle/Character.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
 
@@ -176,4 +179,54 @@ TEST_F(HPDisplayTest, DebugOverlaysAreMadeOnceAndOnlyInDeveloperBuilds) {
     EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 0);
     EXPECT_EQ(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag), nullptr);
 #endif
+}
+
+TEST_F(HPDisplayTest, AWideBarBossGetsTheLongBarAndItsMarkFurtherIn) {
+    struct Case {
+        const char* scale;  // the configuration's HP bar size rate
+        const char* bar;
+        engine::Rect rect;
+        float markOffset;
+    };
+    const Case cases[] = {
+        {"<string>0.7</string><string>0.5</string>", "bar_v3.png", engine::Rect(62, 12, 308, 23), 28},
+        {"<string>0.5</string><string>0.6</string>", "bar_v2.png", engine::Rect(37, 12, 163, 23), 14},
+    };
+    int id = 59100;
+    for (const Case& c : cases) {
+        ++id;
+        env.writeAsset("boss_conf/" + std::to_string(id) + ".plist",
+                       std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>HPBarSizeRate</key><array>") +
+                           c.scale + "</array></dict></plist>");
+        BattleCharacter* boss = unit(7);
+        engine::RefDict* record = engine::RefDict::create();
+        record->set("sboss_type", engine::StringValue::create("golem"));
+        record->set("m_card_id", engine::IntValue::create(id));
+        boss->getCharacterData()->setupWithData(record);
+        boss->setupSpecialBoss();
+        ASSERT_TRUE(boss->isSpecialBoss()) << id;
+        layer(7)->initHPLayers(layer(7)->getInfoLayer(), boss);
+        layer(7)->setupHPLayers(boss);
+        EXPECT_EQ(bar(7)->getBarRect(), c.rect) << id;
+        engine::Sprite* frame = bar(7)->getBarSprite();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->getTexture(), nullptr);
+        EXPECT_NE(frame->getTexture()->path().find(c.bar), std::string::npos) << id;
+        // An enemy's mark mirrors the offset from the bar's left edge.
+        const engine::Rect box = bar(7)->boundingBox();
+        EXPECT_FLOAT_EQ(layer(7)->getAttrIcon()->getPositionX(), -(box.origin.x + c.markOffset)) << id;
+    }
+}
+
+TEST_F(HPDisplayTest, EnemyNumbersShowLeftAnchoredInPlayerVersusPlayer) {
+    build({record(), record()}, {record(), record()}, {}, 1);
+    ASSERT_TRUE(BattleSystem::sharedSystem()->isPVP());
+    layer(7)->setupWithCharacter(unit(7));
+    layer(7)->initHPLayers(layer(7)->getInfoLayer(), unit(7));
+    layer(7)->setupHPLayers(unit(7));
+    EXPECT_TRUE(layer(7)->getHPLabel()->isVisible());
+    EXPECT_EQ(layer(7)->getHPLabel()->getAnchorPoint(), engine::Vec2(0, 0));
+    const engine::Rect box = bar(7)->boundingBox();
+    EXPECT_EQ(layer(7)->getHPLabel()->getPosition(), engine::Vec2(box.origin.x, box.origin.y + 12));
+    EXPECT_EQ(label(7), std::to_string(unit(7)->getHP()));
 }

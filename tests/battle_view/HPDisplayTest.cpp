@@ -7,10 +7,13 @@
 #include "app/data/DataConverter.h"
 #include "app/widgets/SpriteBar.h"
 #include "app/widgets/VQLabelBMFont.h"
+#include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionResultData.h"
+#include "battle/BattleBuffEffect.h"
 #include "battle/BattleEnums.h"
 #include "battle/Character.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/node/ColorLayer.h"
 #include "engine/gfx/Texture.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
@@ -230,3 +233,53 @@ TEST_F(HPDisplayTest, EnemyNumbersShowLeftAnchoredInPlayerVersusPlayer) {
     EXPECT_EQ(layer(7)->getHPLabel()->getPosition(), engine::Vec2(box.origin.x, box.origin.y + 12));
     EXPECT_EQ(label(7), std::to_string(unit(7)->getHP()));
 }
+
+#ifdef VQ_DEV_TOOLS
+TEST_F(HPDisplayTest, TheBuffAndAilmentOverlayListsBuffsThenAilmentsInTheirOrder) {
+    engine::Settings::shared().presetBool("def_battle_character_buff_and_st", true);
+    engine::Settings::shared().presetBool("def_battle_character_touch_rect", true);
+    layer(7)->setupDebugOverlays();
+    auto* text = static_cast<engine::TextLabel*>(
+        layer(7)->getInfoLayer()->getChildByTag(BattleCharacterLayer::kDebugBuffAndAbnormalTag));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "buff");
+    EXPECT_EQ(text->getAnchorPoint(), engine::Vec2(0.5f, 0));
+    EXPECT_EQ(text->getPosition(), layer(7)->getPosition() + engine::Vec2(0, 60));
+
+    // Only an ailment: each ailment line starts on a new line.
+    BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
+    poison->setEffectValue(12);
+    poison->setEffectiveTurn(3);
+    unit(7)->addAbnormalEffect(poison);
+    layer(7)->updateDisplayBuffAndAbnormal(layer(7)->getInfoLayer());
+    EXPECT_EQ(text->getString(), "\n[Po] 12 : 3 ");
+
+    // Speed by wait, attack by turns: listed attack first, the ailments after.
+    BattleBuffEffect* speed = BattleBuffEffect::create(BUFF_EFFECT_TYPE_SPEED);
+    speed->setEffectValue(10);
+    speed->setEffectiveWait(250.0f);
+    unit(7)->addBuffEffect(speed);
+    BattleBuffEffect* attack = BattleBuffEffect::create(BUFF_EFFECT_TYPE_ATTACK);
+    attack->setEffectValue(20);
+    attack->setEffectiveTurn(2);
+    unit(7)->addBuffEffect(attack);
+    layer(7)->updateDisplayBuffAndAbnormal(layer(7)->getInfoLayer());
+    const std::string expected = "[At] " + std::to_string(unit(7)->getAttackWithApplyBuffEffect()) + " : 2 \n(Sp) " +
+                                 std::to_string(static_cast<int>(unit(7)->getAgilityWithApplyBuffEffect())) +
+                                 " : 250 \n[Po] 12 : 3 ";
+    EXPECT_EQ(text->getString(), expected);
+
+    // The touch rectangle flashes darker and back.
+    auto* shade = dynamic_cast<engine::ColorLayer*>(layer(7)->getChildByTag(BattleCharacterLayer::kDebugTouchRectTag));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getPosition(), engine::Vec2(-60, -10));
+    EXPECT_EQ(shade->getContentSize(), engine::Size(120, 120));
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    EXPECT_EQ(shade->numberOfRunningActions(), 1u);
+    frames(15);  // half way: darker
+    EXPECT_LT(shade->getColor().r, 255);
+    frames(20);  // 0.5 s each way
+    EXPECT_EQ(shade->numberOfRunningActions(), 0u);
+    EXPECT_EQ(shade->getColor().r, 255);
+}
+#endif

@@ -5,6 +5,7 @@
 #include "CharacterStageSupport.h"
 #include "PresentationAssets.h"
 #include "app/data/DataConverter.h"
+#include "app/data/DebugSwitches.h"
 #include "app/widgets/SpriteBar.h"
 #include "app/widgets/VQLabelBMFont.h"
 #include "battle/BattleAbnormalEffect.h"
@@ -283,3 +284,21 @@ TEST_F(HPDisplayTest, TheBuffAndAilmentOverlayListsBuffsThenAilmentsInTheirOrder
     EXPECT_EQ(shade->getColor().r, 255);
 }
 #endif
+
+TEST_F(HPDisplayTest, AReleaseBuildHidesEnemyNumbersAndMakesNoOverlaysWhateverIsStored) {
+    for (const char* key : {"def_battle_enemy_parameters", "def_battle_character_touch_rect", "def_battle_character_wait",
+                            "def_battle_character_elapsed_turn", "def_battle_character_buff_and_st"}) {
+        engine::Settings::shared().presetBool(key, true);
+    }
+    DebugSwitches::simulateReleaseBuildForTests(true);
+    layer(7)->setupHPLabel();
+    layer(7)->setupDebugOverlays();
+    DebugSwitches::simulateReleaseBuildForTests(false);
+    EXPECT_FALSE(layer(7)->getHPLabel()->isVisible());
+    EXPECT_EQ(layer(7)->getChildByTag(BattleCharacterLayer::kDebugTouchRectTag), nullptr);
+    for (int tag : {BattleCharacterLayer::kDebugWaitTag, BattleCharacterLayer::kDebugElapsedTurnTag,
+                    BattleCharacterLayer::kDebugBuffAndAbnormalTag}) {
+        EXPECT_EQ(layer(7)->getInfoLayer()->getChildByTag(tag), nullptr) << tag;
+    }
+    EXPECT_TRUE(layer(1)->getHPLabel()->isVisible()) << "party numbers always show";
+}

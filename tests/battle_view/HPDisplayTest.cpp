@@ -281,7 +281,14 @@ TEST_F(HPDisplayTest, TheBuffAndAilmentOverlayListsBuffsThenAilmentsInTheirOrder
     EXPECT_LT(shade->getColor().r, 255);
     frames(20);  // 0.5 s each way
     EXPECT_EQ(shade->numberOfRunningActions(), 0u);
-    EXPECT_EQ(shade->getColor().r, 255);
+    EXPECT_EQ(shade->getColor(), (engine::Rgb8{255, 0, 255})) << "back to magenta, green clamped at 0 on the way";
+    // A second touch during the flash starts it again and still ends on magenta.
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    frames(10);
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    EXPECT_EQ(shade->numberOfRunningActions(), 1u);
+    frames(35);
+    EXPECT_EQ(shade->getColor(), (engine::Rgb8{255, 0, 255}));
 }
 #endif
 

@@ -132,7 +132,7 @@ if [ -n "$ACCOUNT" ]; then
   TOKEN_ARGS=(--token-file "$WORK/token")
 fi
 
-echo "== road $ROAD: local game server on $ADDRESS (account ${ACCOUNT:-none})"
+echo "== road $ROAD: local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

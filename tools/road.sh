@@ -85,9 +85,11 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
-elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ]; then
+elif [ "$ROAD" = battle ]; then
   # A whole battle: minutes of game time.
-  EXPECT=(--max-frames 12000)
+  EXPECT=(--expect-battle clear --max-frames 12000)
+elif [ "$ROAD" = defeat ]; then
+  EXPECT=(--expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do

@@ -20,7 +20,9 @@
 #include "battle/BattleDataManager.h"
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleCharacterDropItemLayer.h"
 #include "battle_view/BattleContinueStandIn.h"
+#include "battle/BattleStageData.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
@@ -106,6 +108,8 @@ std::string BattleSimulator::Outcome::toJSON() const {
         if (i) out += ",";
         out += jsonText(post[i].first) + ":" + jsonText(SecretKeys::shown(post[i].first, post[i].second));
     }
+    out += "},\"collected\":{\"coins\":" + std::to_string(collectedCoins) +
+           ",\"mana\":" + std::to_string(collectedMana) + ",\"boxes\":" + std::to_string(collectedBoxes);
     out += "},\"presentation\":[";
     for (size_t i = 0; i < presentation.size(); ++i) out += (i ? "," : "") + jsonText(presentation[i]);
     return out + "]}";
@@ -138,6 +142,13 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Scheduler::shared().setTimeScale(1.0f);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     creators_.trace = [this](const std::string& line) { trace(line); };
+    if (options_.trace) {
+        BattleCharacterDropItemLayer::setDropObserver([this](unsigned dropper, int type, int value, int sprites) {
+            char line[96];
+            std::snprintf(line, sizeof line, "drop enemy=%u type=%d value=%d sprites=%d", dropper, type, value, sprites);
+            trace(line);
+        });
+    }
     BattleManagerFactory::install(factory_.get());
     BattleSkeletonStaging::installShared();
     BattleContinueStandIn::setGrantsContinue(options_.continues == Continue::Always && options_.maxContinues != 0);
@@ -169,6 +180,7 @@ BattleSimulator::~BattleSimulator() {
     scenes->unregisterScene(scene_def::BATTLE_SCENE);
     for (int id : kCatchScenes) scenes->unregisterScene(id);
     BattleContinueStandIn::setGrantsContinue(false);
+    BattleCharacterDropItemLayer::setDropObserver(nullptr);
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
@@ -254,6 +266,7 @@ bool BattleSimulator::step() {
         trace("tap overlay " + tap.overlay);
     }
     observePhase();
+    observeCounters();
 
     if (dynamic_cast<CatchScene*>(running)) {
         finished_ = true;
@@ -272,6 +285,21 @@ void BattleSimulator::hookLayerManager() {
     hookedManager_ = layers;
     layers->onActionCompleted = [this] { ++actions_; };
     if (options_.trace) layers->trace = [this](const std::string& line) { trace(line); };
+}
+
+void BattleSimulator::observeCounters() {
+    BattleSystem* s = BattleSystem::existingSystem();
+    BattleDataManager* data = s ? s->getDataManager() : nullptr;
+    BattleStageData* record = data ? data->getStageData() : nullptr;
+    if (!record) return;
+    const std::pair<const char*, int*> counters[] = {{"coins", &coins_}, {"mana", &mana_}, {"boxes", &boxes_}};
+    const int now[] = {record->getSilverCoinNum(), record->getManaNum(), record->getTresureNum()};
+    for (size_t i = 0; i < 3; ++i) {
+        if (now[i] == *counters[i].second) continue;
+        trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
+              std::to_string(now[i]));
+        *counters[i].second = now[i];
+    }
 }
 
 void BattleSimulator::observePhase() {
@@ -324,6 +352,9 @@ BattleSimulator::Outcome BattleSimulator::outcome() const {
     o.wavesCleared = wavesCleared_;
     o.actions = actions_;
     o.continues = continues_;
+    o.collectedCoins = coins_;
+    o.collectedMana = mana_;
+    o.collectedBoxes = boxes_;
     if (outcome_ != "unfinished") {
         engine::PoolScope pool;
         PostData* post = PostData::create();

@@ -44,6 +44,10 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
+        // The header counters as the stage record last held them.
+        int collectedCoins = 0;
+        int collectedMana = 0;
+        int collectedBoxes = 0;
         std::vector<std::string> presentation{"game"};  // who played the battle: the game's own scene
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
@@ -84,6 +88,8 @@ private:
     // After each frame: the phase for the trace and the outcome.
     void observePhase();
     void hookLayerManager();
+    // The stage record's counters, traced as they change.
+    void observeCounters();
     void trace(const std::string& line) const;
 
     Options options_;
@@ -100,6 +106,9 @@ private:
     int actions_ = 0;
     int wavesCleared_ = 0;
     int continues_ = 0;
+    int coins_ = 0;
+    int mana_ = 0;
+    int boxes_ = 0;
     std::string endReason_ = "none";
     std::string outcome_ = "unfinished";
     std::string savedWritablePath_;

@@ -27,6 +27,8 @@ void forEachChild(const std::vector<Node*>& children, Fn fn) {
 }
 }  // namespace
 
+unsigned long long Node::s_treeRevision = 0;
+
 Node* Node::create() { return createWith<Node>(); }
 
 Node::Node() = default;
@@ -57,7 +59,10 @@ void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
 void Node::setRotation(float degrees) { rotation_ = degrees; }
 void Node::setSkewX(float degrees) { skewX_ = degrees; }
 void Node::setSkewY(float degrees) { skewY_ = degrees; }
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible != visible_) ++s_treeRevision;
+    visible_ = visible;
+}
 
 void Node::setLocalZOrder(int z) {
     if (parent_) {
@@ -80,6 +85,7 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::insertChild(Node* child, int z) {
+    ++s_treeRevision;
     child->z_ = z;
     child->arrival_ = ++g_arrival;
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
@@ -118,6 +124,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     // The callbacks may have moved the child already.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    ++s_treeRevision;
     children_.erase(it);
     child->setParent(nullptr);
     child->release();
@@ -141,6 +148,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> copy;
     copy.swap(children_);
+    if (!copy.empty()) ++s_treeRevision;
     for (Node* child : copy) {
         if (child->onStage_) {
             child->onExitTransitionDidStart();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,37 @@ TEST_F(NodeTree, ChildOperations) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{7}));
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// Scans of the tree cache their answer by the revision: every change a scan could see
+// must move it, and a change of nothing must not.
+TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
+    Node* parent = Node::create();
+    Node* a = tagged(1);
+    Node* b = tagged(2);
+    parent->addChild(a);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"add", [&] { parent->addChild(b); }, true},
+        {"reorder", [&] { a->setLocalZOrder(5); }, true},
+        {"hide", [&] { a->setVisible(false); }, true},
+        {"hide again", [&] { a->setVisible(false); }, false},
+        {"show", [&] { a->setVisible(true); }, true},
+        {"move", [&] { a->setPosition(3, 4); }, false},
+        {"remove", [&] { b->removeFromParent(); }, true},
+        {"remove a stranger", [&] { parent->removeChild(b); }, false},
+        {"remove all", [&] { parent->removeAllChildren(); }, true},
+        {"remove all of none", [&] { parent->removeAllChildren(); }, false},
+    };
+    for (const auto& c : cases) {
+        const unsigned long long before = Node::treeRevision();
+        c.change();
+        EXPECT_EQ(Node::treeRevision() != before, c.moves) << c.name;
+    }
 }
 
 TEST_F(NodeTree, TransformsPivotOnTheAnchor) {

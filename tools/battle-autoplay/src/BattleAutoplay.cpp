@@ -1,5 +1,7 @@
 #include "BattleAutoplay.h"
 
+#include "NodeKind.h"
+
 #include "battle/BattleRandom.h"
 #include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleScene.h"
@@ -14,11 +16,16 @@
 namespace {
 
 // The overlays that end a battle and close on a tap anywhere.
-const char* overlayClass(engine::Node* node) {
+const char* overlayClassOfType(engine::Node* node) {
     if (dynamic_cast<BattleClearLayerForCCB*>(node)) return "BattleClearLayerForCCB";
     if (dynamic_cast<BattleGameOverLayerForCCB*>(node)) return "BattleGameOverLayerForCCB";
     if (dynamic_cast<BattleAfterEffectLayer*>(node)) return "BattleAfterEffectLayer";
     return nullptr;
+}
+
+const char* overlayClass(engine::Node* node) {
+    static NodeKind<const char*> kind(overlayClassOfType);
+    return kind(node);
 }
 
 constexpr double kOverlayTapInterval = 1.0;  // seconds of game time
@@ -27,6 +34,17 @@ bool isOnStage(const engine::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
+}
+
+// The first overlay in the subtree of a node that is on stage; a hidden node hides its
+// whole subtree, so the walk does not go below one.
+const char* overlayUnder(engine::Node* node) {
+    if (const char* overlay = overlayClass(node)) return overlay;
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (const char* found = overlayUnder(child)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -45,15 +63,9 @@ bool BattleAutoplay::isBattleSceneRunning() {
 std::string BattleAutoplay::overlayOnStage(engine::Node* root) {
     // Found under the running scene and visible all the way up is on stage (a layer's
     // isRunning() may mean something of its own).
-    if (!root) return std::string();
-    if (const char* overlay = overlayClass(root)) {
-        if (isOnStage(root)) return overlay;
-    }
-    for (engine::Node* child : root->getChildren()) {
-        std::string found = overlayOnStage(child);
-        if (!found.empty()) return found;
-    }
-    return std::string();
+    if (!root || !isOnStage(root)) return std::string();
+    const char* found = overlayUnder(root);
+    return found ? std::string(found) : std::string();
 }
 
 BattleAutoplay::Tap BattleAutoplay::step() {
@@ -62,7 +74,14 @@ BattleAutoplay::Tap BattleAutoplay::step() {
     if (!isBattleSceneRunning() || director.hasPendingChange() || director.isInTransition() ||
         !engine::TouchDispatcher::shared().isDispatchEnabled())
         return tap;
-    const std::string overlay = overlayOnStage(director.runningScene());
+    // The scan answers the same until the tree changes.
+    engine::Scene* running = director.runningScene();
+    if (running != overlayScene_ || engine::Node::treeRevision() != overlayRevision_) {
+        overlay_ = overlayOnStage(running);
+        overlayScene_ = running;
+        overlayRevision_ = engine::Node::treeRevision();
+    }
+    const std::string& overlay = overlay_;
     if (!overlay.empty()) {
         const double now = engine::Clock::nowSeconds();
         if (lastOverlayTap_ != 0 && now - lastOverlayTap_ < kOverlayTapInterval) return tap;

@@ -42,4 +42,8 @@ public:
 private:
     BattleCommandChooser chooser_;
     double lastOverlayTap_ = 0;  // game time; 0 before the first
+    // The last overlay scan: the scene and tree revision it saw, and its answer.
+    const engine::Node* overlayScene_ = nullptr;
+    unsigned long long overlayRevision_ = 0;
+    std::string overlay_;
 };

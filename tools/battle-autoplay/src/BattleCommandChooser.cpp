@@ -1,5 +1,7 @@
 #include "BattleCommandChooser.h"
 
+#include "NodeKind.h"
+
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleUnitCommandsLayer.h"
 #include "battle_view/BattleUnitStatusLayer.h"
@@ -20,9 +22,18 @@ bool BattleCommandChooser::policyByName(const std::string& name, Policy& policy)
     return true;
 }
 
+namespace {
+
+BattlePartyStatusLayer* asPartyStatusLayer(engine::Node* node) {
+    static NodeKind<bool> kind([](engine::Node* n) { return dynamic_cast<BattlePartyStatusLayer*>(n) != nullptr; });
+    return kind(node) ? static_cast<BattlePartyStatusLayer*>(node) : nullptr;
+}
+
+}  // namespace
+
 BattlePartyStatusLayer* BattleCommandChooser::findPartyStatusLayer(engine::Node* root) {
     if (!root) return nullptr;
-    if (auto* layer = dynamic_cast<BattlePartyStatusLayer*>(root)) return layer;
+    if (auto* layer = asPartyStatusLayer(root)) return layer;
     for (engine::Node* child : root->getChildren()) {
         if (BattlePartyStatusLayer* found = findPartyStatusLayer(child)) return found;
     }
@@ -30,7 +41,14 @@ BattlePartyStatusLayer* BattleCommandChooser::findPartyStatusLayer(engine::Node*
 }
 
 bool BattleCommandChooser::findTap(Tap& tap) const {
-    BattlePartyStatusLayer* status = findPartyStatusLayer(engine::Director::shared().runningScene());
+    // The scan answers the same until the tree changes.
+    engine::Node* running = engine::Director::shared().runningScene();
+    if (running != statusScene_ || engine::Node::treeRevision() != statusRevision_) {
+        status_ = findPartyStatusLayer(running);
+        statusScene_ = running;
+        statusRevision_ = engine::Node::treeRevision();
+    }
+    BattlePartyStatusLayer* status = status_;
     if (!status) return false;
     for (int index : status->getStatusLayerDisplayOrders()) {
         BattleUnitStatusLayer* panel = status->getStatusLayer(static_cast<size_t>(index));

@@ -36,4 +36,8 @@ public:
 
 private:
     Policy policy_;
+    // The last scan for the status layer: the scene and tree revision it saw, and its answer.
+    mutable const engine::Node* statusScene_ = nullptr;
+    mutable unsigned long long statusRevision_ = 0;
+    mutable BattlePartyStatusLayer* status_ = nullptr;
 };

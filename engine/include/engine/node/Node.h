@@ -92,6 +92,10 @@ public:
 
     std::string className() const;
 
+    // Changes whenever any node anywhere gains, loses or reorders a child or changes its
+    // visibility: a scan of a tree that finds the same number finds the same tree.
+    static unsigned long long treeRevision() { return s_treeRevision; }
+
     // --- Children, in (z, arrival) order
     Node* getParent() const { return parent_; }
     const std::vector<Node*>& getChildren() const { return children_; }
@@ -202,6 +206,8 @@ private:
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
     void setParent(Node* parent) { parent_ = parent; }
+
+    static unsigned long long s_treeRevision;
 
     Vec2 position_;
     Vec2 anchor_;

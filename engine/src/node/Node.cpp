@@ -60,8 +60,10 @@ void Node::setRotation(float degrees) { rotation_ = degrees; }
 void Node::setSkewX(float degrees) { skewX_ = degrees; }
 void Node::setSkewY(float degrees) { skewY_ = degrees; }
 void Node::setVisible(bool visible) {
-    if (visible != visible_) ++s_treeRevision;
+    if (visible == visible_) return;
     visible_ = visible;
+    markChanged();
+    if (visible) revealRevision_ = s_treeRevision;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -78,6 +80,11 @@ std::string Node::className() const { return typeName(typeid(*this)); }
 
 // --- Children
 
+void Node::markChanged() {
+    ++s_treeRevision;
+    for (Node* n = this; n; n = n->parent_) n->subtreeRevision_ = s_treeRevision;
+}
+
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : children_)
         if (child->tag_ == tag) return child;
@@ -85,12 +92,13 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 void Node::insertChild(Node* child, int z) {
-    ++s_treeRevision;
     child->z_ = z;
     child->arrival_ = ++g_arrival;
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int value, const Node* n) { return value < n->z_; });
     children_.insert(at, child);
+    child->markChanged();
+    child->revealRevision_ = s_treeRevision;
 }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -124,9 +132,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     // The callbacks may have moved the child already.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
-    ++s_treeRevision;
     children_.erase(it);
     child->setParent(nullptr);
+    markChanged();
     child->release();
 }
 
@@ -148,7 +156,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> copy;
     copy.swap(children_);
-    if (!copy.empty()) ++s_treeRevision;
+    if (!copy.empty()) markChanged();
     for (Node* child : copy) {
         if (child->onStage_) {
             child->onExitTransitionDidStart();

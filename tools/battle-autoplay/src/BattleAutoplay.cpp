@@ -1,5 +1,6 @@
 #include "BattleAutoplay.h"
 
+#include "FirstNodeScan.h"
 #include "NodeKind.h"
 
 #include "battle/BattleRandom.h"
@@ -49,7 +50,11 @@ const char* overlayUnder(engine::Node* node) {
 
 }  // namespace
 
-BattleAutoplay::BattleAutoplay(BattleCommandChooser::Policy policy) : chooser_(policy) {}
+BattleAutoplay::BattleAutoplay(BattleCommandChooser::Policy policy)
+    : chooser_(policy),
+      overlayScan_(new FirstNodeScan([](engine::Node* node) { return overlayClassOfType(node) != nullptr; }, true)) {}
+
+BattleAutoplay::~BattleAutoplay() = default;
 
 void BattleAutoplay::seedBattle(long seed) {
     BattleRandom::shared().seed(seed);
@@ -74,14 +79,8 @@ BattleAutoplay::Tap BattleAutoplay::step() {
     if (!isBattleSceneRunning() || director.hasPendingChange() || director.isInTransition() ||
         !engine::TouchDispatcher::shared().isDispatchEnabled())
         return tap;
-    // The scan answers the same until the tree changes.
-    engine::Scene* running = director.runningScene();
-    if (running != overlayScene_ || engine::Node::treeRevision() != overlayRevision_) {
-        overlay_ = overlayOnStage(running);
-        overlayScene_ = running;
-        overlayRevision_ = engine::Node::treeRevision();
-    }
-    const std::string& overlay = overlay_;
+    engine::Node* found = overlayScan_->find(director.runningScene());
+    const std::string overlay = found ? overlayClass(found) : "";
     if (!overlay.empty()) {
         const double now = engine::Clock::nowSeconds();
         if (lastOverlayTap_ != 0 && now - lastOverlayTap_ < kOverlayTapInterval) return tap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "BattleCommandChooser.h"
@@ -8,6 +9,7 @@
 namespace engine {
 class Node;
 }
+class FirstNodeScan;
 
 // Plays the battle scene as a player does, shared by the host and the battle simulator.
 // Call step() after every frame: while the battle scene runs with touches on and no scene
@@ -26,6 +28,7 @@ public:
     };
 
     explicit BattleAutoplay(BattleCommandChooser::Policy policy = BattleCommandChooser::POLICY_HIGHEST);
+    ~BattleAutoplay();
 
     // The battle's draws from the seed, the same way in the host and the simulator: the
     // battle generator and the system source of the versus offence choice.
@@ -42,8 +45,5 @@ public:
 private:
     BattleCommandChooser chooser_;
     double lastOverlayTap_ = 0;  // game time; 0 before the first
-    // The last overlay scan: the scene and tree revision it saw, and its answer.
-    const engine::Node* overlayScene_ = nullptr;
-    unsigned long long overlayRevision_ = 0;
-    std::string overlay_;
+    std::unique_ptr<FirstNodeScan> overlayScan_;  // the first overlay on stage
 };

@@ -1,5 +1,6 @@
 #include "BattleCommandChooser.h"
 
+#include "FirstNodeScan.h"
 #include "NodeKind.h"
 
 #include "battle_view/BattlePartyStatusLayer.h"
@@ -24,12 +25,17 @@ bool BattleCommandChooser::policyByName(const std::string& name, Policy& policy)
 
 namespace {
 
+bool isPartyStatusLayer(engine::Node* node) { return dynamic_cast<BattlePartyStatusLayer*>(node) != nullptr; }
+
 BattlePartyStatusLayer* asPartyStatusLayer(engine::Node* node) {
-    static NodeKind<bool> kind([](engine::Node* n) { return dynamic_cast<BattlePartyStatusLayer*>(n) != nullptr; });
+    static NodeKind<bool> kind(isPartyStatusLayer);
     return kind(node) ? static_cast<BattlePartyStatusLayer*>(node) : nullptr;
 }
 
 }  // namespace
+
+BattleCommandChooser::BattleCommandChooser(Policy policy)
+    : policy_(policy), statusScan_(std::make_shared<FirstNodeScan>(isPartyStatusLayer, false)) {}
 
 BattlePartyStatusLayer* BattleCommandChooser::findPartyStatusLayer(engine::Node* root) {
     if (!root) return nullptr;
@@ -41,14 +47,7 @@ BattlePartyStatusLayer* BattleCommandChooser::findPartyStatusLayer(engine::Node*
 }
 
 bool BattleCommandChooser::findTap(Tap& tap) const {
-    // The scan answers the same until the tree changes.
-    engine::Node* running = engine::Director::shared().runningScene();
-    if (running != statusScene_ || engine::Node::treeRevision() != statusRevision_) {
-        status_ = findPartyStatusLayer(running);
-        statusScene_ = running;
-        statusRevision_ = engine::Node::treeRevision();
-    }
-    BattlePartyStatusLayer* status = status_;
+    auto* status = static_cast<BattlePartyStatusLayer*>(statusScan_->find(engine::Director::shared().runningScene()));
     if (!status) return false;
     for (int index : status->getStatusLayerDisplayOrders()) {
         BattleUnitStatusLayer* panel = status->getStatusLayer(static_cast<size_t>(index));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -8,6 +9,7 @@ namespace engine {
 class Node;
 }
 class BattlePartyStatusLayer;
+class FirstNodeScan;
 
 // Chooses commands by tapping the panels' buttons, one tap per call at most.
 class BattleCommandChooser {
@@ -24,7 +26,7 @@ public:
 
     // "highest" or "attack"; false for any other name.
     static bool policyByName(const std::string& name, Policy& policy);
-    explicit BattleCommandChooser(Policy policy = POLICY_HIGHEST) : policy_(policy) {}
+    explicit BattleCommandChooser(Policy policy = POLICY_HIGHEST);
     Policy policy() const { return policy_; }
 
     // The first party status layer under the node, depth first; null without one.
@@ -36,8 +38,5 @@ public:
 
 private:
     Policy policy_;
-    // The last scan for the status layer: the scene and tree revision it saw, and its answer.
-    mutable const engine::Node* statusScene_ = nullptr;
-    mutable unsigned long long statusRevision_ = 0;
-    mutable BattlePartyStatusLayer* status_ = nullptr;
+    std::shared_ptr<FirstNodeScan> statusScan_;  // the status layer; kept between calls
 };

@@ -92,9 +92,16 @@ public:
 
     std::string className() const;
 
-    // Changes whenever any node anywhere gains, loses or reorders a child or changes its
+    // Moves whenever any node anywhere gains, loses or reorders a child or changes its
     // visibility: a scan of a tree that finds the same number finds the same tree.
     static unsigned long long treeRevision() { return s_treeRevision; }
+    // The revision of the last such change in this node's subtree (itself included, as
+    // its ancestors at the time saw it), and the last time this node itself was attached
+    // to a parent, re-sorted among its siblings or shown: a scan that saw the tree at
+    // revision r needs to look again only below nodes whose subtree moved after r, and
+    // to look at everything below a node revealed after r.
+    unsigned long long subtreeRevision() const { return subtreeRevision_; }
+    unsigned long long revealRevision() const { return revealRevision_; }
 
     // --- Children, in (z, arrival) order
     Node* getParent() const { return parent_; }
@@ -207,6 +214,9 @@ private:
     void detachChild(size_t index, bool cleanup);
     void setParent(Node* parent) { parent_ = parent; }
 
+    // A change here: a new revision for this node and every ancestor.
+    void markChanged();
+
     static unsigned long long s_treeRevision;
 
     Vec2 position_;
@@ -221,6 +231,8 @@ private:
     int z_ = 0;
     int tag_ = kNoTag;
     unsigned long long arrival_ = 0;
+    unsigned long long subtreeRevision_ = 0;
+    unsigned long long revealRevision_ = 0;
     std::string name_;
     void* userData_ = nullptr;
     RefObject* userObject_ = nullptr;

@@ -56,8 +56,10 @@ std::string VQFileUtils::getFileNameFromPath(const std::string& path) {
 }
 
 bool VQFileUtils::createDirectory(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    // Mostly asked of a folder that is there already (every writablePathForApp): look first.
     struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
     return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

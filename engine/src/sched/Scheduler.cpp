@@ -29,10 +29,12 @@ void Scheduler::setTimeScale(float scale) {
 
 // --- Targets
 
-void Scheduler::use(RefObject* target, bool paused) {
+// The map's entries stay put while others come and go, so a schedule may keep its target's.
+const Scheduler::Target* Scheduler::use(RefObject* target, bool paused) {
     Target& t = targets_[target];
     if (t.uses++ == 0) target->retain();
     t.paused = paused;
+    return &t;
 }
 
 void Scheduler::unuse(RefObject* target) {
@@ -79,8 +81,7 @@ Scheduler::UpdateEntry* Scheduler::findUpdate(const RefObject* target) {
 
 void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
     if (!target || findUpdate(target)) return;
-    use(target, paused);
-    UpdateEntry entry{target, priority, false};
+    UpdateEntry entry{target, use(target, paused), priority, false};
     if (ticking_) {
         pendingUpdates_.push_back(entry);
     } else {
@@ -120,8 +121,8 @@ void Scheduler::schedule(RefObject* target, const std::string& key, TimerFn fn, 
         existing->interval = interval;
         return;
     }
-    use(target, paused);
-    Timer timer{target, key, std::move(fn), interval, delay, 0.0f, times, delay > 0, false};
+    const Target* state = use(target, paused);
+    Timer timer{target, state, key, std::move(fn), interval, delay, 0.0f, times, delay > 0, false};
     if (ticking_) {
         pendingTimers_.push_back(std::move(timer));
     } else {
@@ -159,7 +160,7 @@ void Scheduler::unscheduleAll(RefObject* target) {
 void Scheduler::runUpdates(std::vector<UpdateEntry>& group, size_t count, float dt) {
     for (size_t i = 0; i < count; ++i) {
         UpdateEntry& e = group[i];
-        if (e.dead || isTargetPaused(e.target)) continue;
+        if (e.dead || e.state->paused) continue;
         RefObject* target = e.target;
         RetainGuard guard(target);
         target->update(dt);
@@ -169,7 +170,7 @@ void Scheduler::runUpdates(std::vector<UpdateEntry>& group, size_t count, float 
 void Scheduler::runTimers(size_t count, float dt) {
     for (size_t i = 0; i < count; ++i) {
         Timer& t = timers_[i];
-        if (t.dead || isTargetPaused(t.target)) continue;
+        if (t.dead || t.state->paused) continue;
         t.collected += dt;
         const float due = t.delaying ? t.delay : t.interval;
         if (t.collected < due) continue;

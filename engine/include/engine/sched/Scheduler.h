@@ -59,11 +59,13 @@ private:
     };
     struct UpdateEntry {
         RefObject* target;
+        const Target* state;  // the target's entry in targets_, there while this entry lives
         int priority;
         bool dead;
     };
     struct Timer {
         RefObject* target;
+        const Target* state;  // as for an update entry
         std::string key;
         TimerFn fn;
         float interval;
@@ -74,7 +76,7 @@ private:
         bool dead;
     };
 
-    void use(RefObject* target, bool paused);
+    const Target* use(RefObject* target, bool paused);
     void unuse(RefObject* target);
     std::vector<UpdateEntry>& groupFor(int priority);
     UpdateEntry* findUpdate(const RefObject* target);

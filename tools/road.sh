@@ -82,6 +82,8 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = commandtest ]; then
+  EXPECT=(--setting def_battle_skip=true)
 fi
 
 for program in "$SERVER" "$HOST"; do

@@ -76,6 +76,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "send" && value != "cancel") return fail("--friend is send or cancel");
             friendChoice = value;
+        } else if (arg == "--setting") {
+            if (!take()) return needs();
+            const size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--setting is KEY=VALUE");
+            settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--open-scene") {
+            if (!take()) return needs();
+            unsigned long long id = 0;
+            if (!parseNumber(value, id) || id < 1 || id > 42) return fail("--open-scene is a scene id from 1 to 42");
+            openScene = static_cast<int>(id);
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--server") {
@@ -156,6 +166,8 @@ std::string HostOptions::usage() {
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
+           "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
+           "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

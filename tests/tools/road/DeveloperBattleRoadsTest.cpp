@@ -6,15 +6,13 @@
 #include "app/data/SaveDataManager.h"
 #include "engine/core/Guard.h"
 #include "engine/core/RefDict.h"
+#include "engine/testing/Fixtures.h"
 
 namespace {
 
 std::string sourceFile(const std::string& relative) {
     const char* dir = std::getenv("VQ_SOURCE_DIR");
-    std::ifstream in(std::string(dir ? dir : ".") + "/" + relative, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return engine::Fixtures::readFile(std::string(dir ? dir : ".") + "/" + relative);
 }
 
 class DeveloperBattleRoads : public RoadTest {

@@ -24,6 +24,7 @@
 #include "devtools/TestBattleBGLayer.h"
 #include "devtools/TestBattleBossScene.h"
 #include "devtools/TestBattleBossSettingLayer.h"
+#include "devtools/TestBattleCharacterLayerFactory.h"
 #include "devtools/TestBattleDataSettingLayer.h"
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleLayer.h"
@@ -76,6 +77,7 @@ protected:
         frame();
     }
     void TearDown() override {
+        TestBattleCharacterLayerFactory::install(nullptr);
         engine::HttpClient::shared().resetForTests();
         BattleSceneTest::TearDown();
     }
@@ -256,6 +258,54 @@ TEST_F(TestBattleScenes, SkipSwitchEndsTheCommandTestAtOnce) {
     EXPECT_TRUE(passed(BattleSystem::PHASE_GOTO_WEB));
     EXPECT_FALSE(passed(BattleSystem::PHASE_SETUP_STAGE));
     EXPECT_EQ(SceneManager::sharedManager()->lastRequestedSceneId(), scene_def::WEB_SCENE);
+}
+
+// --- The character viewer's battle, with a stand-in for the viewer's main layer
+
+class FakeViewerFactory : public TestBattleCharacterLayerFactory {
+public:
+    engine::Node* createMainLayer() override {
+        ++made;
+        engine::Layer* layer = engine::Layer::create();
+        layer->setTag(kTag);
+        return layer;
+    }
+    static constexpr int kTag = 4242;
+    int made = 0;
+};
+
+class ViewerStandInScene : public BattleScene {
+public:
+    static ViewerStandInScene* create() { return engine::createWith<ViewerStandInScene>(); }
+    bool init() override {
+        if (!BattleScene::init()) return false;
+        BattleSystem::sharedSystem()->changeManagerToDebug();
+        if (auto* store = dynamic_cast<BattleDebugDataManager*>(BattleSystem::sharedSystem()->getDataManager()))
+            store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_CHARACTER);
+        return true;
+    }
+    VQLayer* createBattleLayer() override { return TestBattleLayer::createFromCcbi(); }
+};
+
+TEST_F(TestBattleScenes, ViewerBattleKeepsOnlyTheStageAddsTheMainLayerAndStandsStill) {
+    FakeViewerFactory factory;
+    TestBattleCharacterLayerFactory::install(&factory);
+    SceneManager::sharedManager()->registerScene(scene_def::TEST_BATTLE_CHARACTER_SCENE,
+                                                 [] { return static_cast<VQScene*>(ViewerStandInScene::create()); });
+    open(scene_def::TEST_BATTLE_CHARACTER_SCENE);
+    ASSERT_TRUE(frameUntil([] { return currentPhase() > BattleSystem::PHASE_BATTLE_INIT_FINISH; }, 600));
+    const int phase = currentPhase();
+    frame(60);
+    EXPECT_EQ(currentPhase(), phase) << "the model does not advance any more";
+    TestBattleLayer* root = testRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(factory.made, 1);
+    EXPECT_NE(root->getChildByTag(FakeViewerFactory::kTag), nullptr);
+    EXPECT_EQ(root->getStagePlaceholder()->getParent(), root);
+    for (engine::Layer* removed : {root->getATPlaceholder(), root->getBattleInfoPlaceholder(),
+                                   root->getPartyStatusPlaceholder(), root->getStageInfoPlaceholder()})
+        EXPECT_EQ(removed->getParent(), nullptr);
+    ASSERT_EQ(debugStore()->getUnits()->count(), 1u);
 }
 
 // --- The gauge test

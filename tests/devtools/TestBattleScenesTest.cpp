@@ -535,6 +535,50 @@ TEST_F(TestBattleScenes, BossCaseSceneGivesThePlayersContinueCountBackOnExit) {
     EXPECT_FALSE(engine::Settings::shared().hasUnflushedChanges());
 }
 
+TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {
+    open(scene_def::TEST_BATTLE_BOSS_SCENE);
+    frame(2);
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(990202);
+    paths[0] = "save/990999_sv_battle_stage.plist";
+    paths[1] = engine::Files::shared().resolve(paths[1]);
+    debugStore()->setLoadPaths(paths);
+    runningScene()->changeRunningLayerId(BattleScene::LAYER_CREATE_BATTLE);
+    ASSERT_TRUE(frameUntil([] { return currentPhase() >= BattleSystem::PHASE_SETUP_STAGE; }, 600));
+    EXPECT_EQ(debugStore()->getUnits()->count(), 6u);
+    EXPECT_EQ(debugStore()->getBattles()->count(), 1u);
+}
+
+TEST_F(TestBattleScenes, APlaceholderOfTheWrongKindIsLoggedUnderTheTestRootsName) {
+    engine::RefPtr<TestBattleLayer> root = TestBattleLayer::create();
+    engine::Log::clear();
+    EXPECT_TRUE(root->onAssignCCBMemberVariable(root.get(), BattleLayer::kATPlaceholder, engine::Node::create()));
+    EXPECT_EQ(root->getATPlaceholder(), nullptr);
+    EXPECT_TRUE(engine::Log::contains("jni/../../Classes/TestBattleLayer"));
+    EXPECT_FALSE(root->onAssignCCBMemberVariable(root.get(), "_ccbOther", engine::Layer::create()));
+    ASSERT_NE(TestBattleLayer::createFromCcbi(), nullptr);
+    EXPECT_NE(TestBattleLayer::createFromCcbi()->getPartyStatusPlaceholder(), nullptr);
+}
+
+TEST_F(TestBattleScenes, TheViewersMasterIsFetchedAndStoredForThePlayersDirectory) {
+    const std::string url = ServerBaseUrl::urlForPath("battle/out_datalist/1");
+    transport->on(engine::HttpMethod::Get, url,
+                  engine::ScriptedReply::respond(200, base64EncodeText(R"({"10011":{"id":"10011","name":"Knight"}})")));
+    BattleSystem::sharedSystem()->changeManagerToDebug();
+    debugStore()->setDebugType(BattleDebugDataManager::DEBUG_TYPE_CHARACTER);
+    engine::RefPtr<VQScene> scene = VQScene::create();
+    TestBattleDataSettingLayer* layer = TestBattleDataSettingLayer::create();
+    scene->pushContentsLayer(layer);
+    layer->setupForTestData();
+    EXPECT_NE(scene->getDisplayedModalLayer(), nullptr) << "the black logo screen";
+    frame(3);
+    engine::RecordedHttpRequest sent{};
+    ASSERT_TRUE(transport->lastRequestTo(url, &sent));
+    EXPECT_EQ(sent.tag, "GET character master.");
+    EXPECT_TRUE(engine::Files::shared().exists(VQFileUtils::writablePathForUser() + "character_master.plist"));
+    EXPECT_EQ(scene->getRequestedLayerId(), 3);
+    EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
+}
+
 class ReleaseRegistration : public EngineTest {};
 
 TEST_F(ReleaseRegistration, ReleaseBuildRegistersNoneOfTheTestBattles) {

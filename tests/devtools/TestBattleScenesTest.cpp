@@ -351,6 +351,19 @@ TEST_F(GaugeTest, PanelComesAfterTheLoadingScreenWithUnitThreeAgainstEnemyNine) 
     EXPECT_EQ(panel->getUnitProgressLabel()->getString().rfind("Progress (1frame)\n   rate : 0.000500\nspeed : ", 0), 0u);
 }
 
+TEST_F(GaugeTest, PanelComesBackWhenThePauseOverlayCloses) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    TestBattleLayer* root = testRoot();
+    root->displayPauseLayer();
+    EXPECT_EQ(findUnder<TestBattleATLayer>(runningScene()->getDisplayedModalLayer()), nullptr);
+    root->dismissPauseLayer();
+    EXPECT_EQ(findUnder<TestBattleATLayer>(runningScene()->getDisplayedModalLayer()), panel);
+    const int children = static_cast<int>(panel->getChildren().size());
+    frame(2);
+    EXPECT_EQ(static_cast<int>(panel->getChildren().size()), children) << "built once";
+}
+
 TEST_F(GaugeTest, AgilityButtonsAreBoundedByTheSliderAndFullAgilityStillAdvances) {
     TestBattleATLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);

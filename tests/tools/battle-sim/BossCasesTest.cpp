@@ -14,10 +14,6 @@
 
 namespace {
 
-std::string sourceDir() {
-    const char* dir = std::getenv("VQ_SOURCE_DIR");
-    return dir ? dir : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
-}
 
 // The simulator's standard output and standard error, and its exit status.
 struct SimRun {
@@ -38,6 +34,11 @@ SimRun simulate(const std::string& arguments) {
 }
 
 #ifdef VQ_DEV_TOOLS
+std::string sourceDir() {
+    const char* dir = std::getenv("VQ_SOURCE_DIR");
+    return dir ? dir : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
+}
+
 std::string field(const std::string& json, const std::string& key) {
     const std::string marker = "\"" + key + "\":\"";
     size_t at = json.find(marker);

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The simulator's standard output and standard error, and its exit status.
 struct SimRun {
     std::string output;

@@ -28,6 +28,11 @@
 #                home page
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   commandtest  (account "devtools", development builds) the command test (31) from the
+#                title with "def_battle_skip" on: the test command master fetched, the
+#                test battle ended at once, the web hub
+#   bosscases    (account "devtools", development builds) the boss case list (33) from the
+#                title, its last row "Back to Title", the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #   battle       (account "fighter") the game's main road: the home page's battle link,
@@ -75,6 +80,7 @@ case "$ROAD" in
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
+  commandtest | bosscases) ACCOUNT=devtools ;;
   battle) ACCOUNT=fighter ;;
   defeat) ACCOUNT=fallen ;;
   *) ACCOUNT=road ;;
@@ -85,6 +91,8 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = commandtest ]; then
+  EXPECT=(--setting def_battle_skip=true)
 elif [ "$ROAD" = battle ]; then
   # A whole battle: minutes of game time.
   EXPECT=(--expect-battle clear --max-frames 12000)

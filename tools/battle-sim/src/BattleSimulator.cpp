@@ -26,6 +26,7 @@
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "devtools/BattleDebugDataManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
@@ -83,6 +84,35 @@ std::string throwawayRoot() {
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
 }
+
+#ifdef VQ_DEV_TOOLS
+// A boss case as the boss case test plays it: the battle scene on the test battles' store,
+// which sets the battle up from the case's files with the normal set-up.
+class CaseBattleScene : public BattleScene {
+public:
+    static CaseBattleScene* create(const std::vector<std::string>& paths) {
+        auto* scene = new CaseBattleScene();
+        scene->paths_ = paths;
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        return engine::autoreleased(scene);
+    }
+    bool init() override {
+        if (!BattleScene::init()) return false;
+        BattleSystem::sharedSystem()->changeManagerToDebug();
+        auto* store = dynamic_cast<BattleDebugDataManager*>(BattleSystem::sharedSystem()->getDataManager());
+        if (!store) return false;
+        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+        store->setLoadPaths(paths_);
+        return true;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+#endif
 
 }  // namespace
 
@@ -218,6 +248,33 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
     GameSettings::flush();
     SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
     return true;
+}
+
+bool BattleSimulator::loadCase(int caseId, std::string* problem) {
+#ifdef VQ_DEV_TOOLS
+    engine::PoolScope pool;
+    static const char* const kRoles[] = {"stage", "command", "units", "battles"};
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(caseId);
+    engine::Files& files = engine::Files::shared();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (files.exists(paths[i])) continue;
+        if (problem) *problem = "case " + std::to_string(caseId) + ": no " + kRoles[i] + " file " + paths[i];
+        return false;
+    }
+    // As the case list does: the command file by its full path, the store resolves the others.
+    paths[1] = files.resolve(paths[1]);
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+    GameSettings::flush();
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->registerScene(scene_def::BATTLE_SCENE,
+                          [paths] { return static_cast<VQScene*>(CaseBattleScene::create(paths)); });
+    scenes->replace(scene_def::BATTLE_SCENE);
+    return true;
+#else
+    (void)caseId;
+    if (problem) *problem = "--case needs a development build";
+    return false;
+#endif
 }
 
 void BattleSimulator::trace(const std::string& line) const {

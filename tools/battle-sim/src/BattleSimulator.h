@@ -61,6 +61,10 @@ public:
     // Stores the battle JSON as the web hub does and replaces the scene by the battle scene;
     // false (with the data store's reason) when the store refuses it.
     bool load(const std::string& battleJSON, std::string* refusal = nullptr);
+    // The boss case of the id (development builds only): the battle scene on the test
+    // battles' store, which sets the battle up from the case's four packaged files under the
+    // asset root. False, with the reason (the first missing file), when it cannot start.
+    bool loadCase(int caseId, std::string* problem = nullptr);
     // One frame of the game, then the autoplay's tap. False once the battle has left for the
     // web hub or the title, or the frame limit is reached.
     bool step();

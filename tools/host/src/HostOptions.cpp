@@ -94,6 +94,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "send" && value != "cancel") return fail("--friend is send or cancel");
             friendChoice = value;
+        } else if (arg == "--setting") {
+            if (!take()) return needs();
+            const size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--setting is KEY=VALUE");
+            settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--open-scene") {
+            if (!take()) return needs();
+            unsigned long long id = 0;
+            if (!parseNumber(value, id) || id < 1 || id > 42) return fail("--open-scene is a scene id from 1 to 42");
+            openScene = static_cast<int>(id);
         } else if (arg == "--command-policy") {
             if (!take()) return needs();
             if (value != "highest" && value != "attack") return fail("--command-policy is highest or attack");
@@ -188,6 +198,8 @@ std::string HostOptions::usage() {
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
+           "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
+           "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"
            "The battle (scene 7), played by the battle autoplay (over the road file's battle lines):\n"
            "  --command-policy P  the command buttons tapped: highest (the highest lit one, the default) or attack\n"
            "  --battle-seed N     seeds the battle's draws as battle-sim --seed N does (0 to 4294967295)\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -22,6 +23,10 @@ struct HostOptions {
     std::string alerts;      // --alerts answer|stop; empty keeps the road file's
     std::string friendChoice = "cancel";  // --friend send|cancel: the result's friend page
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
+    // --setting KEY=VALUE (repeatable): seeded into the settings store before start-up, in
+    // every build; "true"/"false" as booleans, whole numbers as integers, else text.
+    std::vector<std::pair<std::string, std::string>> settings;
+    int openScene = 0;       // --open-scene N: the road's title first pushes scene N, then starts
 
     // The battle (scene 7), over the road file's "battle" lines; empty or -1 keeps the file's.
     std::string commandPolicy;   // --command-policy highest|attack

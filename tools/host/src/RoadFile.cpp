@@ -263,4 +263,12 @@ bool RoadFile::addTitleAction(const std::string& action, RoadScript* script, std
     return false;
 }
 
+bool RoadFile::addOpenScene(int id, RoadScript* script, std::string* error) {
+    RoadScript own;
+    const std::string rules = "2 open-scene " + std::to_string(id) + "\n2 start\n";
+    if (!parse(rules, "--open-scene " + std::to_string(id), &own, error)) return false;
+    script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
+    return true;
+}
+
 }  // namespace host

@@ -121,7 +121,7 @@ void BattlePausingLayer::back() {
     if (stack_->count() == 1) static_cast<engine::Node*>(stack_->at(0))->setVisible(true);
 }
 
-void BattlePausingLayer::giveup() { report(PAUSING_ACTION_GIVEUP); }
+void BattlePausingLayer::giveup() { report(PAUSING_ACTION_GIVE_UP); }
 
 void BattlePausingLayer::updateBackButton() {
     if (!backButton_) return;

@@ -24,7 +24,7 @@ class BattleMenuLayer;
 class BattlePausingLayer : public engine::Layer, public BattleContinueLayer::ButtonActionDelegate {
 public:
     static constexpr int RESUME_TAG = PAUSING_ACTION_RESUME;
-    static constexpr int LEAVE_TAG = PAUSING_ACTION_GOTO_TITLE;
+    static constexpr int LEAVE_TAG = PAUSING_ACTION_LEAVE;
     static constexpr int BACK_TAG = PAUSING_ACTION_BACK;
     static constexpr int BACK_BUTTON_Z = 100;
     static constexpr int TOUCH_PRIORITY = -148;

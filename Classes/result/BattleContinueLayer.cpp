@@ -355,7 +355,8 @@ void BattleContinueLayer::completedAnimationSequenceNamed(const std::string& nam
 void BattleContinueLayer::completedAnimationSequenceNamed(const std::string& name, engine::Node*) {
     engine::RetainGuard self(this);
     if (name == "heal_finish") {
-        httpContinue();
+        // The pause menu's confirmation never buys a continue.
+        if (!isGiveupMode()) httpContinue();
     } else if (name == "heal_cancel") {
         runTimeline("intro");
     }

@@ -41,10 +41,10 @@ public:
     std::vector<int> reports;
     void actionOfPausingLayer(PausingActionID id) {
         reports.push_back(id);
-        if (id != PAUSING_ACTION_RESUME && id != PAUSING_ACTION_GOTO_TITLE && id != PAUSING_ACTION_GIVEUP) return;
+        if (id != PAUSING_ACTION_RESUME && id != PAUSING_ACTION_LEAVE && id != PAUSING_ACTION_GIVE_UP) return;
         if (scene) scene->dismissModalLayer();
-        if (id == PAUSING_ACTION_GOTO_TITLE) S::sharedSystem()->changePhase(S::PHASE_GOTO_TITLE);
-        if (id == PAUSING_ACTION_GIVEUP) S::sharedSystem()->changePhase(S::PHASE_GAME_OVER_INIT);
+        if (id == PAUSING_ACTION_LEAVE) S::sharedSystem()->changePhase(S::PHASE_GOTO_TITLE);
+        if (id == PAUSING_ACTION_GIVE_UP) S::sharedSystem()->changePhase(S::PHASE_GAME_OVER_INIT);
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(PauseOverlayTest, ResumeAndLeaveReportTheirTagsAndTheModalMayCloseInsideT
         int reported;
         int requested;
     };
-    const Case cases[] = {{1, PAUSING_ACTION_RESUME, 0}, {2, PAUSING_ACTION_GOTO_TITLE, S::PHASE_GOTO_TITLE}};
+    const Case cases[] = {{1, PAUSING_ACTION_RESUME, 0}, {2, PAUSING_ACTION_LEAVE, S::PHASE_GOTO_TITLE}};
     for (const Case& c : cases) {
         root->reports.clear();
         AudioManager::sharedManager()->resetForTests();
@@ -326,6 +326,9 @@ TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->getButtonActionDelegate(), overlay);
     EXPECT_EQ(engine::TimelinePlayer::of(confirm)->runningTimelineName(), "giveup");
+    // The heal confirmation's end does not buy a continue from the pause menu either.
+    tap(confirm->getHealFinishButton());
+    engine::TimelinePlayer::of(confirm)->completeNow("heal_finish");
     AudioManager::sharedManager()->resetForTests();
 
     tap(confirm->getHealButton());
@@ -353,7 +356,7 @@ TEST_F(PauseOverlayTest, InGiveUpModeSurrenderGivesUpOnceWithNoPartyHPPosted) {
     // The root closes the modal inside this tap: overlay and screen live on only through
     // the handlers' own references.
     tap(confirm->getSurrenderButton());
-    EXPECT_EQ(root->reports, (std::vector<int>{PAUSING_ACTION_GIVEUP}));
+    EXPECT_EQ(root->reports, (std::vector<int>{PAUSING_ACTION_GIVE_UP}));
     EXPECT_EQ(scene->getDisplayedModalLayer(), nullptr);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sounds/web/se/dec.mp3"}));
     EXPECT_TRUE(data()->getGiveUpFlag());

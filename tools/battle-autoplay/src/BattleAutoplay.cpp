@@ -52,6 +52,20 @@ BattleAutoplay::Tap BattleAutoplay::step() {
     if (!isBattleSceneRunning() || director.hasPendingChange() || director.isInTransition() ||
         !engine::TouchDispatcher::shared().isDispatchEnabled())
         return tap;
+    const ContinueAutoplay::Tap answer = continue_.step();
+    if (answer.made) {
+        tap.kind = Tap::CONTINUE;
+        tap.control = answer.selector;
+        tap.point = answer.point;
+        return tap;
+    }
+    const PauseAutoplay::Tap giveUp = pause_.step();
+    if (giveUp.made) {
+        tap.kind = Tap::PAUSE;
+        tap.control = giveUp.what;
+        tap.point = giveUp.point;
+        return tap;
+    }
     const std::string overlay = overlayOnStage(director.runningScene());
     if (!overlay.empty()) {
         const double now = engine::Clock::nowSeconds();

@@ -1,0 +1,74 @@
+#include "ContinueAutoplay.h"
+
+#include "AutoplayNodes.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/node/Scene.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "engine/ui/Button.h"
+#include "result/BattleContinueLayer.h"
+
+namespace {
+
+// Depth first, skipping the pause menu's confirmation.
+BattleContinueLayer* continueScreenUnder(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* screen = dynamic_cast<BattleContinueLayer*>(node)) return screen->isGiveupMode() ? nullptr : screen;
+    for (engine::Node* child : node->getChildren())
+        if (BattleContinueLayer* found = continueScreenUnder(child)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ContinueAutoplay::readChoice(const std::string& text, Choice* choice) {
+    if (text == "heal") {
+        *choice = HEAL;
+    } else if (text == "surrender") {
+        *choice = SURRENDER;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+BattleContinueLayer* ContinueAutoplay::screenOnStage() {
+    BattleContinueLayer* screen = continueScreenUnder(engine::Director::shared().runningScene());
+    return autoplay::isShown(screen) ? screen : nullptr;
+}
+
+ContinueAutoplay::Tap ContinueAutoplay::step() {
+    Tap tap;
+    BattleContinueLayer* screen = screenOnStage();
+    if (!screen) {
+        // The screen has gone: the next one shown is answered anew.
+        progress_ = WAITING;
+        screen_ = nullptr;
+        return tap;
+    }
+    if (screen != screen_) {
+        screen_ = screen;
+        progress_ = WAITING;
+    }
+    if (progress_ == ANSWERED || !engine::TouchDispatcher::shared().isDispatchEnabled()) return tap;
+
+    engine::Button* button = nullptr;
+    if (choice_ == SURRENDER) {
+        button = screen->getSurrenderButton();
+        tap.selector = "pressToSurrender";
+    } else if (progress_ == WAITING) {
+        button = screen->getHealButton();
+        tap.selector = "pressToHeal";
+    } else {
+        engine::TimelinePlayer* player = engine::TimelinePlayer::of(screen);
+        if (player && player->runningTimelineName() == "intro_to_heal") return tap;
+        button = screen->getHealFinishButton();
+        tap.selector = "pressToHealFinish";
+    }
+    if (!autoplay::isPressable(button)) return Tap();
+    tap.point = autoplay::centreOf(button);
+    tap.made = true;
+    progress_ = choice_ == HEAL && progress_ == WAITING ? HEAL_PRESSED : ANSWERED;
+    engine::TouchDispatcher::shared().tap(tap.point);
+    return tap;
+}

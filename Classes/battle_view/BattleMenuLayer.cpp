@@ -48,7 +48,9 @@ void BattleMenuLayer::setupForLoadedCCB() {
     const engine::ControlEventMask upInside = engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE);
     const int tags[] = {SETTING_TAG, HELP_TAG, GIVEUP_TAG};
     engine::Button* buttons[] = {settingButton_, helpButton_, giveupButton_};
+    const char* names[] = {"settingButton", "helpButton", "giveupButton"};
     for (int i = 0; i < 3; ++i) {
+        SOFT_ASSERT(buttons[i], std::string(names[i]) + " is missing");
         if (!buttons[i]) continue;
         buttons[i]->setTag(tags[i]);
         buttons[i]->setTouchPriority(TOUCH_PRIORITY);
@@ -57,6 +59,7 @@ void BattleMenuLayer::setupForLoadedCCB() {
     BattleSystem* system = BattleSystem::existingSystem();
     BattleDataManager* data = system ? system->getDataManager() : nullptr;
     BattleStageData* stage = data ? data->getStageData() : nullptr;
+    SOFT_ASSERT(stageLabel_, "stageLabel is missing");
     if (stageLabel_ && stage) {
         stageLabel_->setString(NumberText::formatIntegers(
             "STAGE %d/%d", {data->getRunningBattleDataIndex() + 1, stage->getBattleCount()}));

@@ -40,7 +40,9 @@ void SettingLayer::onEnter() {
 void SettingLayer::setupForLoadedCCB() {
     const int tags[] = {BGM_ON_TAG, BGM_OFF_TAG, SE_ON_TAG, SE_OFF_TAG};
     engine::Button* buttons[] = {bgmOnButton_, bgmOffButton_, seOnButton_, seOffButton_};
+    const char* names[] = {"bgmONButton", "bgmOFFButton", "seONButton", "seOFFButton"};
     for (int i = 0; i < 4; ++i) {
+        SOFT_ASSERT(buttons[i], std::string(names[i]) + " is missing");
         if (!buttons[i]) continue;
         buttons[i]->setTag(tags[i]);
         buttons[i]->setTouchPriority(TOUCH_PRIORITY);

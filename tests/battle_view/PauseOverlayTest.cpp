@@ -20,6 +20,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "engine/testing/Journal.h"
@@ -382,4 +383,28 @@ TEST_F(PauseOverlayTest, WithoutItsPictureTheOverlayStillHoldsTheMenu) {
     overlay->setupWithRect(engine::Rect(0, 0, 640, 960));
     overlay->updateBackButton();
     EXPECT_EQ(pages(overlay), 1u);
+}
+
+TEST_F(PauseOverlayTest, AMenuMemberMissingOrOfAnotherKindIsLoggedAndSkipped) {
+    env.writeAsset("ccbi/battle/BattleMenuLayer.ccbi", R"({"format":"vq-scene","version":1,
+        "root":{"base":"Layer","class":"BattleMenuLayer","children":[
+          {"base":"Sprite","member":{"name":"settingButton"}},
+          {"base":"Button","title":"Give up","member":{"name":"giveupButton"}}]}})");
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    BattleMenuLayer* m = menu(overlay);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getSettingButton(), nullptr);
+    EXPECT_EQ(m->getHelpButton(), nullptr);
+    EXPECT_EQ(m->getStageLabel(), nullptr);
+    int asserts = 0;
+    for (const auto& line : engine::Log::lines()) {
+        if (line.text.find("Assert failed:") == std::string::npos) continue;
+        ++asserts;
+        EXPECT_NE(line.text.find("battle_view/BattleMenuLayer"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(asserts, 4) << "the wrong kind, then three missing members";
+    ASSERT_NE(m->getGiveupButton(), nullptr);
+    tap(m->getGiveupButton());
+    EXPECT_EQ(pages(overlay), 2u);
 }

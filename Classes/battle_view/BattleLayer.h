@@ -8,6 +8,7 @@
 #include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleStageLayer.h"
+#include "battle_view/BattleTalkLayer.h"
 #include "battle_view/StageInfoLayer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
@@ -176,7 +177,7 @@ public:
     BattlePartyStatusLayer* getPartyStatusLayer() override { return partyStatusLayer_.get(); }
     StageInfoLayer* getStageInfoLayer() override { return stageInfoLayer_.get(); }
     // The running start or end talk; null between talks.
-    virtual engine::Node* getTalkLayer() { return talkLayer_.get(); }
+    virtual BattleTalkLayer* getTalkLayer() { return talkLayer_.get(); }
     // The loading screen from phase 1 until it is dismissed in phase 4; null without one.
     virtual BattleDataSettingLayer* getDataSettingLayer();
 
@@ -200,6 +201,11 @@ protected:
     void tickStage(float dt);
     void tickPartyStatus(float dt);
     void tickStageAndPartyStatus(float dt);
+    // Phases 17 and 35: the talk as a child of the root.
+    void showTalk(BattleTalkLayer* talk);
+    // Phases 18 and 36: the talk runs; once it has ended (or none could be made) it goes
+    // and the next phase is requested.
+    void runTalk(float dt, int nextPhase);
     // Phases 9 and 42 wait for no pending key, the panels in and the bench icons out.
     bool isFinishedChangeUnit();
     // The battle ended because its time limit ran out.
@@ -219,7 +225,7 @@ private:
     engine::RefPtr<StageInfoLayer> stageInfoLayer_;
     engine::RefPtr<BattleDataSettingLayer> dataSettingLayer_;
     // A child of the root while a talk runs.
-    engine::RefPtr<engine::Node> talkLayer_;
+    engine::RefPtr<BattleTalkLayer> talkLayer_;
     bool leftAtBattleStart_ = false;
     // The clear or game-over overlay is shown; its set-up runs once however long the
     // model stays in the opening phase.

@@ -11,7 +11,11 @@
 #include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleLayer.h"
+#include "battle_view/BattleStageWinLayer.h"
 #include "engine/platform/Log.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "result/BattleClearLayerForCCB.h"
+#include "result/BattleGameOverLayerForCCB.h"
 
 namespace {
 
@@ -238,12 +242,30 @@ void BattleLayer::updateEnterStageEnemiesInit(float dt) {
 
 void BattleLayer::updateEnterStageEnemiesRun(float dt) { tickStage(dt); }
 
-void BattleLayer::updateBattleTalkInit(float) {}
-
-void BattleLayer::updateBattleTalkRun(float dt) {
-    tickStageAndPartyStatus(dt);
-    requestPhase(BattleSystem::PHASE_BATTLE_START_INIT);
+void BattleLayer::showTalk(BattleTalkLayer* talk) {
+    if (talkLayer_ && talkLayer_->getParent()) talkLayer_->removeFromParent(true);
+    talkLayer_ = talk;
+    if (talk) addChild(talk, kTalkZOrder);
 }
+
+void BattleLayer::runTalk(float dt, int nextPhase) {
+    tickStageAndPartyStatus(dt);
+    BattleTalkLayer* talk = getTalkLayer();
+    if (talk) {
+        talk->update(dt);
+        if (!talk->getEndTalkFlg()) return;
+        engine::RefPtr<BattleTalkLayer> gone(talk);
+        if (talk->getParent()) talk->removeFromParent(true);
+        if (talkLayer_ == talk) talkLayer_.reset();
+    }
+    requestPhase(nextPhase);
+}
+
+void BattleLayer::updateBattleTalkInit(float) {
+    showTalk(BattleTalkLayer::createStartTalkWithStageIndex(runningWave()));
+}
+
+void BattleLayer::updateBattleTalkRun(float dt) { runTalk(dt, BattleSystem::PHASE_BATTLE_START_INIT); }
 
 void BattleLayer::updateBattleStartInit(float) {
     const int wave = runningWave();
@@ -307,12 +329,11 @@ void BattleLayer::updateBattleRecoverDropCollectRun(float dt) { tickStageAndPart
 
 void BattleLayer::updateBattleRecoverDropCollectFinish(float dt) { tickStageAndPartyStatus(dt); }
 
-void BattleLayer::updateBattleEndTalkInit(float) {}
-
-void BattleLayer::updateBattleEndTalkRun(float dt) {
-    tickStageAndPartyStatus(dt);
-    requestPhase(BattleSystem::PHASE_BATTLE_DEAD_INIT);
+void BattleLayer::updateBattleEndTalkInit(float) {
+    showTalk(BattleTalkLayer::createEndTalkWithStageIndex(runningWave()));
 }
+
+void BattleLayer::updateBattleEndTalkRun(float dt) { runTalk(dt, BattleSystem::PHASE_BATTLE_DEAD_INIT); }
 
 void BattleLayer::updateBattleDeadInit(float) {
     if (BattleStageLayer* stage = getStageLayer()) stage->playDeadMotions();
@@ -357,10 +378,22 @@ void BattleLayer::updateBattleEndInit(float) {
 }
 
 void BattleLayer::updateStageWinInit(float) {
+    if (BattleStageWinLayer* win = BattleStageWinLayer::createFromCcbi()) {
+        win->setPosition(0.0f, 0.0f);
+        win->setTag(kStageWinTag);
+        addChild(win, kStageWinZOrder);
+    }
     if (BattleStageLayer* stage = getStageLayer()) stage->setupForStageWin();
 }
 
-void BattleLayer::updateStageWinRun(float) {}
+// A wave-win layer that is missing or not yet complete keeps the phase waiting.
+void BattleLayer::updateStageWinRun(float) {
+    auto* win = dynamic_cast<BattleStageWinLayer*>(getChildByTag(kStageWinTag));
+    if (!win || !win->getCompletedFlag()) return;
+    requestPhase(BattleSystem::PHASE_NEXT_STAGE);
+    if (engine::TimelinePlayer* manager = win->getCcbAnimationManager()) manager->setDelegate(nullptr);
+    win->removeFromParent(true);
+}
 
 void BattleLayer::updateNextStage(float) {
     if (BattleStageLayer* stage = getStageLayer()) stage->setupForNextStage();
@@ -375,6 +408,10 @@ void BattleLayer::updateNextStage(float) {
 void BattleLayer::updateClearInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        if (BattleClearLayerForCCB* clear = BattleClearLayerForCCB::createFromCcbi()) {
+            clear->setPosition(0.0f, 0.0f);
+            addChild(clear, kResultZOrder);
+        }
         if (!endedByTimeLimit()) {
             if (BattleSystem* system = battle()) {
                 system->stopBgmSound();
@@ -406,6 +443,10 @@ void BattleLayer::updateContinue(float dt) { tickStage(dt); }
 void BattleLayer::updateGameOverInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        if (BattleGameOverLayerForCCB* over = BattleGameOverLayerForCCB::createFromCcbi()) {
+            over->setPosition(0.0f, 0.0f);
+            addChild(over, kResultZOrder);
+        }
         if (!endedByTimeLimit()) {
             if (BattleSystem* system = battle()) {
                 system->stopSound();

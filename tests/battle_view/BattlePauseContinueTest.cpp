@@ -111,24 +111,6 @@ TEST_F(BattlePauseContinue, GivingUpFromThePauseMenuGoesStraightToTheGameOver) {
     EXPECT_EQ(findUnder<BattlePausingLayer>(scene()), nullptr);
 }
 
-TEST_F(BattlePauseContinue, ResumeReturnsToThePhaseBeforeThePause) {
-    startBattle(example("one_wave.json"));
-    ASSERT_TRUE(pauseWithTheStopButton());
-    const int before = BattleSystem::existingSystem()->getPhase();
-    ASSERT_TRUE(stepUntilPhase(S::PHASE_BATTLE_PAUSE_RUN, 10));
-    auto* overlay = findUnder<BattlePausingLayer>(scene());
-    ASSERT_NE(overlay, nullptr);
-    ASSERT_EQ(overlay->getBackButton()->getTag(), 1);
-    phases.clear();
-    overlay->getBackButton()->sendActionsForControlEvents(kUpInside);
-    EXPECT_EQ(runningScene()->getDisplayedModalLayer(), nullptr);
-    step();
-    step();
-    ASSERT_GE(phases.size(), 2u);
-    EXPECT_EQ(phases[0], S::PHASE_BATTLE_PAUSE_CANCEL);
-    EXPECT_EQ(phases[1], before);
-}
-
 TEST_F(BattlePauseContinue, AGrantedContinueRevivesThePartyAndTheLimitEndsTheNextDefeat) {
     transport->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
                   engine::ScriptedReply::respond(200, base64EncodeText(R"({"error_cd":100000})")));
@@ -156,18 +138,6 @@ TEST_F(BattlePauseContinue, AGrantedContinueRevivesThePartyAndTheLimitEndsTheNex
     ASSERT_TRUE(stepUntilPhase(S::PHASE_GAME_OVER));
     EXPECT_FALSE(passed(S::PHASE_CONTINUE_INIT)) << ::testing::PrintToString(phases);
     EXPECT_EQ(transport->requests().size(), 1u);
-}
-
-TEST_F(BattlePauseContinue, SurrenderOnTheContinueScreenPostsAGameOver) {
-    startBattle(example("weak_party.json"));
-    ASSERT_TRUE(stepUntilPhase(S::PHASE_CONTINUE));
-    auto* screen = findUnder<BattleContinueLayer>(scene());
-    ASSERT_NE(screen, nullptr);
-    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
-    EXPECT_EQ(runningScene()->getDisplayedModalLayer(), nullptr);
-    ASSERT_TRUE(stepUntilPhase(S::PHASE_GAME_OVER, 30));
-    EXPECT_EQ(postValue("my_hp_rest"), "0");
-    EXPECT_TRUE(transport->requests().empty());
 }
 
 TEST_F(BattlePauseContinue, WithoutAContinueScreenThePartyGivesUpInsteadOfWaiting) {

@@ -124,6 +124,12 @@ protected:
         BattleScene* scene = battleScene();
         return scene ? dynamic_cast<BattleLayer*>(scene->getCurrentContentsLayer()) : nullptr;
     }
+    // The phases so far as text, for failure messages.
+    std::string phaseList() const {
+        std::string out;
+        for (int p : phases) out += (out.empty() ? "" : ",") + std::to_string(p);
+        return out;
+    }
     bool passed(int phase) const {
         for (int p : phases) {
             if (p == phase) return true;

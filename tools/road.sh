@@ -37,6 +37,10 @@
 #                ./run.sh plays it by default
 #   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
 #                posted, the quest result and the home page (--expect-battle gameover)
+#   giveup       (account "fighter") after the second action the battle is paused and given
+#                up through the pause menu (--give-up-after 2): result 9 with no party HP
+#   continue     (account "fallen") the lost battle's continue is bought ("vvv/con",
+#                --continue heal), the party revives and loses again with no second offer
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -75,8 +79,8 @@ case "$ROAD" in
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
-  battle) ACCOUNT=fighter ;;
-  defeat) ACCOUNT=fallen ;;
+  battle | giveup) ACCOUNT=fighter ;;
+  defeat | continue) ACCOUNT=fallen ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -85,7 +89,7 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
-elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ]; then
+elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ] || [ "$ROAD" = giveup ] || [ "$ROAD" = continue ]; then
   # A whole battle: minutes of game time.
   EXPECT=(--max-frames 12000)
 fi

@@ -151,7 +151,8 @@ TEST_F(WholeBattle, DefeatGivesUpAtTheContinueAndTheGameOverTapLeaves) {
 TEST_F(WholeBattle, TalksRunBeforeTheFightAndGoAfterwards) {
     startBattle(example("weak_party.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_TALK_RUN));
-    BattleTalkLayer* talk = root()->getTalkLayer();
+    // Held here: the root lets the talk go when it ends.
+    engine::RefPtr<BattleTalkLayer> talk(root()->getTalkLayer());
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->getParent(), root());
     EXPECT_EQ(talk->getLocalZOrder(), BattleLayer::kTalkZOrder);

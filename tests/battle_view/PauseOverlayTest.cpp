@@ -339,7 +339,7 @@ TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sounds/app/se/cancel.mp3"}));
     for (int i = 0; i < 20; ++i) engine::Director::shared().step(1.0f / 30);
     engine::HttpClient::shared().waitIdle();
-    EXPECT_TRUE(transport->requests().empty());
+    for (const auto& request : transport->requests()) ADD_FAILURE() << "sent " << request.url;
     EXPECT_TRUE(root->reports.empty());
     EXPECT_FALSE(data()->getGiveUpFlag());
 }

@@ -1,87 +1,138 @@
-// The battle scene (7) as the game runs it: its first frame, which reads the root layer from
-// its scene file and builds the screen's layers, and one battle-run frame of the whole game
-// (the model step, the phase handler and every layer's frame) with six units (one on the
-// bench) against five enemies, beside the model-only frame of bench_battle_model and the
-// 33.3 ms a frame may take at 30 frames a second. The whole battle of the game is
-// BM_WholeBattleSixUnitsThreeWaves in bench_battle_sim.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <memory>
-#include <string>
-
-#include "BattleSimulator.h"
 #include "BenchFixtures.h"
+#include "app/data/GameSettings.h"
+#include "app/data/VQFileUtils.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleScene.h"
+#include "battle_view/BattleSkeletonStaging.h"
+#include "battle_view/BattleViewManagerFactory.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Files.h"
+#include "engine/sched/Clock.h"
+#include "engine/testing/EngineTestEnv.h"
+#include "engine/testing/Journal.h"
 
 namespace {
 
-// The fixture's second wave (five enemies) as the battle's only one.
-std::string sixAgainstFive() {
-    rapidjson::Document doc;
-    doc.Parse(bench::normalBattleText().c_str());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("battles") || doc["battles"].Size() < 2) return {};
-    rapidjson::Value second(doc["battles"][1], doc.GetAllocator());
-    doc["battles"].Clear();
-    doc["battles"].PushBack(second, doc.GetAllocator());
-    doc["battle_count"].SetInt(1);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
-}
-
 constexpr float kFrame = 1.0f / 30.0f;
 
+// The normal fixture with its five-enemy wave alone, so the six units meet five enemies.
+std::string sixAgainstFive() {
+    rapidjson::Document doc;
+    const std::string& text = bench::normalBattleText();
+    doc.Parse(text.data(), text.size());
+    rapidjson::Value& battles = doc["battles"];
+    rapidjson::Value wave(battles[1], doc.GetAllocator());
+    battles.Clear();
+    battles.PushBack(wave, doc.GetAllocator());
+    doc["battle_count"].SetInt(1);
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    doc.Accept(writer);
+    return out.GetString();
+}
+
+class CatchScene : public VQScene {
+public:
+    static CatchScene* create() { return engine::createWith<CatchScene>(); }
+};
+
+// The game's battle scene over the source asset pack, with the title and web hub caught.
+class SceneBench {
+public:
+    SceneBench() {
+        env_.setUp();
+        engine::Journal::shared().setEnabled(false);
+        engine::Files::shared().setAssetRoot(VQ_SOURCE_ASSETS);
+        engine::Files::shared().setSearchPaths({VQFileUtils::writablePathForApp()});
+        engine::Clock::useManual(true);
+        engine::Clock::set(1700000000.0);
+        BattleViewManagerFactory::installShared();
+        BattleSkeletonStaging::installShared();
+        SceneManager* scenes = SceneManager::sharedManager();
+        BattleScene::registerScenes(scenes);
+        for (int id : {scene_def::TITLE_SCENE, scene_def::WEB_SCENE}) {
+            scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
+        }
+    }
+    ~SceneBench() {
+        {
+            engine::PoolScope pool;
+            engine::Director::shared().end();
+            engine::Director::shared().step(0);
+            BattleSystem::Destroy();
+        }
+        env_.tearDown();
+    }
+
+    // What the web hub does before it switches to the battle, then the switch (at the next frame).
+    static void start(const std::string& json) {
+        engine::PoolScope pool;
+        BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(json);
+        GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+        GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
+        SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
+    }
+    static void frame() {
+        engine::PoolScope pool;
+        engine::Clock::advance(kFrame);
+        engine::Director::shared().step(kFrame);
+    }
+    static int phase() {
+        BattleSystem* system = BattleSystem::existingSystem();
+        return system ? system->getPhase() : -1;
+    }
+
+private:
+    engine::EngineTestEnv env_;
+};
+
+// Scene 7's first frame: the scene enters and its root layer is read from its description,
+// bound to its placeholders and registered.
 void BM_BattleSceneFirstFrame(benchmark::State& state) {
-    const std::string battle = sixAgainstFive();
+    SceneBench bench;
+    const std::string json = sixAgainstFive();
     for (auto _ : state) {
         state.PauseTiming();
-        auto sim = std::make_unique<BattleSimulator>(BattleSimulator::Options{});
-        if (battle.empty() || !sim->load(battle)) {
-            state.SkipWithError("battle refused");
-            return;
-        }
+        SceneBench::start(json);
         state.ResumeTiming();
-        // The scene comes in and its first frame builds the root from its description.
-        engine::Director::shared().step(kFrame);
+        SceneBench::frame();
         state.PauseTiming();
-        benchmark::DoNotOptimize(dynamic_cast<BattleScene*>(engine::Director::shared().runningScene()));
-        sim.reset();
+        SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+        SceneBench::frame();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BattleSceneFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleSceneFirstFrame)->Unit(benchmark::kMicrosecond);
 
+// A frame of phase 20 with six units against five enemies: the model step, then the
+// bar, stage, combo and panels; no one becomes ready, so the frame stays in the phase.
 void BM_BattleSceneGameFrameSixAgainstFive(benchmark::State& state) {
-    const std::string battle = sixAgainstFive();
-    BattleSimulator sim(BattleSimulator::Options{});
-    if (battle.empty() || !sim.load(battle)) {
-        state.SkipWithError("battle refused");
-        return;
-    }
-    while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
-    }
-    if (sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
-        state.SkipWithError("the battle never ran");
-        return;
-    }
+    SceneBench bench;
+    SceneBench::start(sixAgainstFive());
+    for (int i = 0; i < 20000 && SceneBench::phase() != BattleSystem::PHASE_BATTLE_RUN; ++i) SceneBench::frame();
     BattleSystem* system = BattleSystem::existingSystem();
+    if (!system || system->getPhase() != BattleSystem::PHASE_BATTLE_RUN) {
+        state.SkipWithError("the battle did not reach phase 20");
+        return;
+    }
     engine::RefArray* characters = system->getDataManager()->getAllCharactersOfStage();
     characters->retain();
-    state.counters["characters"] = static_cast<double>(characters->count());
     for (auto _ : state) {
-        engine::PoolScope iteration;
-        // Nobody's gauge fills, so every timed frame stays a frame of the running battle.
         for (engine::RefObject* o : *characters) {
             auto* c = static_cast<BattleCharacter*>(o);
             if (c->getWait() <= 100.0f) {
@@ -90,10 +141,10 @@ void BM_BattleSceneGameFrameSixAgainstFive(benchmark::State& state) {
             }
         }
         system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
-        engine::Director::shared().step(kFrame);
+        SceneBench::frame();
     }
     characters->release();
-    state.counters["phase"] = system->getPhase();
+    state.counters["enemies"] = static_cast<double>(system->getDataManager()->getEnemiesOfStage()->count());
 }
 BENCHMARK(BM_BattleSceneGameFrameSixAgainstFive)->Unit(benchmark::kMicrosecond);
 

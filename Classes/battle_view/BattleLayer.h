@@ -18,6 +18,8 @@
 namespace engine {
 enum class ControlEvent : unsigned;
 }
+class BattleDataManager;
+class BattleLayerManager;
 class BattleSystem;
 class ModalLayer;
 
@@ -68,8 +70,8 @@ public:
     virtual void createLayers();
     // Size, anchor, scale and visibility of the placeholder; position zero inside it.
     void copyLayerProperty(engine::Node* layer, engine::Node* placeholder);
-    // The loading screen, the four layers (taken off the screen) and the five placeholders
-    // are let go, in that order; a second call finds nothing.
+    // The loading screen, the four layers and a running talk (taken off the screen) and the
+    // five placeholders are let go, in that order; a second call finds nothing.
     void removeLayers() override;
     // True once setupForBattleStart has ended the battle (debug skip) or failed, so phase 3
     // does not request phase 4 over its request.
@@ -190,6 +192,9 @@ public:
 protected:
     // The battle system when there is one; never makes one.
     static BattleSystem* battle();
+    // Its data store and layer manager; null without one.
+    static BattleDataManager* dataManager();
+    static BattleLayerManager* layerManager();
     // Requests a phase of the running battle; nothing without one.
     static void requestPhase(int phase);
     // The scene this root was pushed on; null before.

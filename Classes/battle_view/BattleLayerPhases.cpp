@@ -19,28 +19,22 @@
 
 namespace {
 
-BattleDataManager* store() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getDataManager() : nullptr;
-}
-
-BattleLayerManager* layerManager() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getLayerManager() : nullptr;
-}
+BattleSystem* running() { return BattleSystem::existingSystem(); }
 
 int runningWave() {
-    BattleDataManager* data = store();
+    BattleSystem* system = running();
+    BattleDataManager* data = system ? system->getDataManager() : nullptr;
     return data ? data->getRunningBattleDataIndex() : 0;
 }
 
 bool keysPending() {
-    BattleLayerManager* manager = layerManager();
-    return manager && manager->isPlayingDirections();
+    BattleSystem* system = running();
+    return system && system->getLayerManager() && system->getLayerManager()->isPlayingDirections();
 }
 
 void resetKeys() {
-    if (BattleLayerManager* manager = layerManager()) manager->resetPlayingDirectionKeys();
+    BattleSystem* system = running();
+    if (system && system->getLayerManager()) system->getLayerManager()->resetPlayingDirectionKeys();
 }
 
 }  // namespace
@@ -167,7 +161,7 @@ void BattleLayer::updateBattleInitStart(float) {
 }
 
 void BattleLayer::updateBattleInitRun(float dt) {
-    BattleDataManager* data = store();
+    BattleDataManager* data = dataManager();
     if (!data) return;
     BattleDataSettingLayer* loading = getDataSettingLayer();
     if (data->getDataSettingPhase() != 3) {
@@ -322,7 +316,7 @@ void BattleLayer::updateBattleRecoverDropCollectInit(float) {
         stage->updateForDropItems();
     }
     if (BattlePartyStatusLayer* status = getPartyStatusLayer()) status->updateUnitStatusLayers();
-    if (BattleDataManager* data = store()) data->clearDropItem();
+    if (BattleDataManager* data = dataManager()) data->clearDropItem();
 }
 
 void BattleLayer::updateBattleRecoverDropCollectRun(float dt) { tickStageAndPartyStatus(dt); }
@@ -408,6 +402,9 @@ void BattleLayer::updateNextStage(float) {
 void BattleLayer::updateClearInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        // A debug skip whose result could not be stored comes here from the loading phases:
+        // its screen would swallow the overlay's taps.
+        dismissDataSettingLayer();
         if (BattleClearLayerForCCB* clear = BattleClearLayerForCCB::createFromCcbi()) {
             clear->setPosition(0.0f, 0.0f);
             addChild(clear, kResultZOrder);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "BattleSceneSupport.h"
+#include "app/framework/ModalLayer.h"
 #include "app/server/PostData.h"
+#include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleStageWinLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -40,8 +42,14 @@ protected:
                         }
                     }
                 }
+                ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr;
+                if (modal) {
+                    for (engine::Node* child : modal->getContentsNode()->getChildren()) {
+                        if (dynamic_cast<BattleAfterEffectLayer*>(child)) overlay = true;
+                    }
+                }
                 // The continue screen of a lost battle: the player surrenders.
-                if (ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr) {
+                if (modal) {
                     for (engine::Node* child : modal->getContentsNode()->getChildren()) {
                         auto* screen = dynamic_cast<BattleContinueLayer*>(child);
                         if (!screen || currentPhase() != BattleSystem::PHASE_CONTINUE) continue;
@@ -59,14 +67,6 @@ protected:
                 return false;
             },
             maxFrames);
-    }
-    static std::string postValue(const std::string& key) {
-        engine::PoolScope pool;
-        PostData* post = PostData::createWithLoadData();
-        auto* value = dynamic_cast<engine::StringValue*>(post->getPostDatas()->get(key));
-        std::string text = value ? value->value() : std::string();
-        delete post;
-        return text;
     }
 };
 
@@ -104,6 +104,19 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
 }
 
+TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {
+    startBattle(example("one_wave.json"));
+    step();
+    // New battle data arrived meanwhile: its system is not the scene's.
+    BattleSystem::Destroy();
+    unsigned fresh = BattleSystem::sharedSystem()->getGeneration();
+    EXPECT_NE(fresh, battleScene()->getBattleGeneration());
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+    step();
+    ASSERT_NE(BattleSystem::existingSystem(), nullptr);
+    EXPECT_EQ(BattleSystem::existingSystem()->getGeneration(), fresh);
+}
+
 TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
@@ -139,6 +152,18 @@ TEST_F(WholeBattle, ClearOverlayTapLeavesForTheWebHubWithTheResult) {
     EXPECT_EQ(postValue("result"), "1");
 }
 
+TEST_F(WholeBattle, StageWithAnAfterEffectShowsItAfterTheClearTap) {
+    std::string json = example("one_wave.json");
+    const std::string none = "\"battle_after_effect_id\": 0";
+    ASSERT_NE(json.find(none), std::string::npos);
+    json.replace(json.find(none), none.size(), "\"battle_after_effect_id\": 1");
+    startBattle(json);
+    ASSERT_TRUE(playToTheWebHub());
+    const std::vector<int> end = {53, 54, 63, 64, 67};
+    EXPECT_NE(std::search(phases.begin(), phases.end(), end.begin(), end.end()), phases.end()) << phaseList();
+    EXPECT_EQ(postValue("result"), "1");
+}
+
 TEST_F(WholeBattle, DefeatGivesUpAtTheContinueAndTheGameOverTapLeaves) {
     startBattle(example("weak_party.json"));
     ASSERT_TRUE(playToTheWebHub());
@@ -151,9 +176,8 @@ TEST_F(WholeBattle, DefeatGivesUpAtTheContinueAndTheGameOverTapLeaves) {
 TEST_F(WholeBattle, TalksRunBeforeTheFightAndGoAfterwards) {
     startBattle(example("weak_party.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_TALK_RUN));
-    // Held here: the root lets the talk go when it ends.
     engine::RefPtr<BattleTalkLayer> talk(root()->getTalkLayer());
-    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk.get(), nullptr);
     EXPECT_EQ(talk->getParent(), root());
     EXPECT_EQ(talk->getLocalZOrder(), BattleLayer::kTalkZOrder);
     int talkFrames = 0;

@@ -1,6 +1,5 @@
 #include "BattleSimulator.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,23 +18,15 @@
 #include "app/server/ServerBaseUrl.h"
 #include "app/data/SecretKeys.h"
 #include "app/data/VQJSON.h"
-#include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
-#include "battle/BattleLayerManager.h"
-#include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
-#include "battle/BattlePartyStatus.h"
-#include "battle/BattleRandom.h"
-#include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
-#include "battle/Character.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
-#include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
@@ -56,6 +47,10 @@ namespace {
 constexpr double kEpoch = 1700000000.0;
 
 BattleSystem* battle() { return BattleSystem::sharedSystem(); }
+
+// A scene change takes effect on the next frame; a battle scene that has not come by then
+// never will.
+constexpr long kFramesToBattleScene = 30;
 
 // The scenes the battle leaves for: the web hub and the title.
 constexpr int kCatchScenes[] = {scene_def::TITLE_SCENE, scene_def::WEB_SCENE};
@@ -256,7 +251,13 @@ bool BattleSimulator::step() {
             case Speed::Unset: break;
         }
     }
-    if (battleRunning_) ++frames_;
+    if (battleRunning_) {
+        ++frames_;
+    } else if (++framesBeforeBattle_ > kFramesToBattleScene) {
+        // The battle scene never came: nothing will play.
+        finished_ = true;
+        return false;
+    }
     hookLayerManager();
 
     const BattleAutoplay::Tap tap = autoplay_.step();
@@ -370,6 +371,7 @@ void BattleSimulator::resume() {
     BattleSystem::Destroy();
     SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
     battleRunning_ = false;
+    framesBeforeBattle_ = 0;
     hookedManager_ = nullptr;
     lastPhase_ = 0;
     finished_ = false;

@@ -101,6 +101,7 @@ private:
     bool battleRunning_ = false;  // the battle scene has come to run
     const void* hookedManager_ = nullptr;
     long frames_ = 0;  // from the battle scene's first frame
+    long framesBeforeBattle_ = 0;
     int lastPhase_ = 0;
     bool finished_ = false;
     int actions_ = 0;

@@ -35,27 +35,12 @@ BattleMenuLayer::~BattleMenuLayer() {
     engine::safeRelease(stageLabel_);
 }
 
-void BattleMenuLayer::onEnter() {
-    engine::Layer::onEnter();
-    // A page that enters again keeps its buttons: a second set-up would add a second leave
-    // button and a second action on every button.
-    if (configured_) return;
-    configured_ = true;
-    setupForLoadedCCB();
-}
-
 void BattleMenuLayer::setupForLoadedCCB() {
-    const engine::ControlEventMask upInside = engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE);
-    const int tags[] = {SETTING_TAG, HELP_TAG, GIVEUP_TAG};
-    engine::Button* buttons[] = {settingButton_, helpButton_, giveupButton_};
-    const char* names[] = {"settingButton", "helpButton", "giveupButton"};
-    for (int i = 0; i < 3; ++i) {
-        SOFT_ASSERT(buttons[i], std::string(names[i]) + " is missing");
-        if (!buttons[i]) continue;
-        buttons[i]->setTag(tags[i]);
-        buttons[i]->setTouchPriority(TOUCH_PRIORITY);
-        buttons[i]->addTarget(this, &BattleMenuLayer::actionOfButton, upInside);
-    }
+    const engine::ControlCallback action(this, &BattleMenuLayer::actionOfButton);
+    setupButtons({{settingButton_, "settingButton", SETTING_TAG},
+                  {helpButton_, "helpButton", HELP_TAG},
+                  {giveupButton_, "giveupButton", GIVEUP_TAG}},
+                 action);
     BattleSystem* system = BattleSystem::existingSystem();
     BattleDataManager* data = system ? system->getDataManager() : nullptr;
     BattleStageData* stage = data ? data->getStageData() : nullptr;
@@ -71,7 +56,7 @@ void BattleMenuLayer::setupForLoadedCCB() {
             leave->setAnchorPoint(engine::Vec2(0, 0));
             leave->setPosition(0, 0);
             leave->setPreferredSize(engine::Size(50, 50));
-            leave->addTarget(this, &BattleMenuLayer::actionOfButton, upInside);
+            leave->addTarget(action, engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
             addChild(leave);
             leaveButton_ = leave;
         }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/node/Layer.h"
-#include "engine/scenefile/MemberAssigner.h"
+#include "battle_view/BattlePausePage.h"
 #include "engine/scenefile/NodeLoader.h"
 
 namespace engine {
@@ -17,7 +16,7 @@ class BattlePausingLayer;
 // The pause overlay's root page, from "ccbi/battle/BattleMenuLayer.ccbi": sound settings
 // (tag 1), help (2), give up (3) and, in debug mode, a leave button (9999) that requests the
 // title. The chosen page goes to the overlay's changeLayer.
-class BattleMenuLayer : public engine::Layer, public engine::MemberAssigner {
+class BattleMenuLayer : public BattlePausePage {
 public:
     static constexpr const char* kClassName = "BattleMenuLayer";
     static constexpr const char* kFile = "ccbi/battle/BattleMenuLayer.ccbi";
@@ -25,7 +24,6 @@ public:
     static constexpr int HELP_TAG = 2;
     static constexpr int GIVEUP_TAG = 3;
     static constexpr int LEAVE_TAG = 9999;
-    static constexpr int TOUCH_PRIORITY = -148;
 
     static BattleMenuLayer* create();
     // Null when the file cannot be read or its root is of another class.
@@ -46,12 +44,10 @@ public:
     void setButtonActionDelegate(BattlePausingLayer* pausingLayer) { delegate_ = pausingLayer; }
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
 
-    // Configures the page on its first enter only.
-    void onEnter() override;
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
 
 protected:
-    void setupForLoadedCCB();
+    void setupForLoadedCCB() override;
 
 private:
     BattlePausingLayer* delegate_ = nullptr;
@@ -60,7 +56,6 @@ private:
     engine::Button* giveupButton_ = nullptr;
     engine::BitmapFontLabel* stageLabel_ = nullptr;
     engine::Button* leaveButton_ = nullptr;  // a child
-    bool configured_ = false;
 };
 
 class BattleMenuLayerLoader : public engine::NodeLoaderFor<BattleMenuLayer> {

@@ -29,25 +29,12 @@ SettingLayer::~SettingLayer() {
     engine::safeRelease(seTitleLabel_);
 }
 
-void SettingLayer::onEnter() {
-    engine::Layer::onEnter();
-    // A page that enters again keeps its buttons and their one action each.
-    if (configured_) return;
-    configured_ = true;
-    setupForLoadedCCB();
-}
-
 void SettingLayer::setupForLoadedCCB() {
-    const int tags[] = {BGM_ON_TAG, BGM_OFF_TAG, SE_ON_TAG, SE_OFF_TAG};
-    engine::Button* buttons[] = {bgmOnButton_, bgmOffButton_, seOnButton_, seOffButton_};
-    const char* names[] = {"bgmONButton", "bgmOFFButton", "seONButton", "seOFFButton"};
-    for (int i = 0; i < 4; ++i) {
-        SOFT_ASSERT(buttons[i], std::string(names[i]) + " is missing");
-        if (!buttons[i]) continue;
-        buttons[i]->setTag(tags[i]);
-        buttons[i]->setTouchPriority(TOUCH_PRIORITY);
-        buttons[i]->addTarget(this, &SettingLayer::actionOfButton, engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
-    }
+    setupButtons({{bgmOnButton_, "bgmONButton", BGM_ON_TAG},
+                  {bgmOffButton_, "bgmOFFButton", BGM_OFF_TAG},
+                  {seOnButton_, "seONButton", SE_ON_TAG},
+                  {seOffButton_, "seOFFButton", SE_OFF_TAG}},
+                 engine::ControlCallback(this, &SettingLayer::actionOfButton));
     bgmOn_ = GameSettings::getFloat(GameSettings::BGM_VOLUME) > 0.0f;
     seOn_ = GameSettings::getFloat(GameSettings::SE_VOLUME) > 0.0f;
     updateButtons();

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/node/Layer.h"
-#include "engine/scenefile/MemberAssigner.h"
+#include "battle_view/BattlePausePage.h"
 #include "engine/scenefile/NodeLoader.h"
 
 namespace engine {
@@ -14,7 +13,7 @@ enum class ControlEvent : unsigned;
 
 // The pause overlay's sound page, from "ccbi/battle/SettingLayer.ccbi": music and effects
 // each on (volume 1.0) or off (0.0), stored, flushed and applied at once.
-class SettingLayer : public engine::Layer, public engine::MemberAssigner {
+class SettingLayer : public BattlePausePage {
 public:
     static constexpr const char* kClassName = "SettingLayer";
     static constexpr const char* kFile = "ccbi/battle/SettingLayer.ccbi";
@@ -22,7 +21,6 @@ public:
     static constexpr int BGM_OFF_TAG = 2;
     static constexpr int SE_ON_TAG = 3;
     static constexpr int SE_OFF_TAG = 4;
-    static constexpr int TOUCH_PRIORITY = -148;
 
     static SettingLayer* create();
     // Null when the file cannot be read or its root is of another class.
@@ -42,12 +40,10 @@ public:
     void updateButtons();
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
 
-    // Configures the page on its first enter only.
-    void onEnter() override;
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
 
 protected:
-    void setupForLoadedCCB();
+    void setupForLoadedCCB() override;
 
 private:
     engine::Button* bgmOnButton_ = nullptr;  // bound from the file; retained
@@ -58,7 +54,6 @@ private:
     engine::BitmapFontLabel* seTitleLabel_ = nullptr;
     bool bgmOn_ = false;
     bool seOn_ = false;
-    bool configured_ = false;
 };
 
 class SettingLayerLoader : public engine::NodeLoaderFor<SettingLayer> {

@@ -401,7 +401,9 @@ TEST_F(PauseOverlayTest, AMenuMemberMissingOrOfAnotherKindIsLoggedAndSkipped) {
     for (const auto& line : engine::Log::lines()) {
         if (line.text.find("Assert failed:") == std::string::npos) continue;
         ++asserts;
-        EXPECT_NE(line.text.find("battle_view/BattleMenuLayer"), std::string::npos) << line.text;
+        EXPECT_TRUE(line.text.find("battle_view/BattleMenuLayer") != std::string::npos ||
+                    line.text.find("battle_view/BattlePausePage") != std::string::npos)
+            << line.text;
     }
     EXPECT_EQ(asserts, 4) << "the wrong kind, then three missing members";
     ASSERT_NE(m->getGiveupButton(), nullptr);

@@ -131,6 +131,15 @@ protected:
         screen->getHealFinishButton()->sendActionsForControlEvents(kUpInside);
         engine::TimelinePlayer::of(screen)->completeNow("heal_finish");
     }
+    // The screen shown, its continue confirmed and answered with the reply.
+    BattleContinueLayer* answeredWith(const std::string& reply) {
+        answer("vvv/con", reply);
+        BattleContinueLayer* screen = show();
+        if (!screen) return nullptr;
+        confirmHeal(screen);
+        frame(2);
+        return screen;
+    }
     std::vector<engine::RecordedHttpRequest> continues() const {
         std::vector<engine::RecordedHttpRequest> found;
         for (const auto& r : transport->requests())
@@ -306,11 +315,8 @@ TEST_F(ContinueScreenTest, EachReplyOfTheContinueGetsItsAnswer) {
 }
 
 TEST_F(ContinueScreenTest, TheConfirmingAlertsSecondButtonGoesBackToTheHealQuestion) {
-    answer("vvv/con", R"({"result":1})");
-    BattleContinueLayer* screen = show();
+    BattleContinueLayer* screen = answeredWith(R"({"result":1})");
     ASSERT_NE(screen, nullptr);
-    confirmHeal(screen);
-    frame(2);
     const auto alerts = alertsIn(screen);
     ASSERT_EQ(alerts.size(), 1u);
     pressClose(alerts[0]);
@@ -321,11 +327,8 @@ TEST_F(ContinueScreenTest, TheConfirmingAlertsSecondButtonGoesBackToTheHealQuest
 }
 
 TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
-    answer("vvv/con", R"({"error_cd":999996})");
-    BattleContinueLayer* screen = show();
+    BattleContinueLayer* screen = answeredWith(R"({"error_cd":999996})");
     ASSERT_NE(screen, nullptr);
-    confirmHeal(screen);
-    frame(2);
     const auto alerts = alertsIn(screen);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->getCloseItem(), nullptr);
@@ -337,11 +340,8 @@ TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
 }
 
 TEST_F(ContinueScreenTest, MaintenanceHandsTheReplyToTheMaintenanceScene) {
-    answer("vvv/con", R"({"error_cd":999998,"message":"back soon"})");
-    BattleContinueLayer* screen = show();
+    BattleContinueLayer* screen = answeredWith(R"({"error_cd":999998,"message":"back soon"})");
     ASSERT_NE(screen, nullptr);
-    confirmHeal(screen);
-    frame(2);
     EXPECT_EQ(lastSceneRequest(), scene_def::MAINTENANCE_SCENE);
     ASSERT_NE(MaintenanceScene::getDownloadJsonList(), nullptr);
     EXPECT_EQ(MaintenanceScene::getDownloadJsonList()->getStringByKey("message", ""), "back soon");

@@ -23,14 +23,20 @@ inline engine::Vec2 centreOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-// The first node of class T under root (root included), depth first in child order.
+// The first node of class T under root (root included) that the test keeps, depth first in
+// child order; a T refused stops the search below it.
+template <class T, class Keep>
+T* findUnder(engine::Node* root, const Keep& keep) {
+    if (!root) return nullptr;
+    if (auto* found = dynamic_cast<T*>(root)) return keep(found) ? found : nullptr;
+    for (engine::Node* child : root->getChildren())
+        if (T* found = findUnder<T>(child, keep)) return found;
+    return nullptr;
+}
+
 template <class T>
 T* findUnder(engine::Node* root) {
-    if (!root) return nullptr;
-    if (auto* found = dynamic_cast<T*>(root)) return found;
-    for (engine::Node* child : root->getChildren())
-        if (T* found = findUnder<T>(child)) return found;
-    return nullptr;
+    return findUnder<T>(root, [](const T*) { return true; });
 }
 
 }  // namespace autoplay

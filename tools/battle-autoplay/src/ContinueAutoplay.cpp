@@ -8,19 +8,6 @@
 #include "engine/ui/Button.h"
 #include "result/BattleContinueLayer.h"
 
-namespace {
-
-// Depth first, skipping the pause menu's confirmation.
-BattleContinueLayer* continueScreenUnder(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* screen = dynamic_cast<BattleContinueLayer*>(node)) return screen->isGiveupMode() ? nullptr : screen;
-    for (engine::Node* child : node->getChildren())
-        if (BattleContinueLayer* found = continueScreenUnder(child)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
 bool ContinueAutoplay::readChoice(const std::string& text, Choice* choice) {
     if (text == "heal") {
         *choice = HEAL;
@@ -33,7 +20,9 @@ bool ContinueAutoplay::readChoice(const std::string& text, Choice* choice) {
 }
 
 BattleContinueLayer* ContinueAutoplay::screenOnStage() {
-    BattleContinueLayer* screen = continueScreenUnder(engine::Director::shared().runningScene());
+    // The pause menu's confirmation is the same screen in give-up mode.
+    BattleContinueLayer* screen = autoplay::findUnder<BattleContinueLayer>(
+        engine::Director::shared().runningScene(), [](const BattleContinueLayer* s) { return !s->isGiveupMode(); });
     return autoplay::isShown(screen) ? screen : nullptr;
 }
 

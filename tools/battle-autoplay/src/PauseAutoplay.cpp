@@ -12,19 +12,6 @@
 #include "engine/ui/Button.h"
 #include "result/BattleContinueLayer.h"
 
-namespace {
-
-// The pause menu's give-up confirmation on stage, or null.
-BattleContinueLayer* confirmationUnder(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* screen = dynamic_cast<BattleContinueLayer*>(node)) return screen->isGiveupMode() ? screen : nullptr;
-    for (engine::Node* child : node->getChildren())
-        if (BattleContinueLayer* found = confirmationUnder(child)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
 PauseAutoplay::Tap PauseAutoplay::step() {
     Tap tap;
     BattleSystem* system = BattleSystem::existingSystem();
@@ -48,7 +35,8 @@ PauseAutoplay::Tap PauseAutoplay::step() {
         auto* controller = autoplay::findUnder<BattleProgressController>(scene);
         button = controller ? controller->getStopButton() : nullptr;
         tap.what = "stop";
-    } else if (BattleContinueLayer* confirm = confirmationUnder(overlay)) {
+    } else if (BattleContinueLayer* confirm = autoplay::findUnder<BattleContinueLayer>(
+                   overlay, [](const BattleContinueLayer* s) { return s->isGiveupMode(); })) {
         button = confirm->getSurrenderButton();
         tap.what = "pressToSurrender";
     } else {

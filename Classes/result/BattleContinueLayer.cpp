@@ -211,13 +211,14 @@ void BattleContinueLayer::pressToSurrender(engine::RefObject* sender, engine::Co
 void BattleContinueLayer::pressToGiveup(engine::RefObject* sender, engine::ControlEvent) {
     engine::RetainGuard self(this);
     engine::RetainGuard keepSender(sender);
-    if (!delegate_) return;
     // The result post reads the flag: a given-up party posts no HP left.
-    if (BattleSystem* system = BattleSystem::existingSystem()) {
-        if (BattleDataManager* data = system->getDataManager()) data->setGiveUpFlag(true);
+    if (delegate_) {
+        if (BattleSystem* system = BattleSystem::existingSystem()) {
+            if (BattleDataManager* data = system->getDataManager()) data->setGiveUpFlag(true);
+        }
     }
     playSound(kDecideSound);
-    delegate_->giveup();
+    if (delegate_) delegate_->giveup();
 }
 
 void BattleContinueLayer::pressToGiveupCancel(engine::RefObject* sender, engine::ControlEvent) {

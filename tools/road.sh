@@ -89,9 +89,15 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
-elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ] || [ "$ROAD" = giveup ] || [ "$ROAD" = continue ]; then
+elif [ "$ROAD" = battle ]; then
   # A whole battle: minutes of game time.
-  EXPECT=(--max-frames 12000)
+  EXPECT=(--expect-battle clear --max-frames 12000)
+elif [ "$ROAD" = defeat ]; then
+  EXPECT=(--expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = giveup ]; then
+  EXPECT=(--give-up-after 2 --expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = continue ]; then
+  EXPECT=(--continue heal --expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -136,7 +142,7 @@ if [ -n "$ACCOUNT" ]; then
   TOKEN_ARGS=(--token-file "$WORK/token")
 fi
 
-echo "== road $ROAD: local game server on $ADDRESS (account ${ACCOUNT:-none})"
+echo "== road $ROAD: local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

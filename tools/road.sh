@@ -42,6 +42,10 @@
 #                ./run.sh plays it by default
 #   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
 #                posted, the quest result and the home page (--expect-battle gameover)
+#   giveup       (account "fighter") after the second action the battle is paused and given
+#                up through the pause menu (--give-up-after 2): result 9 with no party HP
+#   continue     (account "fallen") the lost battle's continue is bought ("vvv/con",
+#                --continue heal), the party revives and loses again with no second offer
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -81,8 +85,8 @@ case "$ROAD" in
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
   commandtest | bosscases) ACCOUNT=devtools ;;
-  battle) ACCOUNT=fighter ;;
-  defeat) ACCOUNT=fallen ;;
+  battle | giveup) ACCOUNT=fighter ;;
+  defeat | continue) ACCOUNT=fallen ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -98,6 +102,10 @@ elif [ "$ROAD" = battle ]; then
   EXPECT=(--expect-battle clear --max-frames 12000)
 elif [ "$ROAD" = defeat ]; then
   EXPECT=(--expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = giveup ]; then
+  EXPECT=(--give-up-after 2 --expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = continue ]; then
+  EXPECT=(--continue heal --expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do

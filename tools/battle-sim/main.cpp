@@ -16,7 +16,8 @@ namespace {
 
 const char* const kUsage =
     "usage: battle-sim BATTLE.json|--case ID [--seed N] [--dt SECONDS] [--speed normal|fast|slow] [--max-frames N]\n"
-    "                  [--continue never|always] [--command-policy highest|attack] [--assets DIR] [--trace]\n";
+    "                  [--continue never|always] [--continue-code N] [--command-policy highest|attack]\n"
+    "                  [--assets DIR] [--trace]\n";
 
 bool parseLong(const char* text, long& out) {
     char* end = nullptr;
@@ -78,6 +79,12 @@ int main(int argc, char** argv) {
             if (s == "never") options.continues = BattleSimulator::Continue::Never;
             else if (s == "always") options.continues = BattleSimulator::Continue::Always;
             else return usage("--continue needs never or always");
+        } else if (arg == "--continue-code") {
+            long code = 0;
+            if (!value(v) || !parseLong(v, code) || code < 0 || code > 999999) {
+                return usage("--continue-code needs an error code, 0 to 999999");
+            }
+            options.continueCode = static_cast<int>(code);
         } else if (arg == "--command-policy") {
             if (!value(v) || !BattleCommandChooser::policyByName(v, options.commandPolicy)) {
                 return usage("--command-policy needs highest or attack");

@@ -69,6 +69,10 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--open-scene", "0"},
         {"--open-scene", "43"},
         {"--open-scene", "title"},
+        {"--give-up-after", "0"},
+        {"--give-up-after", "10000"},
+        {"--give-up-after"},
+        {"--continue", "always"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -105,6 +109,12 @@ TEST(HostOptions, BattleOptionsAreRead) {
     ASSERT_TRUE(parse({}, plain, &error));
     EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
     EXPECT_TRUE(plain.commandPolicy.empty());
+    EXPECT_EQ(plain.giveUpAfter, -1);
+    EXPECT_TRUE(plain.continueChoice.empty());  // the road file's, else surrender
+    HostOptions giveUp;
+    ASSERT_TRUE(parse({"--give-up-after", "2", "--continue", "heal"}, giveUp, &error)) << error;
+    EXPECT_EQ(giveUp.giveUpAfter, 2);
+    EXPECT_EQ(giveUp.continueChoice, "heal");
 }
 
 TEST(HostOptions, SettingsAndTheOpenedSceneAreRead) {

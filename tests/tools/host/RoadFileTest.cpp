@@ -108,15 +108,18 @@ const BadLine kBadLines[] = {
     {"expect scenes 1,two", "bad.txt:2: expected a list of scene ids (1,2,3), found \"1,two\""},
     {"expect end-alert boom", "bad.txt:2: expected an alert kind (store, retry, code, contact, other), found \"boom\""},
     {"expect end-alert store", "bad.txt:2: expected an end on a page or on an alert, not both, found \"expect end-alert store\""},
-    {"battle seed", "bad.txt:2: expected battle policy highest|attack, battle seed N or battle suspend-at-phase N, "
-                    "found \"battle seed\""},
+    {"battle seed", "bad.txt:2: expected battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N "
+                    "or battle continue heal|surrender, found \"battle seed\""},
     {"battle seed 4294967296", "bad.txt:2: expected a seed (0 to 4294967295), found \"4294967296\""},
     {"battle seed -1", "bad.txt:2: expected a seed (0 to 4294967295), found \"-1\""},
     {"battle policy random", "bad.txt:2: expected a command policy (highest, attack), found \"random\""},
     {"battle suspend-at-phase 73", "bad.txt:2: expected a battle phase (1 to 72), found \"73\""},
     {"battle suspend-at-phase 0", "bad.txt:2: expected a battle phase (1 to 72), found \"0\""},
-    {"battle speed fast", "bad.txt:2: expected battle policy highest|attack, battle seed N or battle suspend-at-phase N, "
-                          "found \"battle speed fast\""},
+    {"battle speed fast", "bad.txt:2: expected battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N "
+                    "or battle continue heal|surrender, found \"battle speed fast\""},
+    {"battle give-up-after 0", "bad.txt:2: expected a number of actions (1 to 9999), found \"0\""},
+    {"battle give-up-after x", "bad.txt:2: expected a number of actions (1 to 9999), found \"x\""},
+    {"battle continue always", "bad.txt:2: expected a continue answer (heal, surrender), found \"always\""},
     {"expect battle won", "bad.txt:2: expected a battle outcome (clear, gameover, draw), found \"won\""},
 };
 
@@ -148,6 +151,16 @@ TEST(RoadFile, BattleLinesSetThePolicySeedSuspendAndOutcome) {
     ASSERT_TRUE(RoadFile::parse("3 wait\n", "p.txt", &plain, &error)) << error;
     EXPECT_EQ(plain.battleSeed, -1);  // the battle seeds itself
     EXPECT_EQ(plain.suspendAtPhase, -1);
+    EXPECT_EQ(plain.giveUpAfter, -1);
+    EXPECT_TRUE(plain.continueChoice.empty());
+}
+
+TEST(RoadFile, BattleLinesGiveUpAfterActionsAndAnswerTheContinue) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("battle give-up-after 2\nbattle continue heal\n", "g.txt", &script, &error)) << error;
+    EXPECT_EQ(script.giveUpAfter, 2);
+    EXPECT_EQ(script.continueChoice, "heal");
 }
 
 TEST(RoadFile, MissingFileIsNamed) {

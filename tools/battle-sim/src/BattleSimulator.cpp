@@ -13,7 +13,9 @@
 #include "app/framework/VQScene.h"
 #include "app/data/VQFileUtils.h"
 #include "app/data/GameSettings.h"
+#include "app/server/Base64.h"
 #include "app/server/PostData.h"
+#include "app/server/ServerBaseUrl.h"
 #include "app/data/SecretKeys.h"
 #include "app/data/VQJSON.h"
 #include "battle/BattleCharacter.h"
@@ -21,7 +23,6 @@
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleCharacterDropItemLayer.h"
-#include "battle_view/BattleContinueStandIn.h"
 #include "battle/BattleStageData.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
@@ -31,6 +32,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -38,6 +40,7 @@
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
+#include "engine/testing/ScriptedTransport.h"
 
 using Phase = BattleSystem::Phase;
 
@@ -181,7 +184,16 @@ BattleSimulator::BattleSimulator(const Options& options)
     }
     BattleManagerFactory::install(factory_.get());
     BattleSkeletonStaging::installShared();
-    BattleContinueStandIn::setGrantsContinue(options_.continues == Continue::Always && options_.maxContinues != 0);
+    // The continue screen is answered by the player; its request by a scripted server.
+    autoplay_.setContinueChoice(options_.continues == Continue::Always && options_.maxContinues != 0
+                                    ? ContinueAutoplay::HEAL
+                                    : ContinueAutoplay::SURRENDER);
+    server_ = std::make_shared<engine::ScriptedTransport>();
+    server_->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
+                engine::ScriptedReply::respond(
+                    200, base64EncodeText("{\"error_cd\":" + std::to_string(options_.continueCode) + "}")));
+    savedTransport_ = engine::HttpClient::shared().transport();
+    engine::HttpClient::shared().setTransport(server_);
     SceneManager* scenes = SceneManager::sharedManager();
     BattleScene::registerScenes(scenes);
     for (int id : kCatchScenes) scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
@@ -209,8 +221,9 @@ BattleSimulator::~BattleSimulator() {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->unregisterScene(scene_def::BATTLE_SCENE);
     for (int id : kCatchScenes) scenes->unregisterScene(id);
-    BattleContinueStandIn::setGrantsContinue(false);
     BattleCharacterDropItemLayer::setDropObserver(nullptr);
+    engine::HttpClient::shared().waitIdle();
+    engine::HttpClient::shared().setTransport(savedTransport_);
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
@@ -289,6 +302,9 @@ bool BattleSimulator::step() {
     }
     engine::PoolScope pool;
     engine::Clock::advance(options_.dt);
+    // A reply is delivered on the frame after its request went out, never on whichever
+    // frame the worker happens to finish.
+    engine::HttpClient::shared().waitIdle();
     engine::Director& director = engine::Director::shared();
     director.step(options_.dt);
     engine::Scene* running = director.runningScene();
@@ -321,6 +337,10 @@ bool BattleSimulator::step() {
         trace(line);
     } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
         trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
     }
     observePhase();
     observeCounters();
@@ -386,9 +406,9 @@ void BattleSimulator::observePhase() {
         case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
         case Phase::PHASE_RESURRECTION_INIT:
             ++continues_;
-            // The continue stand-in grants while its switch is on.
+            // The player buys continues up to the limit, then surrenders.
             if (options_.maxContinues >= 0 && continues_ >= options_.maxContinues)
-                BattleContinueStandIn::setGrantsContinue(false);
+                autoplay_.setContinueChoice(ContinueAutoplay::SURRENDER);
             break;
         default: break;
     }

@@ -10,7 +10,10 @@
 namespace host {
 
 BattleWatcher::BattleWatcher(Settings settings, std::function<void(const std::string&)> trace)
-    : settings_(settings), trace_(std::move(trace)), autoplay_(settings.policy) {}
+    : settings_(settings), trace_(std::move(trace)), autoplay_(settings.policy) {
+    autoplay_.setContinueChoice(settings.continueChoice);
+    autoplay_.setGiveUpAfter(settings.giveUpAfter);
+}
 
 namespace {
 
@@ -40,6 +43,10 @@ void BattleWatcher::afterFrame(int sceneId) {
         trace_(line.str());
     } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
         trace_("battle tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::PAUSE || tap.kind == BattleAutoplay::Tap::CONTINUE) {
+        std::ostringstream line;
+        line << "battle tap " << tap.control << " at (" << tap.point.x << ", " << tap.point.y << ")";
+        trace_(line.str());
     }
     if (BattleSystem* system = BattleSystem::existingSystem()) observePhase(system->getPhase());
 }
@@ -64,6 +71,9 @@ void BattleWatcher::observePhase(int phase) {
         case BattleSystem::PHASE_GAME_OVER_INIT:
             outcome_ = "gameover";
             trace_("battle game over");
+            break;
+        case BattleSystem::PHASE_RESURRECTION_INIT:
+            trace_("battle revived");
             break;
         case BattleSystem::PHASE_DRAW_INIT:
             outcome_ = "draw";

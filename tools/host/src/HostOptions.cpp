@@ -59,6 +59,13 @@ bool HostOptions::readPhase(const std::string& text, int* phase) {
     return true;
 }
 
+bool HostOptions::readActionCount(const std::string& text, int* count) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, value) || value < 1 || value > 9999) return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
@@ -114,6 +121,13 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
         } else if (arg == "--suspend-at-phase") {
             if (!take()) return needs();
             if (!readPhase(value, &suspendAtPhase)) return fail("--suspend-at-phase is a battle phase, 1 to 72");
+        } else if (arg == "--give-up-after") {
+            if (!take()) return needs();
+            if (!readActionCount(value, &giveUpAfter)) return fail("--give-up-after is a number of actions, 1 to 9999");
+        } else if (arg == "--continue") {
+            if (!take()) return needs();
+            if (value != "heal" && value != "surrender") return fail("--continue is heal or surrender");
+            continueChoice = value;
         } else if (arg == "--expect-battle") {
             if (!take()) return needs();
             if (!isBattleOutcome(value)) return fail("--expect-battle is clear, gameover or draw");
@@ -205,6 +219,8 @@ std::string HostOptions::usage() {
            "  --battle-seed N     seeds the battle's draws as battle-sim --seed N does (0 to 4294967295)\n"
            "  --suspend-at-phase N  at the battle's phase N the game goes to the background (its quick save),\n"
            "                      then the host ends as a killed process would\n"
+           "  --give-up-after N   after the Nth played action: the stop button, the menu's give-up, surrender\n"
+           "  --continue C        the continue screen of a lost battle: heal (buys a continue) or surrender (the default)\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

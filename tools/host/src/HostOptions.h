@@ -32,6 +32,8 @@ struct HostOptions {
     std::string commandPolicy;   // --command-policy highest|attack
     long battleSeed = -1;        // --battle-seed N: the battle's draws seeded as the simulator seeds them
     int suspendAtPhase = -1;     // --suspend-at-phase N: to the background at that phase, then killed
+    int giveUpAfter = -1;        // --give-up-after N: gives up through the pause menu after N actions
+    std::string continueChoice;  // --continue heal|surrender: the continue screen's answer
 
     // The road's script; the host exits 0 only when the road ends as these say.
     std::vector<int> expectScenes;          // --expect-scenes 1,2,3
@@ -54,6 +56,8 @@ struct HostOptions {
     // The battle seed (0 to 4294967295) and a phase (1 to 72).
     static bool readBattleSeed(const std::string& text, long* seed);
     static bool readPhase(const std::string& text, int* phase);
+    // A number of played actions, 1 to 9999.
+    static bool readActionCount(const std::string& text, int* count);
 };
 
 }  // namespace host

@@ -127,6 +127,8 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
     if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
     if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
+    if (options_.giveUpAfter < 0) options_.giveUpAfter = script.giveUpAfter;
+    if (options_.continueChoice.empty()) options_.continueChoice = script.continueChoice;
     const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
     road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
     return true;
@@ -141,6 +143,8 @@ bool RoadPlayer::setUp(std::string* error) {
     }
     battle.seed = options_.battleSeed;
     battle.suspendAtPhase = options_.suspendAtPhase;
+    battle.giveUpAfter = options_.giveUpAfter;
+    if (!options_.continueChoice.empty()) ContinueAutoplay::readChoice(options_.continueChoice, &battle.continueChoice);
     battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);

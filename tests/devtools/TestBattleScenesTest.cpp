@@ -32,9 +32,11 @@
 #include "devtools/TestBattleUnit.h"
 #include "devtools/TestCommandPicker.h"
 #include "engine/core/RefArray.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/node/ColorLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/ScriptedTransport.h"
@@ -42,6 +44,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Switch.h"
 #include "engine/ui/TableView.h"
@@ -438,6 +441,71 @@ TEST_F(GaugeTest, APanelWithoutItsCharactersShowsDashesAndActsOnNothing) {
     EXPECT_EQ(panel->getATSpeedRateLabel()->getString(), "AT Rate : 0.000500\n (def: 0.000500)");
 }
 
+// Where the panel puts each control, top down from the panel's height.
+TEST_F(GaugeTest, PanelLaysItsControlsOutTopDown) {
+    TestBattleATLayer* panel = TestBattleATLayer::create();
+    engine::RetainGuard keep(panel);
+    const float w = 640;
+    const float h = 500;
+    panel->setContentSize(engine::Size(w, h));
+    panel->initSubLayers();
+    const float scale = engine::Director::shared().windowSize().width / 640;
+
+    struct Label { engine::TextLabel* label; float x; float y; const char* text; };
+    for (const Label& l : {Label{panel->getUnitAgilityLabel(), w / 4, h - 30, "Unit AGI"},
+                           Label{panel->getEnemyAgilityLabel(), 3 * w / 4, h - 30, "Enemy AGI"},
+                           Label{panel->getUnitWaitLabel(), w / 4, h - 60, "Unit Wait"},
+                           Label{panel->getEnemyWaitLabel(), 3 * w / 4, h - 60, "Enemy Wait"},
+                           Label{panel->getUnitProgressLabel(), w / 4, h - 120, "Unit Prog"},
+                           Label{panel->getEnemyProgressLabel(), 3 * w / 4, h - 120, "Enemy Prog"},
+                           Label{panel->getATSpeedRateLabel(), w / 2, h - 320, "AT Speed : 0.000500"}}) {
+        SCOPED_TRACE(l.text);
+        ASSERT_NE(l.label, nullptr);
+        EXPECT_EQ(l.label->getString(), l.text);
+        EXPECT_EQ(l.label->getFontName(), "Helvetica-Bold");
+        EXPECT_FLOAT_EQ(l.label->getFontSize(), 16 * scale);
+        EXPECT_FLOAT_EQ(l.label->getPosition().x, l.x);
+        EXPECT_FLOAT_EQ(l.label->getPosition().y, l.y);
+    }
+
+    struct Slider { int tag; float x; float y; float min; float max; };
+    for (const Slider& s : {Slider{100, w / 4, h - 190, -3000, 150}, Slider{101, 3 * w / 4, h - 190, -3000, 150},
+                            Slider{102, w / 2, h - 370, 0.00001f, 0.01f}}) {
+        SCOPED_TRACE(s.tag);
+        auto* slider = dynamic_cast<engine::Slider*>(panel->getChildByTag(s.tag));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->getPosition().x, s.x);
+        EXPECT_FLOAT_EQ(slider->getPosition().y, s.y);
+        EXPECT_FLOAT_EQ(slider->getMinimumValue(), s.min);
+        EXPECT_FLOAT_EQ(slider->getMaximumValue(), s.max);
+    }
+    EXPECT_EQ(panel->getUnitAgilitySlider(), panel->getChildByTag(100));
+    EXPECT_EQ(panel->getEnemyAgilitySlider(), panel->getChildByTag(101));
+    EXPECT_EQ(panel->getATSpeedRateSlider(), panel->getChildByTag(102));
+
+    struct Button { int tag; const char* title; float x; float y; float width; float height; };
+    for (const Button& b : {Button{103, "+10", w / 8, h - 240, 100, 50}, Button{104, "-10", 3 * w / 8, h - 240, 100, 50},
+                            Button{105, "+10", 5 * w / 8, h - 240, 100, 50}, Button{106, "-10", 7 * w / 8, h - 240, 100, 50},
+                            Button{107, "Wait Reset", w / 4, h - 430, 140, 60},
+                            Button{108, "Buff +50", w / 2, h - 430, 140, 60},
+                            Button{109, "Buff -50", 3 * w / 4, h - 430, 140, 60}}) {
+        SCOPED_TRACE(b.title);
+        engine::Button* control = button(panel, b.tag);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getTitleForState(engine::Control::State::NORMAL), b.title);
+        EXPECT_FLOAT_EQ(control->getPosition().x, b.x);
+        EXPECT_FLOAT_EQ(control->getPosition().y, b.y);
+        EXPECT_FLOAT_EQ(control->getPreferredSize().width, b.width);
+        EXPECT_FLOAT_EQ(control->getPreferredSize().height, b.height);
+    }
+
+    engine::ColorLayer* background = findUnder<engine::ColorLayer>(panel);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getRgba().a, 225);
+    EXPECT_FLOAT_EQ(background->getContentSize().width, w);
+    EXPECT_FLOAT_EQ(background->getContentSize().height, h);
+}
+
 // --- The background test
 
 class BackgroundTest : public TestBattleScenes {
@@ -522,6 +590,89 @@ TEST_F(BackgroundTest, PlaySpeedButtonNamesTheNextSpeed) {
         ASSERT_TRUE(frameUntil([] { return running<battlescene::CatchScene>() != nullptr; }, 20));
         EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f) << "the battle scene's exit";
     }
+}
+
+TEST_F(BackgroundTest, ControlsSitWhereTheRootLayerLendsThemRoomAndTakeTheirPriorities) {
+    TestBattleBGLayer* layer = openLayer();
+    ASSERT_NE(layer, nullptr);
+    engine::RefPtr<BattleLayer> root = BattleLayer::createFromCcbi();
+    ASSERT_NE(root, nullptr);
+    const engine::Size size = layer->getContentSize();
+    EXPECT_FLOAT_EQ(size.width, root->getContentSize().width);
+    EXPECT_FLOAT_EQ(size.height, root->getContentSize().height);
+
+    BattleBGLayer* bg = layer->getBattleBGLayer();
+    EXPECT_FLOAT_EQ(bg->getPosition().y, root->getStagePlaceholder()->getPosition().y);
+    EXPECT_FLOAT_EQ(bg->getContentSize().height, root->getStagePlaceholder()->getContentSize().height);
+    engine::Sprite* header = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            sprite && sprite->getTexture() && sprite->getTexture()->path().find("images/battle/battle-haeder.png") != std::string::npos)
+            header = sprite;
+    ASSERT_NE(header, nullptr);
+    EXPECT_FLOAT_EQ(header->getPosition().x, root->getATPlaceholder()->getPosition().x + 320);
+    EXPECT_FLOAT_EQ(header->getPosition().y, root->getATPlaceholder()->getPosition().y + 20);
+    EXPECT_FLOAT_EQ(layer->getScrollView()->getViewSize().height,
+                    root->getPartyStatusPlaceholder()->getContentSize().height);
+
+    // The switches and the slider above the scroll view, the buttons and the entry panel at the default.
+    struct Control { engine::Layer* control; int tag; int priority; };
+    for (const Control& c : {Control{layer->getScrollSwitch(), 100, -138}, Control{layer->getDirectionSwitch(), 101, -138},
+                             Control{layer->getSpeedSlider(), 103, -138},
+                             Control{dynamic_cast<engine::Layer*>(layer->getChildByTag(105)), 105, 0},
+                             Control{dynamic_cast<engine::Layer*>(layer->getChildByTag(107)), 107, 0},
+                             Control{layer->getTextEditBox(), 102, 0},
+                             Control{layer->getTextEditBox()->getEditBox(), 102, 0}}) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control->getTouchPriority(), c.priority);
+    }
+    EXPECT_EQ(layer->getTextEditBox()->getTag(), 102);
+    EXPECT_EQ(layer->getSpeedLabel()->getTag(), 104);
+
+    // "Fast Mode" in the bottom right corner, 10 from both edges; "Back" bottom left.
+    auto* fast = dynamic_cast<engine::Button*>(layer->getChildByTag(105));
+    const engine::Vec2 anchor = fast->getAnchorPoint();
+    const engine::Size fastSize = fast->getContentSize();
+    EXPECT_FLOAT_EQ(fast->getPreferredSize().width, 150);
+    EXPECT_FLOAT_EQ(fast->getPreferredSize().height, 50);
+    EXPECT_FLOAT_EQ(fast->getPosition().x + (1 - anchor.x) * fastSize.width, size.width - 10);
+    EXPECT_FLOAT_EQ(fast->getPosition().y - anchor.y * fastSize.height, 10);
+    auto* back = dynamic_cast<engine::Button*>(layer->getChildByTag(107));
+    EXPECT_EQ(back->getTitleForState(engine::Control::State::NORMAL), "Back");
+    EXPECT_FLOAT_EQ(back->getPreferredSize().width, 100);
+    EXPECT_LT(back->getPosition().x, size.width / 2);
+
+    // The controller's rows: labels, then switches 40 and the slider 30 below them.
+    engine::TextLabel* speed = layer->getSpeedLabel();
+    const float panelWidth = root->getPartyStatusPlaceholder()->getContentSize().width;
+    EXPECT_FLOAT_EQ(speed->getPosition().x, panelWidth / 2);
+    EXPECT_FLOAT_EQ(layer->getScrollSwitch()->getPosition().x, 100);
+    EXPECT_FLOAT_EQ(layer->getScrollSwitch()->getPosition().y, speed->getPosition().y - 40);
+    EXPECT_FLOAT_EQ(layer->getDirectionSwitch()->getPosition().x, panelWidth - 100);
+    EXPECT_FLOAT_EQ(layer->getDirectionSwitch()->getPosition().y, speed->getPosition().y - 40);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getPosition().x, panelWidth / 2 + 50);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getPosition().y, speed->getPosition().y - 30);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getMinimumValue(), 1);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getMaximumValue(), 20);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getContentSize().width, 300);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getContentSize().height, 40);
+    EXPECT_EQ(speed->getString(), "speed 1.0 | 0.3 | 0.0") << "the slider applied on entry";
+    struct Caption { engine::Switch* control; const char* on; const char* off; };
+    for (const Caption& c : {Caption{layer->getScrollSwitch(), "ON", "OFF"}, Caption{layer->getDirectionSwitch(), "R >>", "<< L"}}) {
+        SCOPED_TRACE(c.on);
+        EXPECT_FALSE(c.control->isOn());
+        EXPECT_EQ(static_cast<engine::TextLabel*>(c.control->getOnLabel())->getString(), c.on);
+        EXPECT_EQ(static_cast<engine::TextLabel*>(c.control->getOffLabel())->getString(), c.off);
+    }
+
+    engine::EditBox* box = layer->getTextEditBox()->getEditBox();
+    EXPECT_EQ(box->getPlaceHolder(), "Please input number of background ID.");
+    EXPECT_EQ(box->getInputMode(), engine::EditBox::InputMode::NUMERIC);
+    EXPECT_FLOAT_EQ(box->getContentSize().width, 0.8f * panelWidth);
+    EXPECT_FLOAT_EQ(box->getContentSize().height, 50);
+    EXPECT_EQ(layer->getTextEditBox()->getEditMessage()->getString(), "Message");
+    EXPECT_FLOAT_EQ(layer->getTextEditBox()->getEditMessage()->getPosition().y, 55);
 }
 
 // --- The boss case test

@@ -32,6 +32,8 @@
 #include "devtools/TestBattleUnit.h"
 #include "devtools/TestCommandPicker.h"
 #include "engine/core/RefArray.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/TouchDispatcher.h"
@@ -39,6 +41,7 @@
 #include "engine/node/ColorLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/sched/Scheduler.h"
+#include "engine/testing/Journal.h"
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -697,6 +700,27 @@ TEST_F(TestBattleScenes, BossCaseSceneGivesThePlayersContinueCountBackOnExit) {
     frame(2);
     EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 2);
     EXPECT_FALSE(engine::Settings::shared().hasUnflushedChanges());
+}
+
+TEST_F(TestBattleScenes, BossCaseBackToTitleReplacesTheSceneThroughWhiteInHalfASecond) {
+    open(scene_def::TEST_BATTLE_BOSS_SCENE);
+    frame(2);
+    auto* scene = running<TestBattleBossScene>();
+    ASSERT_NE(scene, nullptr);
+    auto* list = dynamic_cast<TestBattleBossSettingLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    const size_t depth = engine::Director::shared().stackDepth();
+    engine::Journal::shared().clear();
+    list->actionOfCellTouched(29);
+    auto* transition = dynamic_cast<engine::Transition*>(engine::Director::shared().pendingScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->kind(), engine::TransitionKind::Fade);
+    EXPECT_EQ(transition->color(), engine::colors::white);
+    EXPECT_FLOAT_EQ(transition->duration(), 0.5f);
+    ASSERT_TRUE(frameUntil([] { return running<battlescene::CatchScene>() != nullptr; }, 60));
+    EXPECT_EQ(engine::Director::shared().stackDepth(), depth) << "replaced, not pushed";
+    EXPECT_TRUE(engine::Journal::shared().find("director", "push").empty());
+    EXPECT_EQ(engine::Journal::shared().find("director", "replace").size(), 1u);
 }
 
 TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {

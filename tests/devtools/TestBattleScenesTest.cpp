@@ -168,6 +168,32 @@ TEST_F(TestBattleScenes, CommandTestFetchesTheMasterThenPlaysWithThePickerOverTh
         EXPECT_EQ(static_cast<TestBattleUnit*>(o)->getSelectedCommand(), first);
 }
 
+TEST_F(TestBattleScenes, CommandTestWaitsForItsMasterOnABlackScreenWithTheLogo) {
+    usePackagedAssets({"images/title/titlelogo.png"});
+    transport->on(engine::HttpMethod::Get, masterUrl(),
+                  engine::ScriptedReply::respond(200, base64EncodeText(kMasterJSON), 30));
+    open(scene_def::TEST_BATTLE_SCENE);
+    frame();
+    auto* scene = running<TestBattleScene>();
+    ASSERT_NE(scene, nullptr);
+    ModalLayer* modal = scene->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->getBGColorLayer()->getRgba(), (engine::Rgba8{0, 0, 0, 255}));
+    if (engine::Button* close = modal->getCloseButton()) {
+        EXPECT_FALSE(close->isVisible());
+    }
+    engine::Sprite* logo = findUnder<engine::Sprite>(modal->getContentsNode());
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(logo->getTexture(), nullptr);
+    EXPECT_NE(logo->getTexture()->path().find("images/title/titlelogo.png"), std::string::npos);
+    EXPECT_FLOAT_EQ(logo->getPosition().x, modal->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(logo->getPosition().y, modal->getContentSize().height * 0.8f);
+    auto* layer = dynamic_cast<TestBattleDataSettingLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getChildren().empty()) << "the layer itself shows nothing";
+    EXPECT_EQ(scene->getRunningLayerId(), 2);
+}
+
 TEST_F(TestBattleScenes, CommandTestBackgroundIsDrawnByTheSeededGenerator) {
     std::vector<std::string> shown;
     for (int run = 0; run < 2; ++run) {
@@ -355,6 +381,24 @@ TEST_F(GaugeTest, PanelComesAfterTheLoadingScreenWithUnitThreeAgainstEnemyNine) 
     EXPECT_NE(panel->getUnitAgilityLabel()->getString().find(" /150"), std::string::npos);
     EXPECT_EQ(panel->getUnitWaitLabel()->getString().rfind("Wait : ", 0), 0u);
     EXPECT_EQ(panel->getUnitProgressLabel()->getString().rfind("Progress (1frame)\n   rate : 0.000500\nspeed : ", 0), 0u);
+}
+
+TEST_F(GaugeTest, PanelShowsInATransparentModalWithoutCloseButton) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    ModalLayer* modal = runningScene()->getDisplayedModalLayer();
+    EXPECT_EQ(modal->getBGColorLayer()->getRgba(), (engine::Rgba8{0, 0, 0, 0}));
+    if (engine::Button* close = modal->getCloseButton()) {
+        EXPECT_FALSE(close->isVisible());
+    }
+    BattlePartyStatusLayer* status = testRoot()->getPartyStatusLayer();
+    ASSERT_NE(status, nullptr);
+    EXPECT_FLOAT_EQ(panel->getContentSize().width, status->getContentSize().width);
+    EXPECT_FLOAT_EQ(panel->getContentSize().height, status->getContentSize().height);
+    EXPECT_FLOAT_EQ(panel->getAnchorPoint().x, 0);
+    EXPECT_FLOAT_EQ(panel->getAnchorPoint().y, 0);
+    EXPECT_FLOAT_EQ(panel->getPosition().x, 0);
+    EXPECT_FLOAT_EQ(panel->getPosition().y, 0);
 }
 
 TEST_F(GaugeTest, PanelComesBackWhenThePauseOverlayCloses) {

@@ -8,6 +8,8 @@
 
 #include "app/data/SaveDataManager.h"
 #include "app/widgets/VQLabelBMFont.h"
+#include "battle/BattleActionData.h"
+#include "battle/BattleLogics.h"
 #include "battle/BattleSystem.h"
 #include "battle/BattleUnit.h"
 #include "battle/CharacterCommand.h"
@@ -179,6 +181,30 @@ TEST_F(CommandPicker, ChoosingARowForcesItsCommandOnTestCharactersOnly) {
     EXPECT_EQ(p->getSelectedCommandID(), 10000);
     EXPECT_EQ(store->getUnits()->atAs<TestBattleUnit>(0)->getSelectedCommand(), p->getCommandByID(30182));
     EXPECT_EQ(plain->getSelectedCommand(), plainCommand);
+}
+
+TEST_F(CommandPicker, AChoiceReachesOnlyActionsNotYetMade) {
+    storeMaster(masterWithStrayEntries());
+    BattleDataManager* store = commandTestBattle();
+    TestCommandPicker* p = picker();
+    auto* unit = store->getUnits()->atAs<TestBattleUnit>(0);
+    ASSERT_NE(unit, nullptr);
+    BattleLogics* logics = BattleSystem::sharedSystem()->getLogics();
+    ASSERT_NE(logics, nullptr);
+    engine::RefPtr<BattleActionData> acting = BattleActionData::create();
+    logics->setExecuteCommandsToActionData(acting.get(), unit);
+    auto commandsOf = [](const BattleActionData* action) {
+        std::vector<CharacterCommand*> out;
+        for (const auto& entry : action->getCommands()) out.push_back(entry.second);
+        return out;
+    };
+    ASSERT_EQ(commandsOf(acting.get()), std::vector<CharacterCommand*>{p->getCommandByID(5)});
+
+    p->tableCellTouched(p->getTableView(), p->getTableView()->cellAtIndex(2));
+    EXPECT_EQ(commandsOf(acting.get()), std::vector<CharacterCommand*>{p->getCommandByID(5)}) << "the running action";
+    engine::RefPtr<BattleActionData> next = BattleActionData::create();
+    logics->setExecuteCommandsToActionData(next.get(), unit);
+    EXPECT_EQ(commandsOf(next.get()), std::vector<CharacterCommand*>{p->getCommandByID(30182)});
 }
 
 TEST_F(CommandPicker, HighlightFollowsTheChosenRowThroughCellReuse) {

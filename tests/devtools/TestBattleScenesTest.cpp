@@ -29,6 +29,7 @@
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleLayer.h"
 #include "devtools/TestBattleScene.h"
+#include "devtools/TestBattleSceneSteps.h"
 #include "devtools/TestBattleUnit.h"
 #include "devtools/TestCommandPicker.h"
 #include "engine/core/RefArray.h"
@@ -778,6 +779,30 @@ TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {
     ASSERT_TRUE(frameUntil([] { return currentPhase() >= BattleSystem::PHASE_SETUP_STAGE; }, 600));
     EXPECT_EQ(debugStore()->getUnits()->count(), 6u);
     EXPECT_EQ(debugStore()->getBattles()->count(), 1u);
+}
+
+// A test battle whose root layer file does not read.
+class NoRootScene : public BattleScene {
+public:
+    static NoRootScene* create() { return engine::createWith<NoRootScene>(); }
+    VQLayer* createBattleLayer() override { return nullptr; }
+    VQLayer* changeToContentsLayer() override { return TestBattleSceneSteps::changeToContentsLayer(this); }
+};
+
+TEST_F(TestBattleScenes, ARootLayerThatDoesNotReadLeavesTheContentsAndStillGoesOn) {
+    NoRootScene* scene = NoRootScene::create();
+    engine::RetainGuard keep(scene);
+    VQLayer* before = scene->getCurrentContentsLayer();
+    ASSERT_EQ(scene->getRequestedLayerId(), BattleScene::LAYER_CREATE_BATTLE);
+    SceneManager::sharedManager()->push(scene);
+    ASSERT_TRUE(frameUntil([scene] { return scene->getRunningLayerId() == BattleScene::LAYER_RUN_BATTLE; }, 20));
+    EXPECT_EQ(scene->getCurrentContentsLayer(), before);
+    EXPECT_EQ(findUnder<BattleLayer>(scene), nullptr);
+    // Ids outside 1..4 build nothing.
+    scene->changeRunningLayerId(7);
+    frame();
+    EXPECT_EQ(scene->getRunningLayerId(), 7);
+    EXPECT_EQ(scene->getCurrentContentsLayer(), before);
 }
 
 TEST_F(TestBattleScenes, APlaceholderOfTheWrongKindIsLoggedUnderTheTestRootsName) {

@@ -150,6 +150,38 @@ TEST_F(DebugConfigSceneTest, SliderSnapsToAWholeNumberBeforeStoring) {
     EXPECT_EQ(settingWrites(), writes);
 }
 
+// The slider's own change event comes back to the handler; a range that ends short of
+// the rounded number must not send it round for ever.
+TEST_F(DebugConfigSceneTest, SliderWhoseRangeEndsShortOfTheRoundedNumberStopsSnapping) {
+    struct Case { float minimum; float maximum; float value; bool stored; int expected; };
+    const Case cases[] = {
+        {0, 10, 2.49f, true, 2},    // snapped, then stored
+        {0, 10, 7.5f, true, 8},
+        {0, 2.6f, 2.6f, true, 2},   // 3 lies past the end: the last whole number inside
+        {-2.6f, 5, -2.6f, true, -2},
+        {2.2f, 2.8f, 2.5f, false, 0},  // no whole number inside: nothing stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::Settings::shared().remove("def_battle_mp_max");
+        engine::Slider* slider =
+            engine::Slider::create(engine::Sprite::create(), engine::Sprite::create(), engine::Sprite::create());
+        ASSERT_NE(slider, nullptr);
+        engine::RetainGuard keep(slider);
+        slider->setMaximumValue(c.maximum);
+        slider->setMinimumValue(c.minimum);
+        slider->setValue(c.value);
+        slider->setTag(3);
+        slider->addTarget(scene, &DebugConfigScene::actionOfSlider, engine::eventBit(engine::ControlEvent::VALUE_CHANGED));
+        scene->actionOfSlider(slider, engine::ControlEvent::VALUE_CHANGED);
+        EXPECT_EQ(engine::Settings::shared().has("def_battle_mp_max"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(engine::Settings::shared().getInt("def_battle_mp_max"), c.expected);
+            EXPECT_FLOAT_EQ(slider->getValue(), static_cast<float>(c.expected));
+        }
+    }
+}
+
 TEST_F(DebugConfigSceneTest, BackPushesANewTitle) {
     scene->touchUpBackButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
     EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);

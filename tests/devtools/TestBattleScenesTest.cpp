@@ -432,6 +432,30 @@ TEST_F(GaugeTest, AgilityButtonsAreBoundedByTheSliderAndFullAgilityStillAdvances
     EXPECT_FLOAT_EQ(panel->getTestEnemy()->getWait(), 200);
 }
 
+TEST_F(GaugeTest, LabelsShowTheCharactersValuesEveryFrame) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    TestBattleUnit* unit = panel->getTestUnit();
+    TestBattleEnemy* enemy = panel->getTestEnemy();
+    panel->getATSpeedRateSlider()->setValue(0.002f);
+    EXPECT_EQ(panel->getATSpeedRateLabel()->getString(), "AT Rate : 0.002000\n (def: 0.000500)");
+    EXPECT_FLOAT_EQ(unit->getTestATSpeed(), 0.002f);
+    EXPECT_FLOAT_EQ(enemy->getTestATSpeed(), 0.002f);
+    panel->getEnemyAgilitySlider()->setValue(-20);
+    EXPECT_FLOAT_EQ(enemy->getTestAgility(), -20);
+    press(panel, TestBattleATLayer::TAG_WAIT_RESET);
+    panel->update(0);
+    char agility[64];
+    std::snprintf(agility, sizeof agility, "Agility : %.0f /150", unit->getAgilityWithApplyBuffEffect());
+    EXPECT_EQ(panel->getUnitAgilityLabel()->getString(), agility);
+    EXPECT_EQ(panel->getUnitWaitLabel()->getString(), "Wait : 200");
+    EXPECT_EQ(panel->getEnemyWaitLabel()->getString(), "Wait : 200");
+    char progress[160];
+    std::snprintf(progress, sizeof progress, "Progress (1frame)\n   rate : %f\nspeed : %f\n   wait : %f",
+                  enemy->getTestATSpeed(), enemy->getProgressSpeed(), enemy->getTestProgressWait());
+    EXPECT_EQ(panel->getEnemyProgressLabel()->getString(), progress);
+}
+
 TEST_F(GaugeTest, EachCharacterGetsItsOwnBuffObject) {
     TestBattleATLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);

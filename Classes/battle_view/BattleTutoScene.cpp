@@ -1,0 +1,3 @@
+#include "battle_view/BattleTutoScene.h"
+
+int BattleTutoScene::_step = 0;

@@ -16,6 +16,7 @@
 #include "battle_view/BattleEffectValues.h"
 #include "battle_view/BattleLayerEffect.h"
 #include "battle_view/BattleTutoDataManager.h"
+#include "battle_view/BattleTutoLayer.h"
 #include "battle_view/BattleTutoLayerManager.h"
 #include "battle_view/BattleTutoScene.h"
 #include "engine/platform/Log.h"
@@ -133,8 +134,7 @@ void BattleTutoInfoLayer::actionOfNewStep(int step) {
     if (ended_) return;
     BattleSystem* system = BattleSystem::sharedSystem();
     if (step == 3) {
-        // The enemies' part of the stage-information movie.
-        if (BattleLayerManager* layers = system->getLayerManager()) layers->tutoStartMovieOfStageInfoToAfter();
+        if (auto* root = dynamic_cast<BattleTutoLayer*>(getParent())) root->updateStageInfoAfter();
     } else if (isOneOf(step, {9, 13, 17, 22, 26, 36, 52})) {
         system->play();
     } else if (step == 31 || step == 42) {
@@ -272,3 +272,17 @@ void BattleTutoInfoLayer::onPressToSkip(engine::RefObject*, engine::ControlEvent
 }
 
 void BattleTutoInfoLayer::onPressEmpty(engine::RefObject*, engine::ControlEvent) {}
+
+// ----- Members
+
+void BattleTutoInfoLayer::setCcbAllSkipButton(engine::Control* button) { allSkipButton_ = button; }
+
+void BattleTutoInfoLayer::setCcbTotuSkipButton(engine::Control* button) { totuSkipButton_ = button; }
+
+void BattleTutoInfoLayer::setCcbEmptyButtonStage(engine::Control* button) { emptyButtonStage_ = button; }
+
+void BattleTutoInfoLayer::setCcbEmptyButtonIcon(engine::Control* button) { emptyButtonIcon_ = button; }
+
+void BattleTutoInfoLayer::setCcbEmptyButtonCommand(engine::Control* button) { emptyButtonCommand_ = button; }
+
+void BattleTutoInfoLayer::setDebugStepLabel(engine::TextLabel* label) { debugStepLabel_ = label; }

@@ -73,17 +73,17 @@ public:
     virtual engine::TimelinePlayer* getCcbAnimationManager() const { return animationManager_; }
     virtual void setCcbAnimationManager(engine::TimelinePlayer* manager) { animationManager_ = manager; }
     virtual engine::Control* getCcbAllSkipButton() const { return allSkipButton_.get(); }
-    virtual void setCcbAllSkipButton(engine::Control* button) { allSkipButton_ = button; }
+    virtual void setCcbAllSkipButton(engine::Control* button);
     virtual engine::Control* getCcbTotuSkipButton() const { return totuSkipButton_.get(); }
-    virtual void setCcbTotuSkipButton(engine::Control* button) { totuSkipButton_ = button; }
+    virtual void setCcbTotuSkipButton(engine::Control* button);
     virtual engine::Control* getCcbEmptyButtonStage() const { return emptyButtonStage_.get(); }
-    virtual void setCcbEmptyButtonStage(engine::Control* button) { emptyButtonStage_ = button; }
+    virtual void setCcbEmptyButtonStage(engine::Control* button);
     virtual engine::Control* getCcbEmptyButtonIcon() const { return emptyButtonIcon_.get(); }
-    virtual void setCcbEmptyButtonIcon(engine::Control* button) { emptyButtonIcon_ = button; }
+    virtual void setCcbEmptyButtonIcon(engine::Control* button);
     virtual engine::Control* getCcbEmptyButtonCommand() const { return emptyButtonCommand_.get(); }
-    virtual void setCcbEmptyButtonCommand(engine::Control* button) { emptyButtonCommand_ = button; }
+    virtual void setCcbEmptyButtonCommand(engine::Control* button);
     virtual engine::TextLabel* getDebugStepLabel() const { return debugStepLabel_.get(); }
-    virtual void setDebugStepLabel(engine::TextLabel* label) { debugStepLabel_ = label; }
+    virtual void setDebugStepLabel(engine::TextLabel* label);
 
 private:
     // Runs "step_<step><part>", or step 0's part when the file lacks it.

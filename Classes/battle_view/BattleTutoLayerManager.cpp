@@ -1,9 +1,6 @@
 #include "battle_view/BattleTutoLayerManager.h"
 
 #include "battle/BattleATViews.h"
-#include "battle/BattleDataManager.h"
-#include "battle/BattleSystem.h"
-#include "battle_view/BattleCharacterLayer.h"
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleStageLayer.h"
 #include "battle_view/BattleUnitCommandsLayer.h"
@@ -36,13 +33,7 @@ int BattleTutoLayerManager::expectedCommand(int step, int panel) {
 }
 
 void BattleTutoLayerManager::setupForBeforeResurrection() {
-    if (auto* stage = dynamic_cast<BattleStageLayer*>(getStageLayer())) {
-        BattleDataManager* data = BattleSystem::sharedSystem()->getDataManager();
-        stage->setupEnemyFormationByStageNum(data ? data->getRunningBattleDataIndex() : 0);
-        for (engine::RefObject* o : engine::each(stage->getEnemyLayers())) {
-            if (auto* layer = dynamic_cast<BattleCharacterLayer*>(o)) layer->setupForBeforeResurrection();
-        }
-    }
+    if (auto* stage = dynamic_cast<BattleStageLayer*>(getStageLayer())) stage->setupForBeforeResurrectionEnemy();
     if (BattleATViews* bar = getATLayer()) bar->setupResurrection();
 }
 

@@ -58,6 +58,12 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--alerts", "ignore"},
         {"--friend", "maybe"},
         {"--friend"},
+        {"--command-policy", "random"},
+        {"--battle-seed", "4294967296"},
+        {"--battle-seed", "-7"},
+        {"--suspend-at-phase", "0"},
+        {"--suspend-at-phase", "73"},
+        {"--expect-battle", "win"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -77,6 +83,23 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_EQ(options.titleAction, "start");
     EXPECT_EQ(options.alerts, "stop");
     EXPECT_FALSE(options.autoplay);
+}
+
+TEST(HostOptions, BattleOptionsAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--command-policy", "attack", "--battle-seed", "7", "--suspend-at-phase", "20",
+                       "--expect-battle", "gameover"},
+                      options, &error))
+        << error;
+    EXPECT_EQ(options.commandPolicy, "attack");
+    EXPECT_EQ(options.battleSeed, 7);
+    EXPECT_EQ(options.suspendAtPhase, 20);
+    EXPECT_EQ(options.expectBattle, "gameover");
+    HostOptions plain;
+    ASSERT_TRUE(parse({}, plain, &error));
+    EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
+    EXPECT_TRUE(plain.commandPolicy.empty());
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

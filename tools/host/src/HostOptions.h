@@ -23,11 +23,17 @@ struct HostOptions {
     std::string friendChoice = "cancel";  // --friend send|cancel: the result's friend page
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
 
+    // The battle (scene 7), over the road file's "battle" lines; empty or -1 keeps the file's.
+    std::string commandPolicy;   // --command-policy highest|attack
+    long battleSeed = -1;        // --battle-seed N: the battle's draws seeded as the simulator seeds them
+    int suspendAtPhase = -1;     // --suspend-at-phase N: to the background at that phase, then killed
+
     // The road's script; the host exits 0 only when the road ends as these say.
     std::vector<int> expectScenes;          // --expect-scenes 1,2,3
     std::vector<std::string> expectRequests;  // --expect-requests ver/cf,result/quest/1
     std::string expectEndPage;              // --expect-end-page mypage/index
     std::string expectEndAlert;             // --expect-end-alert store|retry|code|contact|other
+    std::string expectBattle;               // --expect-battle clear|gameover|draw
 
     bool showHelp = false;
 
@@ -39,6 +45,10 @@ struct HostOptions {
     static std::vector<std::string> readList(const std::string& text);  // "a,b,c"
     static bool readSceneList(const std::string& text, std::vector<int>* ids);
     static bool isAlertKind(const std::string& kind);
+    static bool isBattleOutcome(const std::string& outcome);
+    // The battle seed (0 to 4294967295) and a phase (1 to 72).
+    static bool readBattleSeed(const std::string& text, long* seed);
+    static bool readPhase(const std::string& text, int* phase);
 };
 
 }  // namespace host

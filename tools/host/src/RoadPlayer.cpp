@@ -19,6 +19,7 @@
 #include "engine/bridge/WebView.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/CurlTransport.h"
@@ -120,6 +121,10 @@ bool RoadPlayer::loadRoad(std::string* error) {
         options_.expectEndPage = script.expectEndPage;
         options_.expectEndAlert = script.expectEndAlert;
     }
+    if (options_.expectBattle.empty()) options_.expectBattle = script.expectBattle;
+    if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
+    if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
+    if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
     const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
     road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
     return true;
@@ -127,6 +132,14 @@ bool RoadPlayer::loadRoad(std::string* error) {
 
 bool RoadPlayer::setUp(std::string* error) {
     if (!loadRoad(error)) return false;
+    BattleWatcher::Settings battle;
+    if (!options_.commandPolicy.empty() && !BattleCommandChooser::policyByName(options_.commandPolicy, battle.policy)) {
+        *error = "unknown command policy " + options_.commandPolicy;
+        return false;
+    }
+    battle.seed = options_.battleSeed;
+    battle.suspendAtPhase = options_.suspendAtPhase;
+    battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);
 
@@ -239,6 +252,14 @@ void RoadPlayer::step() {
     engine::Director::shared().step();
     ++frames_;
     observe();
+    // Every frame, without the quiet time of the road's steps: a battle does not wait.
+    battle_->afterFrame(scenes_.runningId());
+    if (battle_->suspendDue()) {
+        // The game quick-saves in its background handler; then the process is gone.
+        engine::Application::shared().enterBackground();
+        end_ = End::SUSPENDED;
+        return;
+    }
     play();
     checkEnd();
 }
@@ -365,6 +386,7 @@ int RoadPlayer::verdict() {
             how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
                                                  : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
+        case End::SUSPENDED: how = "in the background at phase " + std::to_string(options_.suspendAtPhase); break;
         case End::NONE: how = "?"; break;
     }
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
@@ -378,6 +400,11 @@ int RoadPlayer::verdict() {
         faults.push_back("expected to end on alert " + options_.expectEndAlert);
     if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT && road_)
         faults.push_back("the road did not end within " + std::to_string(options_.maxFrames) + " frames");
+    if (!options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
+        faults.push_back("expected battle " + options_.expectBattle + ", " +
+                         (battle_->outcome().empty() ? std::string("no battle ended") : "it ended " + battle_->outcome()));
+    if (options_.suspendAtPhase >= 0 && end_ != End::SUSPENDED)
+        faults.push_back("expected to suspend at phase " + std::to_string(options_.suspendAtPhase));
     if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)
         faults.push_back("expected scenes " + joined(options_.expectScenes));
     if (!options_.expectRequests.empty() && requests_ != options_.expectRequests)

@@ -7,7 +7,9 @@
 #include "TutorialAutoplay.h"
 #include "app/server/PostData.h"
 #include "battle_view/BattleSceneSupport.h"
+#include "battle_view/BattleCharacterLayer.h"
 #include "battle_view/BattleTutoInfoLayer.h"
+#include "battle_view/BattleTutoLayer.h"
 #include "battle_view/BattleTutoScene.h"
 #include "engine/core/Values.h"
 
@@ -31,6 +33,13 @@ protected:
             ASSERT_TRUE(BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(tutorialBattle()));
             SceneManager::sharedManager()->replace(scene_def::BATTLE_TUTO_SCENE);
         }
+        // Until the stage win layer plays here, its end is requested as it would.
+        onFrame = [] {
+            BattleSystem* system = BattleSystem::existingSystem();
+            if (system && system->getPhase() == BattleSystem::PHASE_STAGE_WIN_RUN &&
+                system->getRequestedPhase() == BattleSystem::PHASE_STAGE_WIN_RUN)
+                system->changePhase(BattleSystem::PHASE_NEXT_STAGE);
+        };
         TutorialAutoplay autoplay(mode);
         bool entered = false;
         for (int i = 0; i < maxFrames; ++i) {
@@ -39,6 +48,7 @@ protected:
             if (entered && !running) return;
             entered = entered || running;
             for (const std::string& line : autoplay.step()) trace.push_back(line);
+            if (afterStep) afterStep();
             if (!autoplay.failure().empty()) return;
         }
     }
@@ -58,17 +68,26 @@ protected:
         return text;
     }
 
+    std::string dump() const {
+        std::string text;
+        for (const std::string& line : trace) text += line + "\n";
+        text += "phases:";
+        for (int p : phases) text += " " + std::to_string(p);
+        return text;
+    }
+
     std::vector<std::string> trace;
+    std::function<void()> afterStep;
 };
 
 TEST_F(TutorialPlay, TheScriptedBattlePlaysEveryStepAndPostsItsResult) {
     play(TutorialAutoplay::PLAY);
     ASSERT_EQ(std::find_if(trace.begin(), trace.end(), [](const std::string& l) { return l.find("stuck") != std::string::npos; }),
               trace.end())
-        << ::testing::PrintToString(trace) << " phases " << ::testing::PrintToString(phases);
+        << dump();
     std::vector<int> expected;
     for (int s = 0; s <= 62; ++s) expected.push_back(s);
-    EXPECT_EQ(stepsSeen(), expected);
+    EXPECT_EQ(stepsSeen(), expected) << dump();
     for (const char* line : {"command panel 2 tag 1003", "command panel 3 tag 1003", "command panel 3 tag 1002",
                              "command panel 4 tag 1004", "command panel 1 tag 1003"}) {
         EXPECT_EQ(count(line), 1u) << line;
@@ -78,6 +97,24 @@ TEST_F(TutorialPlay, TheScriptedBattlePlaysEveryStepAndPostsItsResult) {
     EXPECT_EQ(posted("key"), "bk-tuto-template");
     EXPECT_EQ(posted("damage_comb"), "0");
     EXPECT_TRUE(GameSettings::getBool(GameSettings::TUTO_BATTLE_FLG));  // the hub clears it
+}
+
+TEST_F(TutorialPlay, TheEnemiesStandOnTheStageWhenStepThreePauses) {
+    std::vector<std::string> seen;
+    afterStep = [&seen] {
+        if (BattleTutoScene::_step != 4 || !seen.empty()) return;
+        BattleTutoLayer* root = TutorialAutoplay::runningRoot();
+        BattleStageLayer* stage = root ? root->getStageLayer() : nullptr;
+        if (!stage) return;
+        for (unsigned n : {7u, 8u, 9u}) {
+            BattleCharacterLayer* enemy = stage->getCharacterLayerByNo(n);
+            bool shown = enemy && enemy->isVisible() && enemy->getSkeletonLayer() &&
+                         enemy->getSkeletonLayer()->getScaleY() > 0.0f;
+            seen.push_back(std::to_string(n) + (shown ? " shown" : " hidden"));
+        }
+    };
+    play(TutorialAutoplay::PLAY);
+    EXPECT_EQ(seen, (std::vector<std::string>{"7 shown", "8 shown", "9 shown"}));
 }
 
 TEST_F(TutorialPlay, SkipEndsAtTheFirstLoopWithOnePost) {

@@ -106,7 +106,7 @@ void TutorialAutoplay::reset() {
 std::vector<std::string> TutorialAutoplay::step() {
     std::vector<std::string> lines;
     BattleTutoInfoLayer* overlay = runningOverlay();
-    if (!overlay || overlay->isEnded() || !failure_.empty()) return lines;
+    if (!overlay || !failure_.empty()) return lines;
     const double now = engine::Clock::nowSeconds();
     const int step = BattleTutoScene::_step;
     if (step != step_) {
@@ -115,7 +115,9 @@ std::vector<std::string> TutorialAutoplay::step() {
         tapped_ = false;
         lastCommandTap_ = -1;
         lines.push_back("tutorial step " + std::to_string(step));
-    } else if (now - stepSince_ >= kStuckSeconds) {
+    }
+    if (overlay->isEnded()) return lines;
+    if (now - stepSince_ >= kStuckSeconds) {
         failure_ = "tutorial stuck at step " + std::to_string(step);
         lines.push_back(failure_);
         return lines;

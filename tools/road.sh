@@ -37,6 +37,10 @@
 #                ./run.sh plays it by default
 #   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
 #                posted, the quest result and the home page (--expect-battle gameover)
+#   tuto         (account "novice") the tutorial battle: the home page's link, "battle/tutobattle",
+#                scene 8 played step by step by the tutorial player (--tuto play, --battle-seed 1;
+#                --tuto skip presses the skip-all button instead), the result posted to
+#                "tuto/index/2", whose page ends the road
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -77,6 +81,7 @@ case "$ROAD" in
   results) ACCOUNT=veteran ;;
   battle) ACCOUNT=fighter ;;
   defeat) ACCOUNT=fallen ;;
+  tuto) ACCOUNT=novice ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -85,6 +90,9 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = tuto ]; then
+  # Sixty-two steps over three waves; options given after these (--tuto skip) win.
+  EXPECT=(--tuto play --battle-seed 1 --max-frames 30000)
 elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ]; then
   # A whole battle: minutes of game time.
   EXPECT=(--max-frames 12000)

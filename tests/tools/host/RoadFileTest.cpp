@@ -29,6 +29,8 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         "2 when timeline ccbi/title/TitleMenuLayer.ccbi none tap ccbi/title/TitleMenuLayer.ccbi onPressButtonToHandOver\n"
         "6 when page handover2/end end\n"
         "9 when visit 2 tap ccbi/menu/MenuSceneLayer.ccbi tappedHistoryButton\n"
+        "8 when tutorial-step 12 command 2 1003\n"
+        "8 when tutorial-step 4 tap\n"
         "alerts stop\n"
         "title handover\n"
         "expect scenes 1,2,6\n"
@@ -46,7 +48,11 @@ TEST(RoadFile, EveryRuleKindIsRead) {
     EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
                          {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
     EXPECT_EQ(script.steps[0].source, "road.txt:3");
-    ASSERT_EQ(script.whens.size(), 3u);
+    ASSERT_EQ(script.whens.size(), 5u);
+    EXPECT_EQ(script.whens[3].probeName, "tutorial-step");
+    EXPECT_EQ(script.whens[3].value, "12");
+    EXPECT_EQ(script.whens[3].stepWords, (std::vector<std::string>{"command", "2", "1003"}));
+    EXPECT_EQ(script.whens[4].stepWords, (std::vector<std::string>{"tap"}));
     EXPECT_EQ(script.whens[2].scene, 9);
     EXPECT_EQ(script.whens[2].value, "2");
     EXPECT_EQ(script.whens[0].scene, 2);
@@ -82,21 +88,25 @@ const BadLine kBadLines[] = {
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
     {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
               "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-              "tap title <text>, wait, end), found \"fly\""},
+              "tap title <text>, wait, tap, command <panel> <tag>, end), found \"fly\""},
     {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
                  "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-                 "tap title <text>, wait, end), found \"repeat\""},
+                 "tap title <text>, wait, tap, command <panel> <tag>, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
     {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
-    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit) after when, found \"the end of the line\""},
-    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit), found \"weather\""},
+    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, tutorial-step) after when, found \"the end of the line\""},
+    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, tutorial-step), found \"weather\""},
     {"3 when page mypage/index", "bad.txt:2: expected when page <value> <step>, found \"when page mypage/index\""},
     {"3 when timeline ccbi/x.ccbi none",
      "bad.txt:2: expected when timeline <scene file> <value> <step>, found \"when timeline ccbi/x.ccbi none\""},
     {"3 when page mypage/index end repeat", "bad.txt:2: expected end, found \"end repeat\""},
+    {"8 when tutorial-step 12 command 0 1003",
+     "bad.txt:2: expected a panel (1-6) and a tag in command <panel> <tag>, found \"0 1003\""},
+    {"8 when tutorial-step 12 command 2", "bad.txt:2: expected command <panel> <tag>, found \"command 2\""},
+    {"8 tap now", "bad.txt:2: expected tap <scene file> <selector>, found \"tap now\""},
     {"alerts", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts\""},
     {"alerts ignore", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts ignore\""},
     {"title skip", "bad.txt:2: expected title start or title handover, found \"title skip\""},
@@ -179,11 +189,15 @@ TEST(RoadFile, LongestStepNameWins) {
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "friend", "ccbi/battleresult/BRFriendLayer.ccbi"})->name, "tap friend");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi", "onPress"})->name, "tap");
+    // Of the two "tap" kinds, the one whose arguments fit.
+    EXPECT_EQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi", "onPress"})->argumentCount, 2u);
+    EXPECT_EQ(host::RoadSteps::find({"tap"})->argumentCount, 0u);
+    EXPECT_EQ(host::RoadSteps::find({"tap", "ccbi/a.ccbi"})->argumentCount, 2u);
     EXPECT_EQ(host::RoadSteps::find({"swim"}), nullptr);
 }
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
-    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin"}) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "tuto"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

@@ -104,6 +104,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
         } else if (arg == "--suspend-at-phase") {
             if (!take()) return needs();
             if (!readPhase(value, &suspendAtPhase)) return fail("--suspend-at-phase is a battle phase, 1 to 72");
+        } else if (arg == "--tuto") {
+            if (!take()) return needs();
+            if (value != "play" && value != "skip") return fail("--tuto is play or skip");
+            tuto = value;
         } else if (arg == "--expect-battle") {
             if (!take()) return needs();
             if (!isBattleOutcome(value)) return fail("--expect-battle is clear, gameover or draw");
@@ -193,6 +197,9 @@ std::string HostOptions::usage() {
            "  --battle-seed N     seeds the battle's draws as battle-sim --seed N does (0 to 4294967295)\n"
            "  --suspend-at-phase N  at the battle's phase N the game goes to the background (its quick save),\n"
            "                      then the host ends as a killed process would\n"
+           "The tutorial battle (scene 8), played by the tutorial player:\n"
+           "  --tuto play|skip    play: each step by the road file's tutorial-step rules (a step without one\n"
+           "                      taps its explanation away); skip: the skip-all button at the first loop\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

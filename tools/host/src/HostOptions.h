@@ -27,6 +27,8 @@ struct HostOptions {
     std::string commandPolicy;   // --command-policy highest|attack
     long battleSeed = -1;        // --battle-seed N: the battle's draws seeded as the simulator seeds them
     int suspendAtPhase = -1;     // --suspend-at-phase N: to the background at that phase, then killed
+    // The tutorial battle (scene 8): --tuto play|skip; empty leaves it to nobody.
+    std::string tuto;
 
     // The road's script; the host exits 0 only when the road ends as these say.
     std::vector<int> expectScenes;          // --expect-scenes 1,2,3

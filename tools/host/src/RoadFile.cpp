@@ -123,7 +123,9 @@ private:
         if (!probe) return fail(why + " in " + usageOf(*kind), joined(arguments, 0));
         std::shared_ptr<RoadStep> step = readStep(Words(words.begin() + static_cast<std::ptrdiff_t>(valueAt) + 1, words.end()));
         if (!step) return false;
-        script_->whens.push_back(RoadScript::WhenRule{scene, std::move(probe), words[valueAt], step, source_});
+        script_->whens.push_back(RoadScript::WhenRule{scene, std::move(probe), words[valueAt], step, source_, kind->name,
+                                                      Words(words.begin() + static_cast<std::ptrdiff_t>(valueAt) + 1,
+                                                            words.end())});
         return true;
     }
 

@@ -125,6 +125,13 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
     if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
     if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
+    for (const RoadScript::WhenRule& when : script.whens) {
+        if (when.probeName != std::string("tutorial-step")) continue;
+        TutorialAutoplay::Rule rule;
+        if (TutorialAutoplay::ruleByWords(when.stepWords, rule) && !when.value.empty() &&
+            when.value.find_first_not_of("0123456789") == std::string::npos && when.value.size() < 4)
+            tutorialRules_[std::stoi(when.value)] = rule;
+    }
     const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
     road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
     return true;
@@ -140,6 +147,15 @@ bool RoadPlayer::setUp(std::string* error) {
     battle.seed = options_.battleSeed;
     battle.suspendAtPhase = options_.suspendAtPhase;
     battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
+    TutorialWatcher::Settings tutorial;
+    tutorial.enabled = !options_.tuto.empty();
+    if (tutorial.enabled && !TutorialAutoplay::modeByName(options_.tuto, tutorial.mode)) {
+        *error = "unknown tutorial mode " + options_.tuto;
+        return false;
+    }
+    tutorial.rules = tutorialRules_;
+    tutorial.seed = options_.battleSeed;
+    tutorial_ = std::make_unique<TutorialWatcher>(tutorial, [this](const std::string& line) { trace(line); });
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);
 
@@ -254,6 +270,11 @@ void RoadPlayer::step() {
     observe();
     // Every frame, without the quiet time of the road's steps: a battle does not wait.
     battle_->afterFrame(scenes_.runningId());
+    tutorial_->afterFrame(scenes_.runningId());
+    if (!tutorial_->failure().empty()) {
+        end_ = End::TUTORIAL_STUCK;
+        return;
+    }
     if (battle_->suspendDue()) {
         // The game quick-saves in its background handler; then the process is gone.
         engine::Application::shared().enterBackground();
@@ -387,6 +408,7 @@ int RoadPlayer::verdict() {
                                                  : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
         case End::SUSPENDED: how = "in the background at phase " + std::to_string(options_.suspendAtPhase); break;
+        case End::TUTORIAL_STUCK: how = "with the tutorial stuck"; break;
         case End::NONE: how = "?"; break;
     }
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
@@ -403,6 +425,7 @@ int RoadPlayer::verdict() {
     if (!options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
         faults.push_back("expected battle " + options_.expectBattle + ", " +
                          (battle_->outcome().empty() ? std::string("no battle ended") : "it ended " + battle_->outcome()));
+    if (end_ == End::TUTORIAL_STUCK) faults.push_back(tutorial_->failure());
     if (options_.suspendAtPhase >= 0 && end_ != End::SUSPENDED)
         faults.push_back("expected to suspend at phase " + std::to_string(options_.suspendAtPhase));
     if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)

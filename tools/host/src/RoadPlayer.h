@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RoadContext.h"
 #include "SceneTracker.h"
 #include "ScreenTextWatcher.h"
+#include "TutorialWatcher.h"
 
 namespace host {
 
@@ -32,7 +34,7 @@ class TracingTransport;
 // or at the frame limit.
 class RoadPlayer : public RoadContext {
 public:
-    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED, SUSPENDED };
+    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED, SUSPENDED, TUTORIAL_STUCK };
 
     explicit RoadPlayer(HostOptions options, std::FILE* trace = stdout);
     ~RoadPlayer() override;
@@ -89,6 +91,8 @@ private:
     AlertWatcher alerts_;
     std::unique_ptr<RoadScriptPlayer> road_;
     std::unique_ptr<BattleWatcher> battle_;
+    std::unique_ptr<TutorialWatcher> tutorial_;
+    std::map<int, TutorialAutoplay::Rule> tutorialRules_;  // the road file's tutorial-step rules
     RoadMemory memory_;
     std::string lastAlertKind_;
     std::string lastMusic_;

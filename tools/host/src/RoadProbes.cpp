@@ -5,6 +5,8 @@
 #include "RoadContext.h"
 #include "engine/bridge/WebView.h"
 #include "engine/node/Scene.h"
+#include "TutorialAutoplay.h"
+#include "battle_view/BattleTutoScene.h"
 #include "engine/scenefile/TimelinePlayer.h"
 
 namespace host {
@@ -60,6 +62,15 @@ private:
     unsigned long long lastChange_ = 0;
 };
 
+// tutorial-step: the tutorial's step while its overlay runs in scene 8; "none" otherwise.
+class TutorialStepProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext&) override {
+        if (!TutorialAutoplay::runningOverlay()) return {RoadProbes::kNoTimeline, 0};
+        return {std::to_string(BattleTutoScene::_step), 0};
+    }
+};
+
 const std::vector<RoadProbeKind> kRoadProbes = {
     {"timeline", "<scene file>", 1,
      "the running timeline of the file's root under the running scene; \"none\" when none runs, \"absent\" "
@@ -73,6 +84,10 @@ const std::vector<RoadProbeKind> kRoadProbes = {
      "how many times the road has entered the rule's scene, this time included (\"1\" the first time); a scene "
      "pushed over it and popped again makes a new entry",
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<VisitProbe>(); }},
+    {"tutorial-step", "", 0,
+     "the tutorial's step (\"0\" to \"62\") while the tutorial battle runs; \"none\" otherwise. Its rules' steps "
+     "(wait, tap, command) are the tutorial player's (--tuto play)",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<TutorialStepProbe>(); }},
 };
 
 }  // namespace

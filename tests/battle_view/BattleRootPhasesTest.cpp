@@ -145,6 +145,17 @@ TEST_F(Phases, ResumingCancelsThePauseAndTheBattleGoesOn) {
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
 }
 
+TEST_F(Phases, PauseIsRefusedOutsideTheFightAndWhileAPhaseIsPending) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_INFO_RUN));
+    EXPECT_FALSE(BattleSystem::existingSystem()->pause());
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    BattleSystem::existingSystem()->changePhase(BattleSystem::PHASE_BATTLE_IN_ACTION_INIT);
+    EXPECT_FALSE(BattleSystem::existingSystem()->pause());
+    step();
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+}
+
 TEST_F(Phases, OtherPauseReportsLeaveTheOverlayUp) {
     startBattle(example("one_wave.json"));
     pauseInBattle();
@@ -228,4 +239,18 @@ TEST_F(Phases, SceneExitDuringAnActionMakesNoNewBattleSystem) {
     for (int i = 0; i < 5; ++i) step();
     ASSERT_TRUE(inCatchScene());
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+}
+
+TEST_F(Phases, LayersTornDownMidActionReportTheirKeysAndNothingElse) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntil([] {
+        BattleSystem* s = BattleSystem::existingSystem();
+        return s && s->getPhase() == BattleSystem::PHASE_BATTLE_IN_ACTION_RUN && s->getLayerManager()->isPlayingDirections();
+    }));
+    BattleLayerManager* manager = BattleSystem::existingSystem()->getLayerManager();
+    // A key of a view the root does not own stays until its own report.
+    manager->addPlayingDirectionKey("outside", nullptr);
+    root()->removeLayers();
+    std::vector<std::string> left = manager->getPlayingDirectionKeys();
+    EXPECT_EQ(left, std::vector<std::string>{"outside"}) << ::testing::PrintToString(left);
 }

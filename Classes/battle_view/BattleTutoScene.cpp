@@ -12,14 +12,14 @@
 
 int BattleTutoScene::_step = 0;
 
-BattleTutoScene* BattleTutoScene::create() {
-    static const bool registered = [] {
-        engine::registerTestReset("BattleTutoScene", [] { _step = 0; });
-        return true;
-    }();
-    (void)registered;
-    return engine::createWith<BattleTutoScene>();
-}
+namespace {
+
+// Every test starts before the first step, as a new scene does.
+const bool kStepReset = (engine::registerTestReset("BattleTutoScene", [] { BattleTutoScene::_step = 0; }), true);
+
+}  // namespace
+
+BattleTutoScene* BattleTutoScene::create() { return engine::createWith<BattleTutoScene>(); }
 
 void BattleTutoScene::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::BATTLE_TUTO_SCENE,

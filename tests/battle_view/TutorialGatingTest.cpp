@@ -1,36 +1,25 @@
 #include <gtest/gtest.h>
 
-#include "../battle/BattleRulesTestSupport.h"
+#include "TutorialTestSupport.h"
 #include "battle/BattleLayerManager.h"
 #include "battle_view/BattleTutoInfoLayer.h"
 #include "battle_view/BattleTutoLayer.h"
 #include "battle_view/BattleTutoScene.h"
-#include "battle_view/BattleViewManagerFactory.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
 
 namespace {
 
-class TutoFactory : public BattleViewManagerFactory {
-public:
-    TutoFactory() { install(this); }
-    ~TutoFactory() override { install(nullptr); }
-    BattleActionDirectorInterface* createActionDirector() override { return nullptr; }
-};
-
 // The packaged tutorial root with its overlay on a running scene, over a battle of four
 // units against enemies 7 and 8 (no enemy 9).
-class TutorialGating : public RulesTest {
+class TutorialGating : public TutorialTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
+        TutorialTest::SetUp();
         usePackagedAssets({BattleTutoLayer::kCcbiFile, BattleTutoInfoLayer::kFile});
-        BattleSystem::sharedSystem()->changeManagerToTuto();
         build({record(), record(), record(), record()}, {record(), record()});
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
+        scene = runScene();
         root = BattleTutoLayer::createFromCcbi();
         ASSERT_NE(root, nullptr);
         scene->addChild(root);
@@ -54,7 +43,6 @@ protected:
     engine::Scene* scene = nullptr;
     BattleTutoLayer* root = nullptr;
     BattleTutoInfoLayer* overlay = nullptr;
-    TutoFactory factory;
 };
 
 struct GateCase {

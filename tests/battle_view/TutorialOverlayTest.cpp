@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../battle/BattleRulesTestSupport.h"
+#include "TutorialTestSupport.h"
 #include "app/data/DebugSwitches.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
@@ -13,7 +13,6 @@
 #include "battle/BattleStageData.h"
 #include "battle_view/BattleTutoInfoLayer.h"
 #include "battle_view/BattleTutoScene.h"
-#include "battle_view/BattleViewManagerFactory.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
@@ -24,21 +23,13 @@
 
 namespace {
 
-class TutoFactory : public BattleViewManagerFactory {
-public:
-    TutoFactory() { install(this); }
-    ~TutoFactory() override { install(nullptr); }
-    BattleActionDirectorInterface* createActionDirector() override { return nullptr; }
-};
-
 // The packaged overlay on a running scene over a small tutorial battle with the key "bk-1";
 // the web hub's creator counts how often it is asked for.
-class TutorialOverlay : public RulesTest {
+class TutorialOverlay : public TutorialTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
+        TutorialTest::SetUp();
         usePackagedAssets({BattleTutoInfoLayer::kFile, "ccbi/effects/boss/210015_0.ccbi"});
-        BattleSystem::sharedSystem()->changeManagerToTuto();
         build({record(), record(), record(), record()}, {record()});
         data()->getStageData()->setupWithData(dict({{"key", S("bk-1")}, {"battle_count", I(1)}}));
         SceneManager::sharedManager()->registerScene(scene_def::WEB_SCENE, [this] {
@@ -46,16 +37,14 @@ protected:
             return VQScene::create();
         });
         BattleTutoScene::_step = 0;
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
+        scene = runScene();
         overlay = BattleTutoInfoLayer::createFromCcbi();
         ASSERT_NE(overlay, nullptr);
         scene->addChild(overlay);
     }
     void TearDown() override {
         DebugSwitches::simulateReleaseBuildForTests(false);
-        RulesTest::TearDown();
+        TutorialTest::TearDown();
     }
     engine::TimelinePlayer* player() const { return engine::TimelinePlayer::of(overlay); }
     std::string running() const { return player()->runningTimelineName(); }
@@ -75,7 +64,6 @@ protected:
     engine::Scene* scene = nullptr;
     BattleTutoInfoLayer* overlay = nullptr;
     int hubScenes = 0;
-    TutoFactory factory;
 };
 
 TEST_F(TutorialOverlay, ReadsTheFiveButtonsAboveTheBattleAndAHiddenStepLabel) {

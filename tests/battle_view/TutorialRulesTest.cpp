@@ -1,34 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "../battle/BattleRulesTestSupport.h"
+#include "TutorialTestSupport.h"
 #include "battle/BattleActionData.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleUnit.h"
 #include "battle_view/BattleTutoDataManager.h"
 #include "battle_view/BattleTutoLayerManager.h"
 #include "battle_view/BattleTutoLogics.h"
-#include "battle_view/BattleViewManagerFactory.h"
 
 using engine::RefArray;
 using engine::RefDict;
 
 namespace {
 
-// The tutorial's managers over the model's own, without a drawing director.
-class TutoFactory : public BattleViewManagerFactory {
-public:
-    TutoFactory() { install(this); }
-    ~TutoFactory() override { install(nullptr); }
-    BattleActionDirectorInterface* createActionDirector() override { return nullptr; }
-};
-
-class TutorialRules : public RulesTest {
+class TutorialRules : public TutorialTest {
 protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        BattleSystem::sharedSystem()->changeManagerToTuto();
-    }
-    // Four units (HP 100, MP max 400) against enemies 7 to 9 in each of three waves, at the
+    // Four units (HP 100) against enemies 7 to 9 in each of three waves, at the
     // given running wave.
     void buildTutorial(int wave, std::vector<RefDict*> commands = {}) {
         if (commands.empty()) {
@@ -44,7 +31,7 @@ protected:
         }
         RefArray* master = RefArray::create();
         for (RefDict* c : commands) master->append(c);
-        data()->setupAllData(dict({{"stage_data_dic", dict({{"key", S("k"), }, {"battle_count", I(3)},
+        data()->setupAllData(dict({{"stage_data_dic", dict({{"key", S("k")}, {"battle_count", I(3)},
                                                             {"battle_stage_index", I(wave)}})},
                                    {"commands", master},
                                    {"mys", mys},
@@ -63,7 +50,6 @@ protected:
     // A fixed-damage attack, so the damage does not depend on stats or draws.
     CharacterCommand* fixed(int damage) { return command({{"damage", I(damage)}}); }
 
-    TutoFactory factory;
 };
 
 TEST_F(TutorialRules, TheTutorialSetReplacesTheManagers) {

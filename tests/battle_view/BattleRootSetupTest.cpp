@@ -170,6 +170,7 @@ TEST_F(RootSetup, DescriptionWithoutARootLeavesForTheWebHubWithTheIndicatorDown)
 }
 
 TEST_F(RootSetup, BattleSkipEndsAtTheDataSettingAsAClear) {
+    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a release build reads no debug switch";
     DebugSwitches::setOn(DebugSwitches::BATTLE_SKIP, true);
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntil([] { return dynamic_cast<CatchScene*>(engine::Director::shared().runningScene()); }, 600));
@@ -181,6 +182,7 @@ TEST_F(RootSetup, BattleSkipEndsAtTheDataSettingAsAClear) {
 }
 
 TEST_F(RootSetup, BattleSkipWhoseResultFailsFirstShowsATappableClear) {
+    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a release build reads no debug switch";
     DebugSwitches::setOn(DebugSwitches::BATTLE_SKIP, true);
     // A folder where the body goes: the skip's write fails, the clear phase's retry succeeds.
     std::filesystem::create_directories(PostData::getWritePath());

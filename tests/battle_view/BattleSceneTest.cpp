@@ -9,7 +9,10 @@
 #include "battle_view/BattleStageWinLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/gfx/FrameCache.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/text/FontCache.h"
 #include "engine/input/TouchDispatcher.h"
 #include "result/BattleClearLayerForCCB.h"
 #include "result/BattleGameOverLayerForCCB.h"
@@ -79,7 +82,8 @@ TEST_F(BattleSceneFrames, RootComesOnTheFirstFrameAndTheModelStepsFromTheThird) 
 
 TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem) {
     startBattle(example("one_wave.json"));
-    step();
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    EXPECT_GT(engine::TextureCache::shared().count(), 0u);
     unsigned made = battleScene()->getBattleGeneration();
     EXPECT_EQ(BattleSystem::currentGeneration(), made);
     engine::Scheduler::shared().setTimeScale(0.0f);
@@ -87,6 +91,10 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     step();
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
     EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
+    // Nothing of the battle's pictures and fonts is left for the next scene.
+    EXPECT_EQ(engine::TextureCache::shared().count(), 0u);
+    EXPECT_EQ(engine::FrameCache::shared().count(), 0u);
+    EXPECT_EQ(engine::FontCache::shared().count(), 0u);
 }
 
 TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {

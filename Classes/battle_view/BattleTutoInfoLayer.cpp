@@ -1,5 +1,8 @@
 #include "battle_view/BattleTutoInfoLayer.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "app/data/DebugSwitches.h"
 #include "app/framework/CcbiReader.h"
 #include "app/framework/SceneDef.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,52 @@ TEST_F(SimulatedBattles, OneWaveClearPostsTheWholeResultBody) {
     EXPECT_TRUE(sim.finished());
     EXPECT_EQ(end.post, o.post);
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr) << "the scene's exit destroys its battle system";
+}
+
+TEST_F(SimulatedBattles, TheHeaderCountersCollectWhatTheDefeatedEnemiesDropped) {
+    BattleSimulator::Options o = options(3);
+    o.trace = true;
+    BattleSimulator sim(o);
+    std::vector<std::string> lines;
+    sim.traceSink = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    stepUntilPhase(sim, BattleSystem::PHASE_CLEAR);
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_CLEAR);
+    BattleSimulator::Outcome at = sim.outcome();
+    BattleStageData* record = data()->getStageData();
+    EXPECT_EQ(at.collectedCoins, record->getSilverCoinNum());
+    EXPECT_EQ(at.collectedMana, record->getManaNum());
+    EXPECT_EQ(at.collectedBoxes, record->getTresureNum());
+
+    // Every coin, mana and box batch that fell reached its counter.
+    std::map<int, int> dropped;
+    std::map<std::string, int> counted;
+    for (const std::string& line : lines) {
+        unsigned enemy = 0;
+        int type = 0, value = 0, sprites = 0;
+        if (std::sscanf(line.c_str(), "drop enemy=%u type=%d value=%d sprites=%d", &enemy, &type, &value, &sprites) == 4) {
+            dropped[type] += value;
+            EXPECT_LE(sprites, value > 0 ? value : 0) << line;
+        }
+        char name[16];
+        int from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "counter %15s %d -> %d", name, &from, &to) == 3) {
+            EXPECT_EQ(from, counted[name]) << line;
+            counted[name] = to;
+        }
+    }
+    EXPECT_GT(at.collectedCoins, 0);
+    EXPECT_EQ(at.collectedCoins, dropped[3]);
+    EXPECT_EQ(at.collectedMana, dropped[4]);
+    EXPECT_EQ(at.collectedBoxes, dropped[5]);
+    EXPECT_EQ(counted["coins"], at.collectedCoins);
+    EXPECT_EQ(counted["mana"], at.collectedMana);
+    EXPECT_EQ(counted["boxes"], at.collectedBoxes);
+    const std::string json = sim.run().toJSON();
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "},\"collected\":{\"coins\":%d,\"mana\":%d,\"boxes\":%d},\"presentation\"",
+                  at.collectedCoins, at.collectedMana, at.collectedBoxes);
+    EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
 TEST_F(SimulatedBattles, DefeatContinuesOnceThenGivesUp) {
@@ -389,6 +436,7 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
     EXPECT_NE(a.find(",\"presentation\":[\"game\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find("},\"collected\":{\"coins\":"), std::string::npos);
     runCommand(file + " --assets /nonexistent-assets-folder", status);
     EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";
@@ -459,5 +507,41 @@ TEST(BattleSimCommand, ThePlayersTapsChooseTheSlotsTheUnitsUse) {
         if (std::sscanf(line.c_str(), "action executor=%d command=%d", &unit, &command) == 2 && unit <= 6) {
             EXPECT_EQ(command % 1000, 1) << line;
         }
+    }
+}
+
+// The simulator answers the game's own continue screen through the shared continue player.
+TEST_F(SimulatedBattles, ContinuesGoThroughTheRealScreen) {
+    struct Case {
+        BattleSimulator::Continue continues;
+        int code;
+        std::vector<std::string> taps;
+        int bought;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {BattleSimulator::Continue::Never, 100000, {"tap pressToSurrender"}, 0, "gameover"},
+        {BattleSimulator::Continue::Always, 100000, {"tap pressToHeal", "tap pressToHealFinish"}, 1, "gameover"},
+        // A refused continue leaves the screen on its retry alert, as a player who waits.
+        {BattleSimulator::Continue::Always, 300, {"tap pressToHeal", "tap pressToHealFinish"}, 0, "unfinished"},
+    };
+    for (const Case& c : cases) {
+        BattleSimulator::Options o = options();
+        o.continues = c.continues;
+        o.continueCode = c.code;
+        o.maxContinues = 1;
+        o.maxFrames = 20000;
+        o.trace = true;
+        std::vector<std::string> taps;
+        BattleSimulator sim(o);
+        sim.traceSink = [&taps](const std::string& line) {
+            if (line.rfind("tap press", 0) == 0) taps.push_back(line.substr(0, line.find(" at (")));
+        };
+        ASSERT_TRUE(sim.load(example("weak_party.json")));
+        const BattleSimulator::Outcome out = sim.run();
+        std::vector<std::string> first(taps.begin(), taps.begin() + static_cast<long>(std::min(taps.size(), c.taps.size())));
+        EXPECT_EQ(first, c.taps) << c.code;
+        EXPECT_EQ(out.continues, c.bought) << c.code;
+        EXPECT_EQ(out.outcome, c.outcome) << c.code;
     }
 }

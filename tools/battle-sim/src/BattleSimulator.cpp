@@ -13,21 +13,26 @@
 #include "app/framework/VQScene.h"
 #include "app/data/VQFileUtils.h"
 #include "app/data/GameSettings.h"
+#include "app/server/Base64.h"
 #include "app/server/PostData.h"
+#include "app/server/ServerBaseUrl.h"
 #include "app/data/SecretKeys.h"
 #include "app/data/VQJSON.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
-#include "battle_view/BattleContinueStandIn.h"
+#include "battle_view/BattleCharacterDropItemLayer.h"
+#include "battle/BattleStageData.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "devtools/BattleDebugDataManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -35,6 +40,7 @@
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
+#include "engine/testing/ScriptedTransport.h"
 
 using Phase = BattleSystem::Phase;
 
@@ -82,6 +88,35 @@ std::string throwawayRoot() {
     return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
 }
 
+#ifdef VQ_DEV_TOOLS
+// A boss case as the boss case test plays it: the battle scene on the test battles' store,
+// which sets the battle up from the case's files with the normal set-up.
+class CaseBattleScene : public BattleScene {
+public:
+    static CaseBattleScene* create(const std::vector<std::string>& paths) {
+        auto* scene = new CaseBattleScene();
+        scene->paths_ = paths;
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        return engine::autoreleased(scene);
+    }
+    bool init() override {
+        if (!BattleScene::init()) return false;
+        BattleSystem::sharedSystem()->changeManagerToDebug();
+        auto* store = dynamic_cast<BattleDebugDataManager*>(BattleSystem::sharedSystem()->getDataManager());
+        if (!store) return false;
+        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+        store->setLoadPaths(paths_);
+        return true;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+#endif
+
 }  // namespace
 
 // The game's managers and action director, with a layer manager that counts and traces.
@@ -106,6 +141,8 @@ std::string BattleSimulator::Outcome::toJSON() const {
         if (i) out += ",";
         out += jsonText(post[i].first) + ":" + jsonText(SecretKeys::shown(post[i].first, post[i].second));
     }
+    out += "},\"collected\":{\"coins\":" + std::to_string(collectedCoins) +
+           ",\"mana\":" + std::to_string(collectedMana) + ",\"boxes\":" + std::to_string(collectedBoxes);
     out += "},\"presentation\":[";
     for (size_t i = 0; i < presentation.size(); ++i) out += (i ? "," : "") + jsonText(presentation[i]);
     return out + "]}";
@@ -138,9 +175,25 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Scheduler::shared().setTimeScale(1.0f);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     creators_.trace = [this](const std::string& line) { trace(line); };
+    if (options_.trace) {
+        BattleCharacterDropItemLayer::setDropObserver([this](unsigned dropper, int type, int value, int sprites) {
+            char line[96];
+            std::snprintf(line, sizeof line, "drop enemy=%u type=%d value=%d sprites=%d", dropper, type, value, sprites);
+            trace(line);
+        });
+    }
     BattleManagerFactory::install(factory_.get());
     BattleSkeletonStaging::installShared();
-    BattleContinueStandIn::setGrantsContinue(options_.continues == Continue::Always && options_.maxContinues != 0);
+    // The continue screen is answered by the player; its request by a scripted server.
+    autoplay_.setContinueChoice(options_.continues == Continue::Always && options_.maxContinues != 0
+                                    ? ContinueAutoplay::HEAL
+                                    : ContinueAutoplay::SURRENDER);
+    server_ = std::make_shared<engine::ScriptedTransport>();
+    server_->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
+                engine::ScriptedReply::respond(
+                    200, base64EncodeText("{\"error_cd\":" + std::to_string(options_.continueCode) + "}")));
+    savedTransport_ = engine::HttpClient::shared().transport();
+    engine::HttpClient::shared().setTransport(server_);
     SceneManager* scenes = SceneManager::sharedManager();
     BattleScene::registerScenes(scenes);
     for (int id : kCatchScenes) scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
@@ -168,7 +221,9 @@ BattleSimulator::~BattleSimulator() {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->unregisterScene(scene_def::BATTLE_SCENE);
     for (int id : kCatchScenes) scenes->unregisterScene(id);
-    BattleContinueStandIn::setGrantsContinue(false);
+    BattleCharacterDropItemLayer::setDropObserver(nullptr);
+    engine::HttpClient::shared().waitIdle();
+    engine::HttpClient::shared().setTransport(savedTransport_);
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
@@ -208,6 +263,33 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
     return true;
 }
 
+bool BattleSimulator::loadCase(int caseId, std::string* problem) {
+#ifdef VQ_DEV_TOOLS
+    engine::PoolScope pool;
+    static const char* const kRoles[] = {"stage", "command", "units", "battles"};
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(caseId);
+    engine::Files& files = engine::Files::shared();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (files.exists(paths[i])) continue;
+        if (problem) *problem = "case " + std::to_string(caseId) + ": no " + kRoles[i] + " file " + paths[i];
+        return false;
+    }
+    // As the case list does: the command file by its full path, the store resolves the others.
+    paths[1] = files.resolve(paths[1]);
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+    GameSettings::flush();
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->registerScene(scene_def::BATTLE_SCENE,
+                          [paths] { return static_cast<VQScene*>(CaseBattleScene::create(paths)); });
+    scenes->replace(scene_def::BATTLE_SCENE);
+    return true;
+#else
+    (void)caseId;
+    if (problem) *problem = "--case needs a development build";
+    return false;
+#endif
+}
+
 void BattleSimulator::trace(const std::string& line) const {
     if (options_.trace && traceSink) traceSink(line);
 }
@@ -220,6 +302,9 @@ bool BattleSimulator::step() {
     }
     engine::PoolScope pool;
     engine::Clock::advance(options_.dt);
+    // A reply is delivered on the frame after its request went out, never on whichever
+    // frame the worker happens to finish.
+    engine::HttpClient::shared().waitIdle();
     engine::Director& director = engine::Director::shared();
     director.step(options_.dt);
     engine::Scene* running = director.runningScene();
@@ -252,8 +337,13 @@ bool BattleSimulator::step() {
         trace(line);
     } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
         trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
     }
     observePhase();
+    observeCounters();
 
     if (dynamic_cast<CatchScene*>(running)) {
         finished_ = true;
@@ -272,6 +362,21 @@ void BattleSimulator::hookLayerManager() {
     hookedManager_ = layers;
     layers->onActionCompleted = [this] { ++actions_; };
     if (options_.trace) layers->trace = [this](const std::string& line) { trace(line); };
+}
+
+void BattleSimulator::observeCounters() {
+    BattleSystem* s = BattleSystem::existingSystem();
+    BattleDataManager* data = s ? s->getDataManager() : nullptr;
+    BattleStageData* record = data ? data->getStageData() : nullptr;
+    if (!record) return;
+    const std::pair<const char*, int*> counters[] = {{"coins", &coins_}, {"mana", &mana_}, {"boxes", &boxes_}};
+    const int now[] = {record->getSilverCoinNum(), record->getManaNum(), record->getTresureNum()};
+    for (size_t i = 0; i < 3; ++i) {
+        if (now[i] == *counters[i].second) continue;
+        trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
+              std::to_string(now[i]));
+        *counters[i].second = now[i];
+    }
 }
 
 void BattleSimulator::observePhase() {
@@ -301,9 +406,9 @@ void BattleSimulator::observePhase() {
         case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
         case Phase::PHASE_RESURRECTION_INIT:
             ++continues_;
-            // The continue stand-in grants while its switch is on.
+            // The player buys continues up to the limit, then surrenders.
             if (options_.maxContinues >= 0 && continues_ >= options_.maxContinues)
-                BattleContinueStandIn::setGrantsContinue(false);
+                autoplay_.setContinueChoice(ContinueAutoplay::SURRENDER);
             break;
         default: break;
     }
@@ -324,6 +429,9 @@ BattleSimulator::Outcome BattleSimulator::outcome() const {
     o.wavesCleared = wavesCleared_;
     o.actions = actions_;
     o.continues = continues_;
+    o.collectedCoins = coins_;
+    o.collectedMana = mana_;
+    o.collectedBoxes = boxes_;
     if (outcome_ != "unfinished") {
         engine::PoolScope pool;
         PostData* post = PostData::create();

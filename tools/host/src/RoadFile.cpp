@@ -164,7 +164,9 @@ private:
     }
 
     bool readBattle(const Words& words) {
-        const std::string usage = "battle policy highest|attack, battle seed N or battle suspend-at-phase N";
+        const std::string usage =
+            "battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N or "
+            "battle continue heal|surrender";
         if (words.size() != 3) return fail(usage, joined(words, 0));
         const std::string& what = words[1];
         const std::string& value = words[2];
@@ -175,6 +177,12 @@ private:
             if (!HostOptions::readBattleSeed(value, &script_->battleSeed)) return fail("a seed (0 to 4294967295)", value);
         } else if (what == "suspend-at-phase") {
             if (!HostOptions::readPhase(value, &script_->suspendAtPhase)) return fail("a battle phase (1 to 72)", value);
+        } else if (what == "give-up-after") {
+            if (!HostOptions::readActionCount(value, &script_->giveUpAfter))
+                return fail("a number of actions (1 to 9999)", value);
+        } else if (what == "continue") {
+            if (value != "heal" && value != "surrender") return fail("a continue answer (heal, surrender)", value);
+            script_->continueChoice = value;
         } else {
             return fail(usage, joined(words, 0));
         }
@@ -263,6 +271,14 @@ bool RoadFile::addTitleAction(const std::string& action, RoadScript* script, std
     }
     if (error) *error = "unknown title action " + action + " (start or handover)";
     return false;
+}
+
+bool RoadFile::addOpenScene(int id, RoadScript* script, std::string* error) {
+    RoadScript own;
+    const std::string rules = "2 open-scene " + std::to_string(id) + "\n2 start\n";
+    if (!parse(rules, "--open-scene " + std::to_string(id), &own, error)) return false;
+    script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
+    return true;
 }
 
 }  // namespace host

@@ -30,6 +30,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/sched/Clock.h"
 #include "engine/testing/Journal.h"
 
@@ -114,6 +115,7 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (!RoadFile::load(options_.roadFile, &script, error)) return false;
     const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
     if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    if (options_.openScene > 0 && !RoadFile::addOpenScene(options_.openScene, &script, error)) return false;
     // The options say it over the file.
     if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
     if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;
@@ -125,6 +127,8 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
     if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
     if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
+    if (options_.giveUpAfter < 0) options_.giveUpAfter = script.giveUpAfter;
+    if (options_.continueChoice.empty()) options_.continueChoice = script.continueChoice;
     for (const RoadScript::WhenRule& when : script.whens) {
         if (when.probeName != std::string("tutorial-step")) continue;
         TutorialAutoplay::Rule rule;
@@ -146,6 +150,8 @@ bool RoadPlayer::setUp(std::string* error) {
     }
     battle.seed = options_.battleSeed;
     battle.suspendAtPhase = options_.suspendAtPhase;
+    battle.giveUpAfter = options_.giveUpAfter;
+    if (!options_.continueChoice.empty()) ContinueAutoplay::readChoice(options_.continueChoice, &battle.continueChoice);
     battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
     TutorialWatcher::Settings tutorial;
     tutorial.enabled = !options_.tuto.empty();
@@ -204,6 +210,23 @@ bool RoadPlayer::setUp(std::string* error) {
     if (!options_.token.empty()) {
         GameSettings::setString(GameSettings::PRE_REQUEST_DATA, options_.token);
         if (!GameSettings::flush()) {
+            *error = "cannot write the settings store in " + dataDir_;
+            return false;
+        }
+    }
+
+    if (!options_.settings.empty()) {
+        engine::Settings& settings = engine::Settings::shared();
+        for (const auto& [key, value] : options_.settings) {
+            if (value == "true" || value == "false") {
+                settings.setBool(key, value == "true");
+            } else if (!value.empty() && value.size() < 10 && value.find_first_not_of("0123456789") == std::string::npos) {
+                settings.setInt(key, std::atoi(value.c_str()));
+            } else {
+                settings.setString(key, value);
+            }
+        }
+        if (!settings.flush()) {
             *error = "cannot write the settings store in " + dataDir_;
             return false;
         }

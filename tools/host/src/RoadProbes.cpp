@@ -3,10 +3,11 @@
 #include "BoundControlFinder.h"
 #include "HostWebView.h"
 #include "RoadContext.h"
+#include "TutorialAutoplay.h"
+#include "battle/BattleSystem.h"
+#include "battle_view/BattleTutoScene.h"
 #include "engine/bridge/WebView.h"
 #include "engine/node/Scene.h"
-#include "TutorialAutoplay.h"
-#include "battle_view/BattleTutoScene.h"
 #include "engine/scenefile/TimelinePlayer.h"
 
 namespace host {
@@ -62,11 +63,20 @@ private:
     unsigned long long lastChange_ = 0;
 };
 
+// phase: the battle's phase in force ("20"); "none" while there is no battle system.
+class PhaseProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext&) override {
+        BattleSystem* system = BattleSystem::existingSystem();
+        return {system ? std::to_string(system->getPhase()) : RoadProbes::kNoBattle, 0};
+    }
+};
+
 // tutorial-step: the tutorial's step while its overlay runs in scene 8; "none" otherwise.
 class TutorialStepProbe : public RoadProbe {
 public:
     ProbeAnswer answer(RoadContext&) override {
-        if (!TutorialAutoplay::runningOverlay()) return {RoadProbes::kNoTimeline, 0};
+        if (!TutorialAutoplay::runningOverlay()) return {RoadProbes::kNoBattle, 0};
         return {std::to_string(BattleTutoScene::_step), 0};
     }
 };
@@ -84,6 +94,8 @@ const std::vector<RoadProbeKind> kRoadProbes = {
      "how many times the road has entered the rule's scene, this time included (\"1\" the first time); a scene "
      "pushed over it and popped again makes a new entry",
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<VisitProbe>(); }},
+    {"phase", "", 0, "the battle's phase in force (\"20\"); \"none\" without a battle",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<PhaseProbe>(); }},
     {"tutorial-step", "", 0,
      "the tutorial's step (\"0\" to \"62\") while the tutorial battle runs; \"none\" otherwise. Its rules' steps "
      "(wait, tap, command) are the tutorial player's (--tuto play)",

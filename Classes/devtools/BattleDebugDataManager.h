@@ -25,6 +25,10 @@ public:
     static constexpr const char* TEST_BATTLES_FILE = "save/sv_battle_battles_test.plist";
     static constexpr const char* COMMAND_MASTER_FILE = "command_master.plist";
 
+    // The four packaged files of a boss case, stage, command, units, battles:
+    // "save/<id>_sv_battle_stage.plist", "save/<id>_sv_command.plist", ...
+    static std::vector<std::string> bossCasePaths(int caseId);
+
     static BattleDebugDataManager* create() { return engine::createWith<BattleDebugDataManager>(); }
     ~BattleDebugDataManager() override;
 

@@ -26,6 +26,7 @@
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "devtools/BattleDebugDataManager.h"
 #include "battle/Character.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
@@ -198,8 +199,44 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
         }
         return false;
     }
-    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
     GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
+    begin();
+    return true;
+}
+
+bool BattleSimulator::loadCase(int caseId, std::string* problem) {
+#ifdef VQ_DEV_TOOLS
+    engine::PoolScope pool;
+    static const char* const kRoles[] = {"stage", "command", "units", "battles"};
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(caseId);
+    engine::Files& files = engine::Files::shared();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (files.exists(paths[i])) continue;
+        if (problem) *problem = "case " + std::to_string(caseId) + ": no " + kRoles[i] + " file " + paths[i];
+        return false;
+    }
+    // As the case list does: the command file by its full path, the store resolves the others.
+    paths[1] = files.resolve(paths[1]);
+    BattleSystem* s = battle();
+    s->changeManagerToDebug();
+    auto* store = dynamic_cast<BattleDebugDataManager*>(s->getDataManager());
+    if (!store) {
+        if (problem) *problem = "no test battle store in this build";
+        return false;
+    }
+    store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+    store->setLoadPaths(paths);
+    begin();
+    return true;
+#else
+    (void)caseId;
+    if (problem) *problem = "--case needs a development build";
+    return false;
+#endif
+}
+
+void BattleSimulator::begin() {
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
     BattleSystem* s = battle();
     switch (options_.speed) {
         case Speed::Normal: s->playOnNormal(); break;
@@ -208,7 +245,6 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
         case Speed::Unset: break;
     }
     s->changePhase(Phase::PHASE_BATTLE_INIT);
-    return true;
 }
 
 void BattleSimulator::trace(const std::string& line) const {

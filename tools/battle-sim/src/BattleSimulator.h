@@ -62,6 +62,10 @@ public:
     // Stores the battle JSON as the web hub does and requests the first phase; false (with
     // the data store's reason) when the store refuses it.
     bool load(const std::string& battleJSON, std::string* refusal = nullptr);
+    // The boss case of the id (development builds only): the test battles' store sets the
+    // battle up from the case's four packaged files under the asset root. False, with the
+    // reason (the first missing file), when it cannot start.
+    bool loadCase(int caseId, std::string* problem = nullptr);
     // One frame: the model step, then the views' answers. False once the battle has handed
     // back to the web hub or the frame limit is reached.
     bool step();
@@ -85,6 +89,7 @@ public:
 private:
     class Factory;
     void startSystem();
+    void begin();
     void frame(float scaledDt);
     void answerAsViews(int phase);
     bool ticksStage(int phase) const;

@@ -28,6 +28,11 @@
 #                home page
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   commandtest  (account "devtools", development builds) the command test (31) from the
+#                title with "def_battle_skip" on: the test command master fetched, the
+#                test battle ended at once, the web hub
+#   bosscases    (account "devtools", development builds) the boss case list (33) from the
+#                title, its last row "Back to Title", the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #
@@ -68,6 +73,7 @@ case "$ROAD" in
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
+  commandtest | bosscases) ACCOUNT=devtools ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.

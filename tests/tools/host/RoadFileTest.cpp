@@ -22,6 +22,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         "2 tap ccbi/title/TitleLayer.ccbi onPressButtonToHandover   # a comment after a rule\n"
         "7 tap centre\n"
         "7 tap tag 12\n"
+        "33 tap cell 29\n"
         "3 follow-autoplay-link repeat\n"
         "\t3 wait\n"
         "6 end\n"
@@ -44,7 +45,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         steps.emplace_back(rule.scene, rule.repeat);
     }
     EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
-                         {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
+                         {2, true}, {2, false}, {7, false}, {7, false}, {33, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
     EXPECT_EQ(script.steps[0].source, "road.txt:3");
     ASSERT_EQ(script.whens.size(), 3u);
     EXPECT_EQ(script.whens[2].scene, 9);
@@ -53,7 +54,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
     EXPECT_EQ(script.whens[0].value, "none");
     EXPECT_EQ(script.whens[1].scene, 6);
     EXPECT_EQ(script.whens[1].value, "handover2/end");
-    EXPECT_EQ(script.whens[1].source, "road.txt:12");
+    EXPECT_EQ(script.whens[1].source, "road.txt:13");
     for (const RoadScript::WhenRule& rule : script.whens) {
         EXPECT_NE(rule.probe, nullptr);
         EXPECT_NE(rule.step, nullptr);
@@ -82,14 +83,15 @@ const BadLine kBadLines[] = {
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
     {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
               "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-              "tap title <text>, wait, end), found \"fly\""},
+              "tap title <text>, tap cell <n>, wait, end), found \"fly\""},
     {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
                  "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-                 "tap title <text>, wait, end), found \"repeat\""},
+                 "tap title <text>, tap cell <n>, wait, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
     {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
+    {"33 tap cell -1", "bad.txt:2: expected a row number from 0 in tap cell <n>, found \"-1\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
     {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit) after when, found \"the end of the line\""},
     {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit), found \"weather\""},

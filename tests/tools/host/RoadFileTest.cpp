@@ -149,6 +149,18 @@ TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
     EXPECT_EQ(error, "unknown title action dance (start or handover)");
 }
 
+TEST(RoadFile, ATitleTakesTheRestOfTheLine) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("32 tap title Back to Menu\n32 tap title Next ID repeat\n", "r.txt", &script, &error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_FALSE(script.steps[0].repeat);
+    EXPECT_TRUE(script.steps[1].repeat);
+    EXPECT_FALSE(RoadFile::parse("32 tap title\n", "r.txt", &script, &error));
+    EXPECT_EQ(error, "r.txt:1: expected tap title <text>, found \"tap title\"");
+}
+
 TEST(RoadFile, LongestStepNameWins) {
     EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");

@@ -134,7 +134,9 @@ private:
         }
         const size_t nameLength = wordsOf(kind->name).size();
         Words arguments(words.begin() + static_cast<std::ptrdiff_t>(nameLength), words.end());
-        if (arguments.size() != kind->argumentCount) {
+        if (kind->argumentCount == RoadStepKind::kRestOfLine && !arguments.empty())
+            arguments = Words{joined(arguments, 0)};
+        else if (arguments.size() != kind->argumentCount) {
             fail(usageOf(*kind), joined(words, 0));
             return nullptr;
         }

@@ -17,6 +17,7 @@
 #include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/WebView.h"
+#include "engine/bridge/WebViewKit.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -207,6 +208,7 @@ int RoadPlayer::run() {
     transport_ = std::make_shared<TracingTransport>(http.transport());
     http.setTransport(transport_);
     scenes_.watchUnbuiltScenes();
+    cookieDeletions_ = engine::WebViewKit::shared().cookieDeletions();
     observe();
 
     using Clock = std::chrono::steady_clock;
@@ -262,6 +264,7 @@ void RoadPlayer::observe() {
     }
     for (const std::string& line : screenTexts_.poll(scenes_.runningScene())) trace(line);
     observeMusic();
+    observeCookies();
     if (road_) road_->sample(*this);
     observeLog();
 }
@@ -283,6 +286,13 @@ void RoadPlayer::observeMusic() {
     if (music == lastMusic_) return;
     lastMusic_ = music;
     trace("music " + (music.empty() ? std::string("none") : music));
+}
+
+void RoadPlayer::observeCookies() {
+    const size_t deletions = engine::WebViewKit::shared().cookieDeletions();
+    if (deletions == cookieDeletions_) return;
+    cookieDeletions_ = deletions;
+    trace("webview cookies deleted");
 }
 
 void RoadPlayer::observeTransfers() {

@@ -131,6 +131,7 @@ engine::TableViewCell* DebugSceneLayer::tableCellAtIndex(engine::TableView* tabl
     }
     const engine::Size size = tableCellSizeForIndex(table, index);
     CustomTableViewCell* cell = CustomTableViewCell::create();
+    cell->setContentSize(size);  // the row's box: a tap at the cell's middle lands on this row
     engine::ColorLayer* background = engine::ColorLayer::create(engine::Rgba8{152, 201, 255, rowOpacity(index)},
                                                                 size.width, size.height);
     background->setAnchorPoint(engine::Vec2());

@@ -462,6 +462,7 @@ engine::TableViewCell* TestBattleCharacterMainLayer::tableCellAtIndex(engine::Ta
     engine::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = CustomTableViewCell::create();
     const float width = table->getViewSize().width;
+    cell->setContentSize(Size(width, kRowHeight));  // the row's box: a tap at its middle lands on it
     auto* background = dynamic_cast<engine::ColorLayer*>(cell->getChildByTag(TAG_CELL_BACKGROUND));
     if (!background) {
         background = engine::ColorLayer::create(engine::Rgba8{255, 255, 255, 255}, width, kRowHeight);

@@ -372,8 +372,8 @@ int RoadPlayer::verdict() {
         case End::APP_ENDED: how = "by the application's end"; break;
         case End::FRAME_LIMIT: how = "at the frame limit"; break;
         case End::SCRIPTED:
-            how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
-                                                 : endPage_.empty() ? std::string() : " on page " + endPage_);
+            how = "by the road file" + (endedOnAlert_ ? " on alert " + lastAlertKind_
+                                                      : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
         case End::NONE: how = "?"; break;
     }

@@ -5,13 +5,10 @@
 #include "app/framework/SceneManager.h"
 #include "app/framework/VQScene.h"
 #include "app/server/BattleHousekeeping.h"
-#include "devtools/CustomTableViewCell.h"
 #include "devtools/DevToolsControls.h"
 #include "engine/bridge/WebViewKit.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
-#include "engine/node/ColorLayer.h"
-#include "engine/text/TextLabel.h"
 #include "engine/ui/TableView.h"
 
 namespace {
@@ -124,30 +121,10 @@ unsigned DebugSceneLayer::numberOfCellsInTableView(engine::TableView* /*table*/)
 engine::TableViewCell* DebugSceneLayer::tableCellAtIndex(engine::TableView* table, unsigned index) {
     const std::string text = index < kEntryCount ? kTitles[index] : "No Comand";
     if (engine::TableViewCell* cell = table->dequeueCell()) {
-        if (auto* background = dynamic_cast<engine::ColorLayer*>(cell->getChildByTag(TAG_BACKGROUND)))
-            background->setOpacity(rowOpacity(index));
-        if (auto* label = dynamic_cast<engine::TextLabel*>(cell->getChildByTag(TAG_TEXT))) label->setString(text);
+        DevToolsControls::refillTitleCell(cell, text, rowOpacity(index));
         return cell;
     }
-    const engine::Size size = tableCellSizeForIndex(table, index);
-    CustomTableViewCell* cell = CustomTableViewCell::create();
-    cell->setContentSize(size);  // the row's box: a tap at the cell's middle lands on this row
-    engine::ColorLayer* background = engine::ColorLayer::create(engine::Rgba8{152, 201, 255, rowOpacity(index)},
-                                                                size.width, size.height);
-    background->setAnchorPoint(engine::Vec2());
-    background->setPosition(engine::Vec2());
-    cell->addChild(background, 0, TAG_BACKGROUND);
-
-    engine::TextLabel* label =
-        engine::TextLabel::create(text, "Helvetica-Bold", 32 * DevToolsControls::designScale(), size,
-                                  engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    label->setFontFillColor(engine::Rgb8{200, 200, 200});
-    label->enableStroke(engine::colors::black, 2);
-    label->setAnchorPoint(engine::Vec2());
-    label->setContentSize(size);
-    label->setPosition(engine::Vec2());
-    cell->addChild(label, 0, TAG_TEXT);
-    return cell;
+    return DevToolsControls::createTitleCell(tableCellSizeForIndex(table, index), text, engine::Rgba8{152, 201, 255, rowOpacity(index)});
 }
 
 void DebugSceneLayer::tableCellTouched(engine::TableView* /*table*/, engine::TableViewCell* cell) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -8,6 +9,7 @@
 namespace engine {
 class Button;
 class RgbaNode;
+class TableViewCell;
 }
 
 // The title-only control buttons of the developer screens.
@@ -20,4 +22,13 @@ public:
                                              const engine::Rgb8& highlighted, const engine::Vec2& position);
     // A bitmap-font label of the HUD font; a plain text label where the font is not installed.
     static engine::RgbaNode* createBitmapLabel(const std::string& text, float size);
+
+    // The menu tables' row: a colour layer (background tag) under a centred grey
+    // "Helvetica-Bold" 32 title with a black stroke (text tag), both of the cell's size.
+    static engine::TableViewCell* createTitleCell(const engine::Size& size, const std::string& text,
+                                                  const engine::Rgba8& background);
+    // A reused row gets the new title and background opacity.
+    static void refillTitleCell(engine::TableViewCell* cell, const std::string& text, uint8_t opacity);
+    static constexpr int TAG_CELL_BACKGROUND = 111;
+    static constexpr int TAG_CELL_TEXT = 222;
 };

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "CharacterStageSupport.h"
-#include "PresentationAssets.h"
+#include "StageLayerFixture.h"
 #include "battle/BattleCombo.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleUnit.h"
@@ -16,73 +15,6 @@
 using engine::Vec2;
 
 namespace {
-
-// A real battle (four units, two enemies) on a real stage layer in a running scene.
-class StageLayerTest : public RulesTest {
-protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        // The HP bar is only made when its pictures load.
-        for (const char* bar : {"bar_v2.png", "bar_v3.png"}) {
-            env.writeAsset(std::string("images/battle/") + bar, engine::Fixtures::pngHeader(200, 40));
-        }
-        for (int a = 1; a <= 6; ++a) {
-            env.writeAsset("images/common/gage" + std::to_string(a) + ".png", engine::Fixtures::pngHeader(160, 20));
-        }
-    }
-    void TearDown() override {
-        stage = nullptr;
-        RulesTest::TearDown();
-    }
-    void makeStage(int units, int enemies) {
-        std::vector<engine::RefDict*> u, e;
-        for (int i = 0; i < units; ++i) u.push_back(record());
-        for (int i = 0; i < enemies; ++i) e.push_back(record());
-        build(u, e);
-        for (unsigned n = 1; n <= 12; ++n) writeSkeletons(n);
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
-        stage = BattleStageLayer::create();
-        stage->setContentSize(engine::Size(640, 420));
-        stage->initSubLayers();
-        scene->addChild(stage.get());
-        stage->setupForBattleStart();
-    }
-    void writeSkeletons(unsigned number) {
-        const std::string folder = "battle_tmp/spine/" + std::to_string(number) + "/";
-        for (const char* file : {"attack.json", "base.json", "damage.json"}) {
-            env.writeAsset(folder + file, engine::Fixtures::skeletonJson(chartest::allAnimations()));
-        }
-        env.writeAsset(folder + "character.atlas", engine::Fixtures::skeletonAtlas({{"character.png", 8, 8, {"body"}}}));
-        env.writeAsset(folder + "character.png", engine::Fixtures::pngHeader(8, 8));
-    }
-    void frames(int n, float dt = 1.0f / 30) {
-        for (int i = 0; i < n; ++i) {
-            engine::Director::shared().step(dt);
-            stage->update(dt);
-            stage->updateComboLayre(dt);
-        }
-    }
-    BattleCharacterLayer* slot(size_t i) { return static_cast<BattleCharacterLayer*>(stage->getCharacterLayers()->at(i)); }
-    static engine::RefDict* hit(unsigned target, float delay, int allType = 0, int count = 0, int index = 0) {
-        engine::RefDict* d = engine::RefDict::create();
-        d->set("damage_target_no", engine::IntValue::create(target));
-        d->set("Delay", engine::FloatValue::create(delay));
-        d->set("command_target_type", engine::IntValue::create(allType));
-        d->set("command_target_count", engine::IntValue::create(count));
-        d->set("DamageIndex", engine::IntValue::create(index));
-        return d;
-    }
-    std::string comboShown() {
-        VQLabelBMFont* label = stage->getComboLayer()->getComboNumberLabel();
-        return label ? label->getString() : "";
-    }
-
-    engine::RefPtr<BattleStageLayer> stage;
-    engine::Scene* scene = nullptr;
-};
 
 TEST_F(StageLayerTest, SlotsTakePartyThenDummiesAndFormationOfThePartyCount) {
     makeStage(4, 2);

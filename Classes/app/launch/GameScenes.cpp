@@ -8,6 +8,7 @@
 #include "app/screens/TitleScene.h"
 #include "app/web/WebScene.h"
 #include "battle/BattleSystemHousekeeping.h"
+#include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "battle_view/DownloadCharacterLayer.h"
@@ -40,6 +41,7 @@ void GameScenes::registerAll() {
     DownloadCharacterLayer::installCreator();
     MaintenanceScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
+    BattleScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
     OpeningScene::registerScenes(scenes);
     GachaScene::registerScenes(scenes);

@@ -10,6 +10,7 @@
 #include "devtools/DebugDlScene.h"
 #include "devtools/LocalIpScene.h"
 #include "devtools/ScrollScene.h"
+#include "devtools/TestBattleCharacterMainLayer.h"
 #include "devtools/TestCCBuilderScene.h"
 #include "devtools/TestFontScene.h"
 #include "devtools/TestLayerScene.h"
@@ -38,6 +39,8 @@ void DevToolsScenes::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::TEST_LOADING_SCENE, creatorOf<TestLoadingScene>());
     manager->registerScene(scene_def::LOCAL_IP_SCENE, creatorOf<LocalIpScene>());
     manager->registerScene(scene_def::DEBUG_DL_SCENE, creatorOf<DebugDlScene>());
+    // The character viewer's screen, added by the test battle root layer.
+    TestBattleCharacterMainLayer::installFactory();
     // The title's developer menu exists only where the switches are honoured.
     if (DebugSwitches::honoured())
         TitleScene::setDebugMenuCreator([] { return static_cast<VQLayer*>(TitleDebugMenuLayer::create()); });

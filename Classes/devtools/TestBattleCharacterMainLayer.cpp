@@ -19,6 +19,7 @@
 #include "devtools/CustomTableViewCell.h"
 #include "devtools/DevToolsControls.h"
 #include "devtools/TestBattleCharacterLayer.h"
+#include "devtools/TestBattleCharacterLayerFactory.h"
 #include "devtools/TestBattleUnit.h"
 #include "engine/action/CallBack.h"
 #include "engine/action/Delay.h"
@@ -62,10 +63,20 @@ std::string withoutJsonSuffix(std::string name) {
     return name;
 }
 
+class MainLayerFactory : public TestBattleCharacterLayerFactory {
+public:
+    engine::Node* createMainLayer() override { return TestBattleCharacterMainLayer::create(); }
+};
+
 }  // namespace
 
 TestBattleCharacterMainLayer* TestBattleCharacterMainLayer::create() {
     return engine::createWith<TestBattleCharacterMainLayer>();
+}
+
+void TestBattleCharacterMainLayer::installFactory() {
+    static MainLayerFactory factory;
+    TestBattleCharacterLayerFactory::install(&factory);
 }
 
 TestBattleCharacterMainLayer::~TestBattleCharacterMainLayer() {

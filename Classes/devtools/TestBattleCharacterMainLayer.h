@@ -60,6 +60,8 @@ public:
     static constexpr const char* kNoMasterText = "No character master";
 
     static TestBattleCharacterMainLayer* create();
+    // Makes this the main layer the test battle root layer adds for the character test.
+    static void installFactory();
     ~TestBattleCharacterMainLayer() override;
     bool init() override;
     // Reads the ids, shows the first character's attack motion and sizes the id slider.

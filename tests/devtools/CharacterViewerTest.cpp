@@ -14,7 +14,9 @@
 #include "battle_view/BattleCharacterMotion.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/MotionID.h"
+#include "devtools/DevToolsScenes.h"
 #include "devtools/TestBattleCharacterLayer.h"
+#include "devtools/TestBattleCharacterLayerFactory.h"
 #include "devtools/TestBattleCharacterMainLayer.h"
 #include "devtools/TestBattleUnit.h"
 #include "engine/director/Director.h"
@@ -414,6 +416,16 @@ TEST_F(CharacterViewerTest, BackToMenuPopsTheScene) {
     press(layer, Main::TAG_BACK_TO_MENU);
     frames(1);
     EXPECT_EQ(engine::Director::shared().runningScene(), below);
+}
+
+TEST_F(CharacterViewerTest, TheDeveloperScenesInstallTheViewerAsTheTestBattlesMainLayer) {
+    TestBattleCharacterLayerFactory::install(nullptr);
+    DevToolsScenes::registerScenes(SceneManager::sharedManager());
+    ASSERT_NE(TestBattleCharacterLayerFactory::installed(), nullptr);
+    engine::Node* layer = TestBattleCharacterLayerFactory::installed()->createMainLayer();
+    engine::RetainGuard keep(layer);
+    EXPECT_NE(dynamic_cast<Main*>(layer), nullptr);
+    TestBattleCharacterLayerFactory::install(nullptr);
 }
 
 #endif  // VQ_DEV_TOOLS

@@ -58,6 +58,9 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--alerts", "ignore"},
         {"--friend", "maybe"},
         {"--friend"},
+        {"--open-scene"},
+        {"--open-scene", "0"},
+        {"--open-scene", "twenty"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -77,6 +80,24 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_EQ(options.titleAction, "start");
     EXPECT_EQ(options.alerts, "stop");
     EXPECT_FALSE(options.autoplay);
+}
+
+TEST(HostOptions, DeveloperShorthandsStandForTheirTitleSteps) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* road;
+    } const cases[] = {
+        {{}, ""},
+        {{"--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--open-scene", "27"}, "2 open-scene 27\n2 start\n"},
+        {{"--autoplay", "--open-scene", "28"}, "2 open-scene 28\n2 start\n"},
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, &error)) << error;
+        EXPECT_EQ(options.openingRoad(), c.road);
+    }
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

@@ -78,6 +78,13 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             friendChoice = value;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--dev-menu") {
+            devMenu = true;
+        } else if (arg == "--open-scene") {
+            if (!take()) return needs();
+            unsigned long long id = 0;
+            if (!parseNumber(value, id) || id == 0 || id > 1000) return fail("--open-scene is a scene id");
+            openScene = static_cast<int>(id);
         } else if (arg == "--server") {
             if (!take()) return needs();
             server = value;
@@ -138,6 +145,14 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     return true;
 }
 
+std::string HostOptions::openingRoad() const {
+    std::string road;
+    if (devMenu) road += "2 devmenu\n";
+    if (openScene > 0) road += "2 open-scene " + std::to_string(openScene) + "\n";
+    if (!road.empty()) road += "2 start\n";
+    return road;
+}
+
 std::string HostOptions::usage() {
     return "usage: host [options]\n"
            "Plays the Java activity headless: loads the game, starts it and runs its frame loop.\n"
@@ -155,6 +170,8 @@ std::string HostOptions::usage() {
            "  --title-action A    what the title does, over the road file's title line: start or handover\n"
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
+           "  --dev-menu          ahead of the road: the title's developer menu, then the start (2 devmenu, 2 start)\n"
+           "  --open-scene N      ahead of the road: push scene N, then the start (2 open-scene N, 2 start)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"

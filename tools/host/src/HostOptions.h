@@ -22,6 +22,8 @@ struct HostOptions {
     std::string alerts;      // --alerts answer|stop; empty keeps the road file's
     std::string friendChoice = "cancel";  // --friend send|cancel: the result's friend page
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
+    bool devMenu = false;    // --dev-menu: the road "2 devmenu" · "2 start" ahead of the road's own
+    int openScene = 0;       // --open-scene N: the road "2 open-scene N" · "2 start" ahead of it; 0 none
 
     // The road's script; the host exits 0 only when the road ends as these say.
     std::vector<int> expectScenes;          // --expect-scenes 1,2,3
@@ -39,6 +41,8 @@ struct HostOptions {
     static std::vector<std::string> readList(const std::string& text);  // "a,b,c"
     static bool readSceneList(const std::string& text, std::vector<int>* ids);
     static bool isAlertKind(const std::string& kind);
+    // The road the shorthands stand for ("" with none), played ahead of the road file's.
+    std::string openingRoad() const;
 };
 
 }  // namespace host

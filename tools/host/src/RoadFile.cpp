@@ -230,14 +230,19 @@ bool RoadFile::isTitleAction(const std::string& action) {
     return false;
 }
 
+bool RoadFile::addOpeningRules(const std::string& text, const std::string& name, RoadScript* script,
+                               std::string* error) {
+    RoadScript own;
+    if (!parse(text, name, &own, error)) return false;
+    script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
+    script->whens.insert(script->whens.begin(), own.whens.begin(), own.whens.end());
+    return true;
+}
+
 bool RoadFile::addTitleAction(const std::string& action, RoadScript* script, std::string* error) {
     for (const TitleAction& known : kTitleActions) {
         if (action != known.name) continue;
-        RoadScript own;
-        if (!parse(known.rules, "title " + action, &own, error)) return false;
-        script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
-        script->whens.insert(script->whens.begin(), own.whens.begin(), own.whens.end());
-        return true;
+        return addOpeningRules(known.rules, "title " + action, script, error);
     }
     if (error) *error = "unknown title action " + action + " (start or handover)";
     return false;

@@ -109,11 +109,14 @@ void RoadPlayer::touch(const engine::Vec2& at) { engine::TouchDispatcher::shared
 double RoadPlayer::now() const { return engine::Clock::monotonic(); }
 
 bool RoadPlayer::loadRoad(std::string* error) {
-    if (options_.roadFile.empty()) return true;
+    const std::string opening = options_.openingRoad();
+    if (options_.roadFile.empty() && opening.empty()) return true;
     RoadScript script;
-    if (!RoadFile::load(options_.roadFile, &script, error)) return false;
+    if (!options_.roadFile.empty() && !RoadFile::load(options_.roadFile, &script, error)) return false;
     const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
     if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    // The shorthands come first: the title's own steps follow them.
+    if (!opening.empty() && !RoadFile::addOpeningRules(opening, "the command line", &script, error)) return false;
     // The options say it over the file.
     if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
     if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;

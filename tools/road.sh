@@ -44,6 +44,13 @@
 #                master fetched, the next id, back to the title, the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
+#   battle       (account "fighter") the game's main road: the home page's battle link,
+#                "battle/start" and "battle/onset", the battle scene played by the battle
+#                autoplay to its clear, the result posted to "battleend/start", the quest
+#                result and the home page again (--expect-battle clear, --max-frames 12000);
+#                ./run.sh plays it by default
+#   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
+#                posted, the quest result and the home page (--expect-battle gameover)
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -84,6 +91,8 @@ case "$ROAD" in
   results) ACCOUNT=veteran ;;
   commandtest | bosscases) ACCOUNT=devtools ;;
   devmenu | devreset | alldatareset | viewer) ACCOUNT=devtools ;;
+  battle) ACCOUNT=fighter ;;
+  defeat) ACCOUNT=fallen ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -92,6 +101,11 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = commandtest ]; then
+  EXPECT=(--setting def_battle_skip=true)
+elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ]; then
+  # A whole battle: minutes of game time.
+  EXPECT=(--max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -136,7 +150,7 @@ if [ -n "$ACCOUNT" ]; then
   TOKEN_ARGS=(--token-file "$WORK/token")
 fi
 
-echo "== road $ROAD (account ${ACCOUNT:-none}): local game server on $ADDRESS"
+echo "== road $ROAD: local game server on $ADDRESS (account ${ACCOUNT:-none})"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

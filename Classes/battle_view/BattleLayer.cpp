@@ -12,6 +12,7 @@
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"
 #include "battle_view/BattleContinueStandIn.h"
+#include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattlePausingStandIn.h"
 #include "battle_view/PausingActionID.h"
 #include "engine/core/RefArray.h"
@@ -144,7 +145,15 @@ void BattleLayer::createLayers() {
             partyStatusPlaceholder_->addChild(status);
         }
     }
-    if (stageInfoPlaceholder_) stageInfoPlaceholder_->removeAllChildren(true);
+    if (StageInfoLayer* info = StageInfoLayer::create()) {
+        stageInfoLayer_ = info;
+        copyLayerProperty(info, stageInfoPlaceholder_.get());
+        info->setup();
+        if (stageInfoPlaceholder_) {
+            stageInfoPlaceholder_->removeAllChildren(true);
+            stageInfoPlaceholder_->addChild(info);
+        }
+    }
 }
 
 void BattleLayer::copyLayerProperty(engine::Node* layer, engine::Node* placeholder) {
@@ -162,7 +171,7 @@ void BattleLayer::removeLayers() {
     takeDown(stageLayer_);
     takeDown(atLayer_);
     takeDown(partyStatusLayer_);
-    stageInfoLayer_ = nullptr;
+    takeDown(stageInfoLayer_);
     stagePlaceholder_.reset();
     atPlaceholder_.reset();
     partyStatusPlaceholder_.reset();
@@ -208,7 +217,19 @@ ModalLayer* BattleLayer::displayInModal(engine::Node* content, unsigned char opa
     return modal;
 }
 
-void BattleLayer::displayDataSettingLayer() {}
+BattleDataSettingLayer* BattleLayer::getDataSettingLayer() { return dataSettingLayer_.get(); }
+
+BattleDataSettingLayer* BattleLayer::createDataSettingLayer() { return BattleDataSettingLayer::create(); }
+
+void BattleLayer::displayDataSettingLayer() {
+    BattleDataSettingLayer* loading = createDataSettingLayer();
+    if (!loading) return;
+    loading->setupImagePathsFromJSON();
+    displayInModal(loading, 0);
+    loading->update(0.0f);
+    loading->playStartAction();
+    dataSettingLayer_ = loading;
+}
 
 void BattleLayer::dismissDataSettingLayer() {
     if (!dataSettingLayer_) return;

@@ -5,9 +5,10 @@
 #include "app/framework/VQLayer.h"
 #include "battle/BattleLayerViews.h"
 #include "battle_view/BattleATLayer.h"
+#include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleStageLayer.h"
-#include "battle/BattleStageInfoViews.h"
+#include "battle_view/StageInfoLayer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
 #include "engine/scenefile/MemberAssigner.h"
@@ -162,6 +163,8 @@ public:
     void displayDebugLayer();
 
     // --- Overlay creators (the pause, continue and tutorial roots replace them)
+    // The loading screen of phase 1; without one the battle is set up all the same.
+    virtual BattleDataSettingLayer* createDataSettingLayer();
     // The modal's content of the pause phase; it reports to actionOfPausingLayer.
     virtual engine::Node* createPausingLayer(const engine::Rect& rect);
     // The modal's content of the continue phase; it finishes through actionOfContinueLayer.
@@ -171,10 +174,11 @@ public:
     BattleStageLayer* getStageLayer() override { return stageLayer_.get(); }
     BattleATLayer* getATLayer() override { return atLayer_.get(); }
     BattlePartyStatusLayer* getPartyStatusLayer() override { return partyStatusLayer_.get(); }
-    BattleStageInfoViews* getStageInfoLayer() override { return stageInfoLayer_; }
+    StageInfoLayer* getStageInfoLayer() override { return stageInfoLayer_.get(); }
     // The running start or end talk; null between talks.
     virtual engine::Node* getTalkLayer() { return talkLayer_.get(); }
-    virtual engine::Node* getDataSettingLayer() { return dataSettingLayer_.get(); }
+    // The loading screen from phase 1 until it is dismissed in phase 4; null without one.
+    virtual BattleDataSettingLayer* getDataSettingLayer();
 
     engine::Layer* getStagePlaceholder() const { return stagePlaceholder_.get(); }
     engine::Layer* getATPlaceholder() const { return atPlaceholder_.get(); }
@@ -212,8 +216,8 @@ private:
     engine::RefPtr<BattleStageLayer> stageLayer_;
     engine::RefPtr<BattleATLayer> atLayer_;
     engine::RefPtr<BattlePartyStatusLayer> partyStatusLayer_;
-    BattleStageInfoViews* stageInfoLayer_ = nullptr;
-    engine::RefPtr<engine::Node> dataSettingLayer_;
+    engine::RefPtr<StageInfoLayer> stageInfoLayer_;
+    engine::RefPtr<BattleDataSettingLayer> dataSettingLayer_;
     // A child of the root while a talk runs.
     engine::RefPtr<engine::Node> talkLayer_;
     bool leftAtBattleStart_ = false;

@@ -6,6 +6,10 @@
 #include "battle/BattleEndMonitor.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleSystem.h"
+#include "app/framework/ModalLayer.h"
+#include "app/framework/VQScene.h"
+#include "battle_view/BattleAfterEffectLayer.h"
+#include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleLayer.h"
 
 namespace {
@@ -152,23 +156,29 @@ bool BattleLayer::endedByTimeLimit() {
 void BattleLayer::updateBattleInit(float) { displayDataSettingLayer(); }
 
 void BattleLayer::updateBattleInitStart(float) {
+    BattleDataSettingLayer* loading = getDataSettingLayer();
+    if (loading && !loading->isFinishedAction(BattleDataSettingLayer::ACTION_ID_START)) return;
     requestPhase(BattleSystem::PHASE_BATTLE_INIT_RUN);
 }
 
 void BattleLayer::updateBattleInitRun(float dt) {
     BattleDataManager* data = store();
     if (!data) return;
+    BattleDataSettingLayer* loading = getDataSettingLayer();
     if (data->getDataSettingPhase() != 3) {
-        if (engine::Node* loading = getDataSettingLayer()) loading->update(dt);
+        if (loading) loading->update(dt);
         return;
     }
     // Without a loading screen the battle starts the same way; only its calls are skipped.
     setupForBattleStart();
+    if ((loading = getDataSettingLayer())) loading->playFinishAction();
     if (leftAtBattleStart_) return;
     requestPhase(BattleSystem::PHASE_BATTLE_INIT_FINISH);
 }
 
 void BattleLayer::updateBattleInitFinish(float) {
+    BattleDataSettingLayer* loading = getDataSettingLayer();
+    if (loading && !loading->isFinishedAction(BattleDataSettingLayer::ACTION_ID_FINISH)) return;
     dismissDataSettingLayer();
     requestPhase(BattleSystem::PHASE_SETUP_STAGE);
 }
@@ -177,6 +187,7 @@ void BattleLayer::updateBattleInitFinish(float) {
 
 void BattleLayer::updateSetupStage(float) {
     if (BattleLayerManager* manager = layerManager()) manager->setupForEnemiesByStageNum(runningWave());
+    if (StageInfoLayer* info = getStageInfoLayer()) info->setupStageStart();
 }
 
 void BattleLayer::updateEnterStageUnitsInit(float dt) {
@@ -357,6 +368,7 @@ void BattleLayer::updateNextStage(float) {
         status->updateUnitStatusLayers();
     }
     if (BattleATLayer* bar = getATLayer()) bar->updateNextStage();
+    if (StageInfoLayer* info = getStageInfoLayer()) info->setupNextStage();
 }
 
 void BattleLayer::updateClearInit(float dt) {
@@ -412,6 +424,16 @@ void BattleLayer::updateResurrection(float dt) {
 
 void BattleLayer::updateBattleAfterEffectInit(float) {
     if (BattleStageLayer* stage = getStageLayer()) stage->setupForBattleAfterEffect();
+    BattleAfterEffectLayer* effect = BattleAfterEffectLayer::create();
+    if (!effect) return;
+    ModalLayer* modal = ModalLayer::create();
+    if (!modal) return;
+    effect->setContentSize(modal->getContentSize());
+    effect->setPosition(0.0f, 0.0f);
+    modal->setCloseButtonEnable(false);
+    modal->setBGColor(engine::Rgb8{0, 0, 0}, 0);
+    modal->addContentsNode(effect);
+    if (VQScene* s = scene()) s->displayModalLayer(modal);
 }
 
 void BattleLayer::updateBattleAfterEffectRun(float dt) { tickStage(dt); }

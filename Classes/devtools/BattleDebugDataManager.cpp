@@ -41,6 +41,16 @@ std::vector<std::string> BattleDebugDataManager::bossCasePaths(int caseId) {
             prefix + "_sv_battle_battles.plist"};
 }
 
+bool BattleDebugDataManager::saveTestCommandMaster(const std::string& text) {
+    engine::RefPtr<BattleDataManager> player = BattleDataManager::create();
+    return player && player->saveCommandMasterDataWithString(text);
+}
+
+bool BattleDebugDataManager::saveTestCharacterMaster(const std::string& text) {
+    engine::RefPtr<BattleDataManager> player = BattleDataManager::create();
+    return player && player->saveCharacterMasterDataWithString(text);
+}
+
 BattleDebugDataManager::~BattleDebugDataManager() { loadPaths_.clear(); }
 
 std::string BattleDebugDataManager::getSaveDirPath() const { return VQFileUtils::writablePathForAppDebug(); }

@@ -32,6 +32,13 @@ public:
     static BattleDebugDataManager* create() { return engine::createWith<BattleDebugDataManager>(); }
     ~BattleDebugDataManager() override;
 
+    // --- The downloaded test masters
+    // Stored where the picker and the test battles read them, the player's battle save
+    // directory (this store's own directory is the debug one); false, nothing written, for
+    // text that is not JSON or a refusal ("error" 9).
+    static bool saveTestCommandMaster(const std::string& text);
+    static bool saveTestCharacterMaster(const std::string& text);
+
     // --- Test kind; set before the first frame of the data-setting phase
     virtual int getDebugType() const { return debugType_; }
     virtual void setDebugType(int type) { debugType_ = type; }

@@ -11,6 +11,10 @@
 #include "devtools/LocalIpScene.h"
 #include "devtools/ScrollScene.h"
 #include "devtools/TestBattleCharacterMainLayer.h"
+#include "devtools/TestBattleATScene.h"
+#include "devtools/TestBattleBGScene.h"
+#include "devtools/TestBattleBossScene.h"
+#include "devtools/TestBattleScene.h"
 #include "devtools/TestCCBuilderScene.h"
 #include "devtools/TestFontScene.h"
 #include "devtools/TestLayerScene.h"
@@ -39,6 +43,10 @@ void DevToolsScenes::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::TEST_LOADING_SCENE, creatorOf<TestLoadingScene>());
     manager->registerScene(scene_def::LOCAL_IP_SCENE, creatorOf<LocalIpScene>());
     manager->registerScene(scene_def::DEBUG_DL_SCENE, creatorOf<DebugDlScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_SCENE, creatorOf<TestBattleScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_BOSS_SCENE, creatorOf<TestBattleBossScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_AT_SCENE, creatorOf<TestBattleATScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_BG_SCENE, creatorOf<TestBattleBGScene>());
     // The character viewer's screen, added by the test battle root layer.
     TestBattleCharacterMainLayer::installFactory();
     // The title's developer menu exists only where the switches are honoured.

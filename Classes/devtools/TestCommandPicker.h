@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/CharacterCommand.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Layer.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
 
-class CharacterCommand;
 namespace engine {
 class TableView;
 }

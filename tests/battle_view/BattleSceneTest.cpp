@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "BattleSceneSupport.h"
-#include "battle/BattleStageInfoViews.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/sched/Scheduler.h"
 
@@ -11,38 +10,9 @@ using namespace battlescene;
 
 namespace {
 
-// A banner that only ends the banner phase after the interval, on the root's timer.
-class TimedBanner : public BattleStageInfoViews {
-public:
-    explicit TimedBanner(engine::Node* host) : host_(host) {}
-    void sendMessageByMoveStageEndWithInterval(float seconds) override {
-        host_->scheduleOnce(
-            "banner-end",
-            [](float) {
-                if (BattleSystem* system = BattleSystem::existingSystem()) {
-                    system->changePhase(BattleSystem::PHASE_STAGE_INFO_FINISH);
-                }
-            },
-            seconds);
-    }
-
-private:
-    engine::Node* host_;
-};
-
-class BannerRoot : public BattleLayer {
-public:
-    static BannerRoot* create() { return engine::createWith<BannerRoot>(); }
-    BattleStageInfoViews* getStageInfoLayer() override { return &banner; }
-    TimedBanner banner{this};
-};
-
 class BattleSceneFrames : public BattleSceneTest {};
 
-class WholeBattle : public BattleSceneTest {
-protected:
-    void registerBattleScene(SceneManager* scenes) override { registerSubstitutedScene<BannerRoot>(scenes); }
-};
+class WholeBattle : public BattleSceneTest {};
 
 }  // namespace
 

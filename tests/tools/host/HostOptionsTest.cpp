@@ -61,6 +61,12 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--open-scene"},
         {"--open-scene", "0"},
         {"--open-scene", "twenty"},
+        {"--command-policy", "random"},
+        {"--battle-seed", "4294967296"},
+        {"--battle-seed", "-7"},
+        {"--suspend-at-phase", "0"},
+        {"--suspend-at-phase", "73"},
+        {"--expect-battle", "win"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -82,15 +88,15 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_FALSE(options.autoplay);
 }
 
-TEST(HostOptions, DeveloperShorthandsStandForTheirTitleSteps) {
+TEST(HostOptions, DevMenuStandsForTheTitlesDeveloperMenuThenTheStart) {
     struct Case {
         std::vector<const char*> args;
         const char* road;
     } const cases[] = {
         {{}, ""},
         {{"--dev-menu"}, "2 devmenu\n2 start\n"},
-        {{"--open-scene", "27"}, "2 open-scene 27\n2 start\n"},
-        {{"--autoplay", "--open-scene", "28"}, "2 open-scene 28\n2 start\n"},
+        {{"--autoplay", "--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--open-scene", "27"}, ""},  // a step of its own, ahead of --dev-menu's
     };
     for (const Case& c : cases) {
         HostOptions options;
@@ -98,6 +104,23 @@ TEST(HostOptions, DeveloperShorthandsStandForTheirTitleSteps) {
         ASSERT_TRUE(parse(c.args, options, &error)) << error;
         EXPECT_EQ(options.openingRoad(), c.road);
     }
+}
+
+TEST(HostOptions, BattleOptionsAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--command-policy", "attack", "--battle-seed", "7", "--suspend-at-phase", "20",
+                       "--expect-battle", "gameover"},
+                      options, &error))
+        << error;
+    EXPECT_EQ(options.commandPolicy, "attack");
+    EXPECT_EQ(options.battleSeed, 7);
+    EXPECT_EQ(options.suspendAtPhase, 20);
+    EXPECT_EQ(options.expectBattle, "gameover");
+    HostOptions plain;
+    ASSERT_TRUE(parse({}, plain, &error));
+    EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
+    EXPECT_TRUE(plain.commandPolicy.empty());
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

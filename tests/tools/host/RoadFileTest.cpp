@@ -77,7 +77,7 @@ struct BadLine {
     const char* message;  // the whole error: file, line, what was expected, what was found
 };
 const BadLine kBadLines[] = {
-    {"jump 3", "bad.txt:2: expected a scene id, alerts, title or expect, found \"jump\""},
+    {"jump 3", "bad.txt:2: expected a scene id, alerts, title, battle or expect, found \"jump\""},
     {"0 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"0\""},
     {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
@@ -103,11 +103,21 @@ const BadLine kBadLines[] = {
     {"alerts ignore", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts ignore\""},
     {"title skip", "bad.txt:2: expected title start or title handover, found \"title skip\""},
     {"title start", "bad.txt:2: expected one title line, found \"title start\""},
-    {"expect scenes", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect scenes\""},
-    {"expect frames 3", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect frames 3\""},
+    {"expect scenes", "bad.txt:2: expected expect scenes|requests|end-page|end-alert|battle <value>, found \"expect scenes\""},
+    {"expect frames 3", "bad.txt:2: expected expect scenes|requests|end-page|end-alert|battle <value>, found \"expect frames 3\""},
     {"expect scenes 1,two", "bad.txt:2: expected a list of scene ids (1,2,3), found \"1,two\""},
     {"expect end-alert boom", "bad.txt:2: expected an alert kind (store, retry, code, contact, other), found \"boom\""},
     {"expect end-alert store", "bad.txt:2: expected an end on a page or on an alert, not both, found \"expect end-alert store\""},
+    {"battle seed", "bad.txt:2: expected battle policy highest|attack, battle seed N or battle suspend-at-phase N, "
+                    "found \"battle seed\""},
+    {"battle seed 4294967296", "bad.txt:2: expected a seed (0 to 4294967295), found \"4294967296\""},
+    {"battle seed -1", "bad.txt:2: expected a seed (0 to 4294967295), found \"-1\""},
+    {"battle policy random", "bad.txt:2: expected a command policy (highest, attack), found \"random\""},
+    {"battle suspend-at-phase 73", "bad.txt:2: expected a battle phase (1 to 72), found \"73\""},
+    {"battle suspend-at-phase 0", "bad.txt:2: expected a battle phase (1 to 72), found \"0\""},
+    {"battle speed fast", "bad.txt:2: expected battle policy highest|attack, battle seed N or battle suspend-at-phase N, "
+                          "found \"battle speed fast\""},
+    {"expect battle won", "bad.txt:2: expected a battle outcome (clear, gameover, draw), found \"won\""},
 };
 
 TEST(RoadFile, LineThatDoesNotReadNamesTheFileTheLineAndWhatWasExpected) {
@@ -121,6 +131,23 @@ TEST(RoadFile, LineThatDoesNotReadNamesTheFileTheLineAndWhatWasExpected) {
         EXPECT_FALSE(RoadFile::parse(first + bad.text + "\n", "bad.txt", &script, &error)) << bad.text;
         EXPECT_EQ(error, bad.message) << bad.text;
     }
+}
+
+TEST(RoadFile, BattleLinesSetThePolicySeedSuspendAndOutcome) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("battle policy attack\nbattle seed 4294967295\nbattle suspend-at-phase 20\n"
+                                "expect battle gameover\n",
+                                "b.txt", &script, &error))
+        << error;
+    EXPECT_EQ(script.battlePolicy, "attack");
+    EXPECT_EQ(script.battleSeed, 4294967295L);
+    EXPECT_EQ(script.suspendAtPhase, 20);
+    EXPECT_EQ(script.expectBattle, "gameover");
+    RoadScript plain;
+    ASSERT_TRUE(RoadFile::parse("3 wait\n", "p.txt", &plain, &error)) << error;
+    EXPECT_EQ(plain.battleSeed, -1);  // the battle seeds itself
+    EXPECT_EQ(plain.suspendAtPhase, -1);
 }
 
 TEST(RoadFile, MissingFileIsNamed) {

@@ -1,7 +1,7 @@
 // The developer roads (development builds; a release build plays the refusals): the title's
 // developer menu, its resets, and the developer shorthands of the command line.
 
-#include "RoadTestSupport.h"
+#include "RoadFixture.h"
 
 #include <filesystem>
 #include <string>

@@ -1,26 +1,9 @@
 // The roads of the run command, end to end: the local game server in this process, the
 // built host as its own process on a road file against it, as tools/road.sh runs them.
 
-#include "RoadTestSupport.h"
-
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "RoadFixture.h"
 
 namespace {
-
-// The trace lines that contain any of the words, in order.
-static std::vector<std::string> linesWith(const HostRun& run, const std::vector<std::string>& words) {
-    std::vector<std::string> found;
-    for (const std::string& line : run.lines)
-        for (const std::string& word : words)
-            if (line.find(word) != std::string::npos) {
-                found.push_back(line.substr(line.find_first_not_of(" 0123456789")));
-                break;
-            }
-    return found;
-}
 
 TEST_F(RoadTest, MainRoadPressesThroughTheQuestResultPages) {
     startServer();

@@ -37,6 +37,11 @@ struct RoadScript {
     std::vector<std::string> expectRequests;
     std::string expectEndPage;
     std::string expectEndAlert;
+    // "battle policy|seed|suspend-at-phase <value>" and "expect battle <outcome>".
+    std::string battlePolicy;
+    long battleSeed = -1;
+    int suspendAtPhase = -1;
+    std::string expectBattle;
 };
 
 }  // namespace host

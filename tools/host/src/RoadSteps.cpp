@@ -259,7 +259,9 @@ public:
             cell = table->cellAtIndex(row_);
         }
         if (!cell || !BoundControlFinder::isPressable(cell)) return Outcome::WAITING;
-        context.tap("tap cell " + std::to_string(row_), BoundControlFinder::centreOf(cell));
+        // The row's middle by the data source's size: a cell need not carry its row's size.
+        const engine::Size size = table->getDataSource()->tableCellSizeForIndex(table, row_);
+        context.tap("tap cell " + std::to_string(row_), cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
         acted_ = true;
         return Outcome::DONE;
     }

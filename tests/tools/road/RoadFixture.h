@@ -1,5 +1,8 @@
 #pragma once
 
+// The fixture of the road tests: the local game server in this process, the built host as
+// its own process on a road file against it, as tools/road.sh runs them.
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,9 +23,6 @@
 #include "DevServer.h"
 
 extern char** environ;
-
-// The roads end to end: the local game server in the test's process, the built host as its
-// own process on a road file against it, as tools/road.sh runs them.
 
 struct HostRun {
     int status = -1;
@@ -210,3 +210,15 @@ protected:
     std::unique_ptr<devserver::DevServer> server_;
     std::string token_;
 };
+
+// The trace lines that contain any of the words, in order.
+inline std::vector<std::string> linesWith(const HostRun& run, const std::vector<std::string>& words) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines)
+        for (const std::string& word : words)
+            if (line.find(word) != std::string::npos) {
+                found.push_back(line.substr(line.find_first_not_of(" 0123456789")));
+                break;
+            }
+    return found;
+}

@@ -1,0 +1,73 @@
+#include "BattleAutoplay.h"
+
+#include "battle/BattleRandom.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/node/Scene.h"
+#include "engine/node/TypeName.h"
+#include "engine/platform/Random48.h"
+#include "engine/sched/Clock.h"
+
+namespace {
+
+// The overlays that end a battle and close on a tap anywhere.
+const char* const kOverlays[] = {"BattleClearLayerForCCB", "BattleGameOverLayerForCCB", "BattleAfterEffectLayer"};
+
+constexpr double kOverlayTapInterval = 1.0;  // seconds of game time
+
+bool isOnStage(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+}  // namespace
+
+BattleAutoplay::BattleAutoplay(BattleCommandChooser::Policy policy) : chooser_(policy) {}
+
+void BattleAutoplay::seedBattle(long seed) {
+    BattleRandom::shared().seed(seed);
+    engine::SystemRandom::shared().seed(seed ^ 0x5eed);
+}
+
+bool BattleAutoplay::isBattleSceneRunning() {
+    return engine::typeNameOf(engine::Director::shared().runningScene()) == "BattleScene";
+}
+
+std::string BattleAutoplay::overlayOnStage(engine::Node* root) {
+    if (!root || !root->isRunning()) return std::string();
+    const std::string name = engine::typeNameOf(root);
+    for (const char* overlay : kOverlays)
+        if (name == overlay && isOnStage(root)) return name;
+    for (engine::Node* child : root->getChildren()) {
+        std::string found = overlayOnStage(child);
+        if (!found.empty()) return found;
+    }
+    return std::string();
+}
+
+BattleAutoplay::Tap BattleAutoplay::step() {
+    Tap tap;
+    engine::Director& director = engine::Director::shared();
+    if (!isBattleSceneRunning() || director.hasPendingChange() || director.isInTransition() ||
+        !engine::TouchDispatcher::shared().isDispatchEnabled())
+        return tap;
+    const std::string overlay = overlayOnStage(director.runningScene());
+    if (!overlay.empty()) {
+        const double now = engine::Clock::nowSeconds();
+        if (lastOverlayTap_ != 0 && now - lastOverlayTap_ < kOverlayTapInterval) return tap;
+        lastOverlayTap_ = now;
+        const engine::Size size = director.visibleSize();
+        const engine::Vec2 origin = director.visibleOrigin();
+        tap.kind = Tap::OVERLAY;
+        tap.overlay = overlay;
+        tap.point = engine::Vec2(origin.x + size.width / 2, origin.y + size.height / 2);
+        engine::TouchDispatcher::shared().tap(tap.point);
+        return tap;
+    }
+    if (chooser_.chooseAndTap(&tap.command)) {
+        tap.kind = Tap::COMMAND;
+        tap.point = tap.command.point;
+    }
+    return tap;
+}

@@ -197,7 +197,8 @@ TEST(RoadFile, LongestStepNameWins) {
 }
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
-    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin"}) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "devmenu", "devreset",
+                             "alldatareset", "viewer"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

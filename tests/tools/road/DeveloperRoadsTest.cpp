@@ -3,6 +3,13 @@
 
 #include "RoadFixture.h"
 
+#include "app/data/SaveDataManager.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefDict.h"
+#ifdef VQ_DEV_TOOLS
+#include "devtools/TestBattleCharacterMainLayer.h"
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,4 +133,52 @@ TEST_F(DeveloperRoadTest, TheShorthandsChangeNothingInAReleaseBuild) {
         EXPECT_EQ(storedValue(readFile(work_ + "/data/settings.plist"), "downloadUrl"), "");
 #endif
     }
+}
+
+TEST_F(DeveloperRoadTest, DeveloperMenuReachesTheSwitchesAndTheCommandTestThatTheSwitchEnds) {
+    startServer("", "devtools");
+    const HostRun run = runHost({}, "devmenu.txt");
+#ifdef VQ_DEV_TOOLS
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(countLines(run, "  devmenu"), 2);
+    for (const char* line : {"scene 28 DebugConfigScene", "scene 2 TitleScene", "scene 27 DebugScene",
+                             "scene 31 TestBattleScene", "request GET battle/out_datalist/2 -> no error_cd",
+                             "scene 3 WebScene",
+                             "road ended on page mypage/index (no autoplay link); scenes 1,2,28,2,27,31,3"})
+        EXPECT_TRUE(hasLine(run, line)) << line;
+    EXPECT_EQ(setting("def_battle_skip"), "true");
+    for (const char* file : kBattleFiles) EXPECT_FALSE(battleFile(file)) << file;
+#else
+    EXPECT_TRUE(hasLine(run, "devmenu: no developer menu in this build"));
+    EXPECT_EQ(setting("def_battle_skip"), "");
+#endif
+}
+
+TEST_F(DeveloperRoadTest, ViewerFetchesTheCharacterMasterStepsAnIdAndGoesBackToTheTitle) {
+    startServer("", "devtools");
+    const HostRun run = runHost({}, "viewer.txt");
+#ifdef VQ_DEV_TOOLS
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    for (const char* line : {"open-scene 32", "scene 32 TestBattleCharacterScene",
+                             "request GET battle/out_datalist/1 -> no error_cd", "tap title Next ID at",
+                             "tap title Back to Menu at",
+                             "road ended on page mypage/index (no autoplay link); scenes 1,2,32,2,3"})
+        EXPECT_TRUE(hasLine(run, line)) << line;
+    // The master where the viewer reads it, every record of the server's kept.
+    engine::PoolScope pool;
+    engine::RefDict* master = SaveDataManager::dictionaryFromSaveBytes(
+        readFile(work_ + "/data/" + TestBattleCharacterMainLayer::kCharacterMasterFile));
+    ASSERT_NE(master, nullptr);
+    for (const char* id : {"10011", "10012", "20031", "20045", "30002"}) {
+        auto* record = master->getAs<engine::RefDict>(id);
+        ASSERT_NE(record, nullptr) << id;
+        for (const char* key : {"name", "id", "atk_type", "rare", "size", "move"}) EXPECT_TRUE(record->has(key)) << key;
+    }
+    // A viewer's battle saves nothing of the player's.
+    for (const char* file : kBattleFiles) EXPECT_FALSE(battleFile(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(work_ + "/data/post.plist"));
+#else
+    EXPECT_TRUE(hasLine(run, "open-scene 32 refused: no developer scenes in this build"));
+    EXPECT_FALSE(std::filesystem::exists(work_ + "/data/character_master.plist"));  // the viewer's master
+#endif
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/framework/ModalLayer.h"
+#include "app/framework/VQScene.h"
 #include "engine/node/Node.h"
 #include "engine/node/TypeName.h"
 #include "engine/platform/Files.h"
@@ -122,8 +124,19 @@ bool BoundControlFinder::isPressable(const engine::Node* button) {
     if (!button || !button->isOnStage()) return false;
     if (auto* control = dynamic_cast<const engine::Control*>(button); control && !control->isEnabled()) return false;
     if (auto* item = dynamic_cast<const engine::MenuItem*>(button); item && !item->isEnabled()) return false;
-    for (const engine::Node* node = button; node; node = node->getParent())
+    const engine::Node* top = button;
+    for (const engine::Node* node = button; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
+        top = node;
+    }
+    // A modal shown over the scene takes every touch, even a transparent one (the battle's
+    // loading screen): what lies beneath it cannot be pressed until it goes.
+    if (auto* scene = dynamic_cast<const VQScene*>(top); scene && scene->getDisplayedModalLayer()) {
+        const engine::Node* modal = scene->getDisplayedModalLayer();
+        bool inside = false;
+        for (const engine::Node* node = button; node && !inside; node = node->getParent()) inside = node == modal;
+        if (!inside) return false;
+    }
     return true;
 }
 

@@ -59,6 +59,7 @@ protected:
         return storedValue(readFile(work_ + "/data/settings.plist"), key);
     }
     bool battleFile(const char* file) const { return std::filesystem::exists(work_ + "/data/" + file); }
+    void playShorthandInARelease(const std::vector<std::string>& shorthand, const std::string& refusal);
 
     static constexpr const char* kBattleFiles[] = {"battle_data_json.plist", "sv_battle_stage.plist",
                                                    "sv_battle_units_fast.plist"};
@@ -116,23 +117,27 @@ TEST_F(DeveloperRoadTest, AllDataResetWritesTheResetTableDeletesCookiesAndTheBat
 #endif
 }
 
-TEST_F(DeveloperRoadTest, TheShorthandsChangeNothingInAReleaseBuild) {
+// In a release build the shorthand's developer step is refused and the main road plays on.
+void DeveloperRoadTest::playShorthandInARelease(const std::vector<std::string>& shorthand, const std::string& refusal) {
     startServer();
-    for (const std::vector<std::string>& shorthand :
-         {std::vector<std::string>{"--dev-menu"}, std::vector<std::string>{"--open-scene", "27"}}) {
-        SCOPED_TRACE(shorthand[0]);
-        const HostRun run = runHost(shorthand);
+    const HostRun run = runHost(shorthand);
 #ifdef VQ_DEV_TOOLS
-        (void)run;
+    (void)run, (void)refusal;
 #else
-        ASSERT_EQ(run.status, 0) << run.output << run.errors;
-        EXPECT_TRUE(hasLine(run, shorthand[0] == "--dev-menu" ? "devmenu: no developer menu in this build"
-                                                               : "open-scene 27 refused: no developer scenes in this build"));
-        EXPECT_TRUE(hasLine(run, "road ended on page mypage/index (no autoplay link); scenes 1,2,3,18,3"));
-        EXPECT_EQ(storedValue(readFile(work_ + "/data/settings.plist"), "localIp"), "");
-        EXPECT_EQ(storedValue(readFile(work_ + "/data/settings.plist"), "downloadUrl"), "");
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, refusal));
+    EXPECT_TRUE(hasLine(run, "road ended on page mypage/index (no autoplay link); scenes 1,2,3,18,3"));
+    EXPECT_EQ(setting("localIp"), "");
+    EXPECT_EQ(setting("downloadUrl"), "");
 #endif
-    }
+}
+
+TEST_F(DeveloperRoadTest, DevMenuChangesNothingInAReleaseBuild) {
+    playShorthandInARelease({"--dev-menu"}, "devmenu: no developer menu in this build");
+}
+
+TEST_F(DeveloperRoadTest, OpenSceneChangesNothingInAReleaseBuild) {
+    playShorthandInARelease({"--open-scene", "27"}, "open-scene 27 refused: no developer scenes in this build");
 }
 
 TEST_F(DeveloperRoadTest, DeveloperMenuReachesTheSwitchesAndTheCommandTestThatTheSwitchEnds) {

@@ -2,7 +2,6 @@
 
 #include "battle/BattleCharacter.h"
 #include "battle_view/BattleCharacterMotion.h"
-#include "battle_view/BattleCharacterMotionCreator.h"
 #include "battle_view/MotionID.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -37,14 +36,8 @@ void TestBattleCharacterLayer::setupForTest(BattleCharacter* character) {
 }
 
 void TestBattleCharacterLayer::setupDataWithCharacter(Character*) {
-    if (isEnable()) {
-        if (BattleCharacterMotion* motion = BattleCharacterMotionCreator::createByID(MOTION_ID_IDLING)) {
-            motion->setUpdateAtlasForce(true);
-            motion->setup(this, nullptr, nullptr);
-            motion->setWaitFinish(false);
-            playMotion(motion);
-        }
-    }
+    // The idle motion with its atlas read again, not waited for.
+    if (isEnable()) initMotion();
     if (engine::Node* skeleton = getSkeletonLayer()) skeleton->setScaleX(-1.0f);
     updateAnimationNames();
 }

@@ -177,6 +177,9 @@ TEST_F(CharacterViewerSceneTest, WithoutAnyMasterTheViewerSaysSo) {
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->getCharacterIds().empty());
     EXPECT_EQ(layer->getInfoLabel()->getString(), Main::kNoMasterText);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_FALSE(progress);  // the root's entry took the indicator down
+    EXPECT_TRUE(engine::TouchDispatcher::shared().isDispatchEnabled());
 }
 
 #endif  // VQ_DEV_TOOLS

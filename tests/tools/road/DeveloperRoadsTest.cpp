@@ -82,8 +82,9 @@ TEST_F(DeveloperRoadTest, DataVersionResetSendsTheVersionCheckFromNothingAndKeep
     EXPECT_EQ(setting("bgmVolume"), "0.25");  // not this reset's
     // (The battle files the reset keeps are then discarded by the web hub's first page, as
     // any page outside the hand-over does.)
-    ASSERT_FALSE(server_->log().records().empty());
-    const devserver::LoggedRequest& check = server_->log().records().front();
+    const std::vector<devserver::LoggedRequest> requests = server_->log().records();
+    ASSERT_FALSE(requests.empty());
+    const devserver::LoggedRequest& check = requests.front();
     EXPECT_EQ(check.path, "ver/cf");
     EXPECT_EQ(pair(check, "ver"), "0.0.0");
     EXPECT_EQ(pair(check, "ver_gacha"), "0.0.0");

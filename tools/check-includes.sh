@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a folder includes what its README forbids: the battle model a view, devtools,
-# result or feature header; the shell any other subsystem outside launch/GameScenes.cpp;
+# result or feature header; the results a battle view or devtools header; the shell any other subsystem outside launch/GameScenes.cpp;
 # the shell's framework/ or data/ another shell folder than each other and platform/ (and
 # platform/, sound/, widgets/, server/ what their READMEs leave out); the engine anything
 # of the game. Usage: check-includes.sh [ROOT] | --self-test
@@ -34,6 +34,7 @@ check() {
   }
   rule Classes/battle 'battle_view|devtools|result|feature'
   rule Classes/app "$SUBSYSTEMS" Classes/app/launch/GameScenes.cpp
+  rule Classes/result 'battle_view|devtools'
   rule Classes/app/framework 'app/(launch|server|web|sound|widgets|screens)'
   rule Classes/app/data 'app/(launch|server|web|sound|widgets|screens)'
   rule Classes/app/platform 'app/(launch|framework|server|web|sound|widgets|screens)'
@@ -52,6 +53,7 @@ self_test() {
   plant() { mkdir -p "$tmp/$(dirname "$1")"; printf '#include "%s"\n' "$2" >> "$tmp/$1"; }
   plant Classes/battle/A.cpp battle/B.h
   plant Classes/battle/A.cpp app/data/C.h
+  plant Classes/result/A.cpp battle/B.h
   plant Classes/app/framework/A.cpp app/data/B.h
   plant Classes/app/framework/A.cpp app/platform/B.h
   plant Classes/app/data/A.cpp app/framework/B.h
@@ -69,7 +71,7 @@ self_test() {
              "Classes/app/web/X.cpp result/A.h" "Classes/app/platform/X.cpp app/server/A.h" \
              "Classes/app/sound/X.cpp app/framework/A.h" "Classes/app/widgets/X.cpp app/data/A.h" \
              "Classes/app/server/X.cpp app/screens/A.h" "Classes/app/server/X.cpp app/web/A.h" \
-             "engine/src/core/X.cpp app/data/A.h"; do
+             "engine/src/core/X.cpp app/data/A.h" "Classes/result/X.cpp battle_view/A.h"; do
     local file=${bad%% *} include=${bad#* }
     plant "$file" "$include"
     if check "$tmp" > /dev/null; then echo "self-test: not caught: $file includes $include"; return 1; fi

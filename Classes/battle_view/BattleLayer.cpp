@@ -26,16 +26,6 @@ namespace {
 constexpr const char* kLogTag = "BattleLayer";
 constexpr const char* kDefaultBgm = "sounds/app/bgm/battle1.mp3";
 
-BattleDataManager* store() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getDataManager() : nullptr;
-}
-
-BattleLayerManager* layerManager() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getLayerManager() : nullptr;
-}
-
 // Takes a layer off the screen (with its clean-up) and lets it go.
 template <class T>
 void takeDown(engine::RefPtr<T>& layer) {
@@ -86,14 +76,16 @@ bool BattleLayer::onAssignCCBMemberVariable(engine::RefObject* target, const std
 // ===== Battle set-up
 
 void BattleLayer::setupForInit() {
-    BattleSystem* system = BattleSystem::sharedSystem();
+    // The scene made the system; a root without one has no battle to start.
+    BattleSystem* system = battle();
+    if (!system) return;
     if (BattleLayerManager* manager = system->getLayerManager()) manager->setBattleLayer(this);
     system->changePhase(BattleSystem::PHASE_BATTLE_INIT);
 }
 
 void BattleLayer::setupForBattleStart() {
     BattleSystem* system = battle();
-    BattleDataManager* data = store();
+    BattleDataManager* data = dataManager();
     if (!system || !data) return;
     const char* missing = !stagePlaceholder_         ? kStagePlaceholder
                           : !atPlaceholder_          ? kATPlaceholder
@@ -172,6 +164,7 @@ void BattleLayer::removeLayers() {
     takeDown(atLayer_);
     takeDown(partyStatusLayer_);
     takeDown(stageInfoLayer_);
+    takeDown(talkLayer_);
     stagePlaceholder_.reset();
     atPlaceholder_.reset();
     partyStatusPlaceholder_.reset();
@@ -200,6 +193,16 @@ void BattleLayer::onEnter() {
 }
 
 BattleSystem* BattleLayer::battle() { return BattleSystem::existingSystem(); }
+
+BattleDataManager* BattleLayer::dataManager() {
+    BattleSystem* system = battle();
+    return system ? system->getDataManager() : nullptr;
+}
+
+BattleLayerManager* BattleLayer::layerManager() {
+    BattleSystem* system = battle();
+    return system ? system->getLayerManager() : nullptr;
+}
 
 void BattleLayer::requestPhase(int phase) {
     if (BattleSystem* system = battle()) system->changePhase(phase);
@@ -295,7 +298,7 @@ void BattleLayer::buttonTapAction(engine::RefObject* sender, engine::ControlEven
 }
 
 void BattleLayer::displayDebugLayer() {
-    BattleDataManager* data = store();
+    BattleDataManager* data = dataManager();
     if (!data) return;
     engine::Director& director = engine::Director::shared();
     director.setDisplayStats(true);

@@ -8,6 +8,7 @@
 #include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleStageLayer.h"
+#include "battle_view/BattleTalkLayer.h"
 #include "battle_view/StageInfoLayer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
@@ -17,6 +18,8 @@
 namespace engine {
 enum class ControlEvent : unsigned;
 }
+class BattleDataManager;
+class BattleLayerManager;
 class BattleSystem;
 class ModalLayer;
 
@@ -67,8 +70,8 @@ public:
     virtual void createLayers();
     // Size, anchor, scale and visibility of the placeholder; position zero inside it.
     void copyLayerProperty(engine::Node* layer, engine::Node* placeholder);
-    // The loading screen, the four layers (taken off the screen) and the five placeholders
-    // are let go, in that order; a second call finds nothing.
+    // The loading screen, the four layers and a running talk (taken off the screen) and the
+    // five placeholders are let go, in that order; a second call finds nothing.
     void removeLayers() override;
     // True once setupForBattleStart has ended the battle (debug skip) or failed, so phase 3
     // does not request phase 4 over its request.
@@ -176,7 +179,7 @@ public:
     BattlePartyStatusLayer* getPartyStatusLayer() override { return partyStatusLayer_.get(); }
     StageInfoLayer* getStageInfoLayer() override { return stageInfoLayer_.get(); }
     // The running start or end talk; null between talks.
-    virtual engine::Node* getTalkLayer() { return talkLayer_.get(); }
+    virtual BattleTalkLayer* getTalkLayer() { return talkLayer_.get(); }
     // The loading screen from phase 1 until it is dismissed in phase 4; null without one.
     virtual BattleDataSettingLayer* getDataSettingLayer();
 
@@ -189,6 +192,9 @@ public:
 protected:
     // The battle system when there is one; never makes one.
     static BattleSystem* battle();
+    // Its data store and layer manager; null without one.
+    static BattleDataManager* dataManager();
+    static BattleLayerManager* layerManager();
     // Requests a phase of the running battle; nothing without one.
     static void requestPhase(int phase);
     // The scene this root was pushed on; null before.
@@ -200,6 +206,11 @@ protected:
     void tickStage(float dt);
     void tickPartyStatus(float dt);
     void tickStageAndPartyStatus(float dt);
+    // Phases 17 and 35: the talk as a child of the root.
+    void showTalk(BattleTalkLayer* talk);
+    // Phases 18 and 36: the talk runs; once it has ended (or none could be made) it goes
+    // and the next phase is requested.
+    void runTalk(float dt, int nextPhase);
     // Phases 9 and 42 wait for no pending key, the panels in and the bench icons out.
     bool isFinishedChangeUnit();
     // The battle ended because its time limit ran out.
@@ -219,7 +230,7 @@ private:
     engine::RefPtr<StageInfoLayer> stageInfoLayer_;
     engine::RefPtr<BattleDataSettingLayer> dataSettingLayer_;
     // A child of the root while a talk runs.
-    engine::RefPtr<engine::Node> talkLayer_;
+    engine::RefPtr<BattleTalkLayer> talkLayer_;
     bool leftAtBattleStart_ = false;
     // The clear or game-over overlay is shown; its set-up runs once however long the
     // model stays in the opening phase.

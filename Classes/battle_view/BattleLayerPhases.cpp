@@ -11,31 +11,29 @@
 #include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleLayer.h"
+#include "battle_view/BattleStageWinLayer.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "result/BattleClearLayerForCCB.h"
+#include "result/BattleGameOverLayerForCCB.h"
 
 namespace {
 
-BattleDataManager* store() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getDataManager() : nullptr;
-}
-
-BattleLayerManager* layerManager() {
-    BattleSystem* system = BattleSystem::existingSystem();
-    return system ? system->getLayerManager() : nullptr;
-}
+BattleSystem* running() { return BattleSystem::existingSystem(); }
 
 int runningWave() {
-    BattleDataManager* data = store();
+    BattleSystem* system = running();
+    BattleDataManager* data = system ? system->getDataManager() : nullptr;
     return data ? data->getRunningBattleDataIndex() : 0;
 }
 
 bool keysPending() {
-    BattleLayerManager* manager = layerManager();
-    return manager && manager->isPlayingDirections();
+    BattleSystem* system = running();
+    return system && system->getLayerManager() && system->getLayerManager()->isPlayingDirections();
 }
 
 void resetKeys() {
-    if (BattleLayerManager* manager = layerManager()) manager->resetPlayingDirectionKeys();
+    BattleSystem* system = running();
+    if (system && system->getLayerManager()) system->getLayerManager()->resetPlayingDirectionKeys();
 }
 
 }  // namespace
@@ -162,7 +160,7 @@ void BattleLayer::updateBattleInitStart(float) {
 }
 
 void BattleLayer::updateBattleInitRun(float dt) {
-    BattleDataManager* data = store();
+    BattleDataManager* data = dataManager();
     if (!data) return;
     BattleDataSettingLayer* loading = getDataSettingLayer();
     if (data->getDataSettingPhase() != 3) {
@@ -237,12 +235,30 @@ void BattleLayer::updateEnterStageEnemiesInit(float dt) {
 
 void BattleLayer::updateEnterStageEnemiesRun(float dt) { tickStage(dt); }
 
-void BattleLayer::updateBattleTalkInit(float) {}
-
-void BattleLayer::updateBattleTalkRun(float dt) {
-    tickStageAndPartyStatus(dt);
-    requestPhase(BattleSystem::PHASE_BATTLE_START_INIT);
+void BattleLayer::showTalk(BattleTalkLayer* talk) {
+    if (talkLayer_ && talkLayer_->getParent()) talkLayer_->removeFromParent(true);
+    talkLayer_ = talk;
+    if (talk) addChild(talk, kTalkZOrder);
 }
+
+void BattleLayer::runTalk(float dt, int nextPhase) {
+    tickStageAndPartyStatus(dt);
+    BattleTalkLayer* talk = getTalkLayer();
+    if (talk) {
+        talk->update(dt);
+        if (!talk->getEndTalkFlg()) return;
+        engine::RefPtr<BattleTalkLayer> gone(talk);
+        if (talk->getParent()) talk->removeFromParent(true);
+        if (talkLayer_ == talk) talkLayer_.reset();
+    }
+    requestPhase(nextPhase);
+}
+
+void BattleLayer::updateBattleTalkInit(float) {
+    showTalk(BattleTalkLayer::createStartTalkWithStageIndex(runningWave()));
+}
+
+void BattleLayer::updateBattleTalkRun(float dt) { runTalk(dt, BattleSystem::PHASE_BATTLE_START_INIT); }
 
 void BattleLayer::updateBattleStartInit(float) {
     const int wave = runningWave();
@@ -299,19 +315,18 @@ void BattleLayer::updateBattleRecoverDropCollectInit(float) {
         stage->updateForDropItems();
     }
     if (BattlePartyStatusLayer* status = getPartyStatusLayer()) status->updateUnitStatusLayers();
-    if (BattleDataManager* data = store()) data->clearDropItem();
+    if (BattleDataManager* data = dataManager()) data->clearDropItem();
 }
 
 void BattleLayer::updateBattleRecoverDropCollectRun(float dt) { tickStageAndPartyStatus(dt); }
 
 void BattleLayer::updateBattleRecoverDropCollectFinish(float dt) { tickStageAndPartyStatus(dt); }
 
-void BattleLayer::updateBattleEndTalkInit(float) {}
-
-void BattleLayer::updateBattleEndTalkRun(float dt) {
-    tickStageAndPartyStatus(dt);
-    requestPhase(BattleSystem::PHASE_BATTLE_DEAD_INIT);
+void BattleLayer::updateBattleEndTalkInit(float) {
+    showTalk(BattleTalkLayer::createEndTalkWithStageIndex(runningWave()));
 }
+
+void BattleLayer::updateBattleEndTalkRun(float dt) { runTalk(dt, BattleSystem::PHASE_BATTLE_DEAD_INIT); }
 
 void BattleLayer::updateBattleDeadInit(float) {
     if (BattleStageLayer* stage = getStageLayer()) stage->playDeadMotions();
@@ -356,10 +371,22 @@ void BattleLayer::updateBattleEndInit(float) {
 }
 
 void BattleLayer::updateStageWinInit(float) {
+    if (BattleStageWinLayer* win = BattleStageWinLayer::createFromCcbi()) {
+        win->setPosition(0.0f, 0.0f);
+        win->setTag(kStageWinTag);
+        addChild(win, kStageWinZOrder);
+    }
     if (BattleStageLayer* stage = getStageLayer()) stage->setupForStageWin();
 }
 
-void BattleLayer::updateStageWinRun(float) {}
+// A wave-win layer that is missing or not yet complete keeps the phase waiting.
+void BattleLayer::updateStageWinRun(float) {
+    auto* win = dynamic_cast<BattleStageWinLayer*>(getChildByTag(kStageWinTag));
+    if (!win || !win->getCompletedFlag()) return;
+    requestPhase(BattleSystem::PHASE_NEXT_STAGE);
+    if (engine::TimelinePlayer* manager = win->getCcbAnimationManager()) manager->setDelegate(nullptr);
+    win->removeFromParent(true);
+}
 
 void BattleLayer::updateNextStage(float) {
     if (BattleStageLayer* stage = getStageLayer()) stage->setupForNextStage();
@@ -374,6 +401,13 @@ void BattleLayer::updateNextStage(float) {
 void BattleLayer::updateClearInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        // A debug skip whose result could not be stored comes here from the loading phases:
+        // its screen would swallow the overlay's taps.
+        dismissDataSettingLayer();
+        if (BattleClearLayerForCCB* clear = BattleClearLayerForCCB::createFromCcbi()) {
+            clear->setPosition(0.0f, 0.0f);
+            addChild(clear, kResultZOrder);
+        }
         if (!endedByTimeLimit()) {
             if (BattleSystem* system = battle()) {
                 system->stopBgmSound();
@@ -398,6 +432,10 @@ void BattleLayer::updateContinue(float dt) { tickStage(dt); }
 void BattleLayer::updateGameOverInit(float dt) {
     if (!resultShown_) {
         resultShown_ = true;
+        if (BattleGameOverLayerForCCB* over = BattleGameOverLayerForCCB::createFromCcbi()) {
+            over->setPosition(0.0f, 0.0f);
+            addChild(over, kResultZOrder);
+        }
         if (!endedByTimeLimit()) {
             if (BattleSystem* system = battle()) {
                 system->stopSound();

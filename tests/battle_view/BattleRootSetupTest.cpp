@@ -10,7 +10,9 @@
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/input/TouchDispatcher.h"
+#include "app/framework/ModalLayer.h"
 #include "engine/scenefile/MemorySceneFiles.h"
+#include "engine/text/TextLabel.h"
 
 using namespace battlescene;
 
@@ -43,15 +45,6 @@ std::string allPlaceholders(bool aids, const std::string& skip = "", const std::
 }
 
 bool postStored() { return std::filesystem::exists(PostData::getWritePath()); }
-
-std::string postValue(const std::string& key) {
-    engine::PoolScope pool;
-    PostData* post = PostData::createWithLoadData();
-    auto* value = dynamic_cast<engine::StringValue*>(post->getPostDatas()->get(key));
-    std::string text = value ? value->value() : std::string();
-    delete post;
-    return text;
-}
 
 // A root whose loading screen cannot be made, counting its battle starts.
 class NoLoadingRoot : public BattleLayer {
@@ -177,6 +170,7 @@ TEST_F(RootSetup, DescriptionWithoutARootLeavesForTheWebHubWithTheIndicatorDown)
 }
 
 TEST_F(RootSetup, BattleSkipEndsAtTheDataSettingAsAClear) {
+    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a release build reads no debug switch";
     DebugSwitches::setOn(DebugSwitches::BATTLE_SKIP, true);
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntil([] { return dynamic_cast<CatchScene*>(engine::Director::shared().runningScene()); }, 600));
@@ -184,6 +178,25 @@ TEST_F(RootSetup, BattleSkipEndsAtTheDataSettingAsAClear) {
     EXPECT_FALSE(passed(BattleSystem::PHASE_BATTLE_INIT_FINISH));
     EXPECT_FALSE(passed(BattleSystem::PHASE_SETUP_STAGE));
     ASSERT_TRUE(postStored());
+    EXPECT_EQ(postValue("result"), "1");
+}
+
+TEST_F(RootSetup, BattleSkipWhoseResultFailsFirstShowsATappableClear) {
+    if (!DebugSwitches::honoured()) GTEST_SKIP() << "a release build reads no debug switch";
+    DebugSwitches::setOn(DebugSwitches::BATTLE_SKIP, true);
+    // A folder where the body goes: the skip's write fails, the clear phase's retry succeeds.
+    std::filesystem::create_directories(PostData::getWritePath());
+    onFrame = [] {
+        const std::string path = PostData::getWritePath();
+        if (currentPhase() == BattleSystem::PHASE_CLEAR_INIT && std::filesystem::is_directory(path)) {
+            std::filesystem::remove(path);
+        }
+    };
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR, 600)) << phaseList();
+    EXPECT_FALSE(passed(BattleSystem::PHASE_SETUP_STAGE));
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(root()->getDataSettingLayer(), nullptr);
     EXPECT_EQ(postValue("result"), "1");
 }
 
@@ -246,4 +259,24 @@ TEST_F(WithoutLoadingScreen, TheBattleIsSetUpAllTheSame) {
     EXPECT_NE(layer->getStageLayer(), nullptr);
     EXPECT_NE(layer->getStageInfoLayer(), nullptr);
     for (int phase : {2, 3, 4, 5}) EXPECT_TRUE(passed(phase)) << phase;
+}
+
+TEST_F(RootSetup, DebugLayerListsTheSidesWithTheStatisticsOnWhileItShows) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    root()->displayDebugLayer();
+    EXPECT_TRUE(engine::Director::shared().isDisplayingStats());
+    ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+    auto* label = dynamic_cast<engine::TextLabel*>(modal->getContentsNode()->getChildren().front());
+    ASSERT_NE(label, nullptr);
+    const std::string& text = label->getString();
+    EXPECT_EQ(text.find("--- Units ---\n[1] "), 0u) << text;
+    EXPECT_NE(text.find("--- Enemies ---\n[7] "), std::string::npos) << text;
+    EXPECT_NE(text.find("  HP: "), std::string::npos);
+    EXPECT_NE(text.find("  ATK: "), std::string::npos);
+    EXPECT_NE(text.find(" , DEF: "), std::string::npos);
+    battleScene()->dismissModalLayer();
+    EXPECT_FALSE(engine::Director::shared().isDisplayingStats());
 }

@@ -7,6 +7,7 @@
 
 #include "app/data/GameSettings.h"
 #include "app/data/VQFileUtils.h"
+#include "app/server/PostData.h"
 #include "app/framework/CcbiReader.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
@@ -19,6 +20,8 @@
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -38,6 +41,16 @@ inline std::string sourceDir() {
 // A battle JSON of the simulator's examples.
 inline std::string example(const std::string& name) {
     return engine::Fixtures::readFile(sourceDir() + "/tools/battle-sim/examples/" + name);
+}
+
+// A value of the stored result body; empty when there is none.
+inline std::string postValue(const std::string& key) {
+    engine::PoolScope pool;
+    PostData* post = PostData::createWithLoadData();
+    auto* value = dynamic_cast<engine::StringValue*>(post->getPostDatas()->get(key));
+    std::string text = value ? value->value() : std::string();
+    delete post;
+    return text;
 }
 
 // Where a battle scene leaves for: a plain scene that ends nothing.
@@ -123,6 +136,12 @@ protected:
     static BattleLayer* root() {
         BattleScene* scene = battleScene();
         return scene ? dynamic_cast<BattleLayer*>(scene->getCurrentContentsLayer()) : nullptr;
+    }
+    // The phases so far as text, for failure messages.
+    std::string phaseList() const {
+        std::string out;
+        for (int p : phases) out += (out.empty() ? "" : ",") + std::to_string(p);
+        return out;
     }
     bool passed(int phase) const {
         for (int p : phases) {

@@ -3,7 +3,19 @@
 #include <algorithm>
 
 #include "BattleSceneSupport.h"
+#include "app/framework/ModalLayer.h"
+#include "app/server/PostData.h"
+#include "battle_view/BattleAfterEffectLayer.h"
+#include "battle_view/BattleStageWinLayer.h"
+#include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
+#include "engine/gfx/FrameCache.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/gfx/TextureCache.h"
+#include "engine/text/FontCache.h"
+#include "engine/input/TouchDispatcher.h"
+#include "result/BattleClearLayerForCCB.h"
+#include "result/BattleGameOverLayerForCCB.h"
 #include "engine/sched/Scheduler.h"
 
 using namespace battlescene;
@@ -12,7 +24,39 @@ namespace {
 
 class BattleSceneFrames : public BattleSceneTest {};
 
-class WholeBattle : public BattleSceneTest {};
+class WholeBattle : public BattleSceneTest {
+protected:
+    // Taps the screen centre once a second of game time while an end overlay is up, as a
+    // player does, until the battle has left its scene.
+    bool playToTheWebHub(int maxFrames = 30000) {
+        int sinceTap = 0;
+        return stepUntil(
+            [&] {
+                if (dynamic_cast<CatchScene*>(engine::Director::shared().runningScene())) return true;
+                BattleLayer* layer = root();
+                bool overlay = false;
+                if (layer) {
+                    for (engine::Node* child : layer->getChildren()) {
+                        if (dynamic_cast<BattleClearLayerForCCB*>(child) || dynamic_cast<BattleGameOverLayerForCCB*>(child)) {
+                            overlay = true;
+                        }
+                    }
+                }
+                ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr;
+                if (modal) {
+                    for (engine::Node* child : modal->getContentsNode()->getChildren()) {
+                        if (dynamic_cast<BattleAfterEffectLayer*>(child)) overlay = true;
+                    }
+                }
+                if (overlay && ++sinceTap >= 30) {
+                    sinceTap = 0;
+                    engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480));
+                }
+                return false;
+            },
+            maxFrames);
+    }
+};
 
 }  // namespace
 
@@ -38,7 +82,8 @@ TEST_F(BattleSceneFrames, RootComesOnTheFirstFrameAndTheModelStepsFromTheThird) 
 
 TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem) {
     startBattle(example("one_wave.json"));
-    step();
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    EXPECT_GT(engine::TextureCache::shared().count(), 0u);
     unsigned made = battleScene()->getBattleGeneration();
     EXPECT_EQ(BattleSystem::currentGeneration(), made);
     engine::Scheduler::shared().setTimeScale(0.0f);
@@ -46,6 +91,23 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     step();
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
     EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
+    // Nothing of the battle's pictures and fonts is left for the next scene.
+    EXPECT_EQ(engine::TextureCache::shared().count(), 0u);
+    EXPECT_EQ(engine::FrameCache::shared().count(), 0u);
+    EXPECT_EQ(engine::FontCache::shared().count(), 0u);
+}
+
+TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {
+    startBattle(example("one_wave.json"));
+    step();
+    // New battle data arrived meanwhile: its system is not the scene's.
+    BattleSystem::Destroy();
+    unsigned fresh = BattleSystem::sharedSystem()->getGeneration();
+    EXPECT_NE(fresh, battleScene()->getBattleGeneration());
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+    step();
+    ASSERT_NE(BattleSystem::existingSystem(), nullptr);
+    EXPECT_EQ(BattleSystem::existingSystem()->getGeneration(), fresh);
 }
 
 TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
@@ -64,4 +126,78 @@ TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
     EXPECT_NE(layer->getStageLayer(), nullptr);
     EXPECT_NE(layer->getATLayer(), nullptr);
     EXPECT_NE(layer->getPartyStatusLayer(), nullptr);
+}
+
+TEST_F(WholeBattle, ClearOverlayTapLeavesForTheWebHubWithTheResult) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
+    int overlays = 0;
+    for (engine::Node* child : root()->getChildren()) {
+        if (dynamic_cast<BattleClearLayerForCCB*>(child)) {
+            ++overlays;
+            EXPECT_EQ(child->getLocalZOrder(), BattleLayer::kResultZOrder);
+        }
+    }
+    EXPECT_EQ(overlays, 1);
+    ASSERT_TRUE(playToTheWebHub());
+    EXPECT_TRUE(passed(BattleSystem::PHASE_GOTO_WEB));
+    EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+    EXPECT_EQ(postValue("result"), "1");
+}
+
+TEST_F(WholeBattle, StageWithAnAfterEffectShowsItAfterTheClearTap) {
+    std::string json = example("one_wave.json");
+    const std::string none = "\"battle_after_effect_id\": 0";
+    ASSERT_NE(json.find(none), std::string::npos);
+    json.replace(json.find(none), none.size(), "\"battle_after_effect_id\": 1");
+    startBattle(json);
+    ASSERT_TRUE(playToTheWebHub());
+    const std::vector<int> end = {53, 54, 63, 64, 67};
+    EXPECT_NE(std::search(phases.begin(), phases.end(), end.begin(), end.end()), phases.end()) << phaseList();
+    EXPECT_EQ(postValue("result"), "1");
+}
+
+TEST_F(WholeBattle, DefeatGivesUpAtTheContinueAndTheGameOverTapLeaves) {
+    startBattle(example("weak_party.json"));
+    ASSERT_TRUE(playToTheWebHub());
+    for (int phase : {55, 56, 57, 58, 67}) EXPECT_TRUE(passed(phase)) << phase;
+    EXPECT_FALSE(passed(BattleSystem::PHASE_RESURRECTION_INIT));
+    EXPECT_EQ(postValue("result"), "9");
+    EXPECT_EQ(postValue("my_hp_rest"), "MA==");  // "0"
+}
+
+TEST_F(WholeBattle, TalksRunBeforeTheFightAndGoAfterwards) {
+    startBattle(example("weak_party.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_TALK_RUN));
+    engine::RefPtr<BattleTalkLayer> talk(root()->getTalkLayer());
+    ASSERT_NE(talk.get(), nullptr);
+    EXPECT_EQ(talk->getParent(), root());
+    EXPECT_EQ(talk->getLocalZOrder(), BattleLayer::kTalkZOrder);
+    int talkFrames = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        ++talkFrames;
+        return currentPhase() == BattleSystem::PHASE_BATTLE_START_INIT;
+    }));
+    // Two one-row texts of 3 s of battle time each, at the normal play speed.
+    EXPECT_GT(talkFrames, 120);
+    EXPECT_EQ(root()->getTalkLayer(), nullptr);
+    EXPECT_EQ(talk->getParent(), nullptr);
+}
+
+TEST_F(WholeBattle, LaterWavesWinTheirWaveAndOpenWithTheUnitsOnStage) {
+    startBattle(example("three_waves.json"));
+    bool sawWinLayer = false;
+    onFrame = [&] {
+        BattleLayer* layer = root();
+        if (layer && dynamic_cast<BattleStageWinLayer*>(layer->getChildByTag(BattleLayer::kStageWinTag))) {
+            sawWinLayer = true;
+        }
+    };
+    const std::vector<int> nextWave = {50, 51, 52, 5, 12};
+    ASSERT_TRUE(stepUntil(
+        [&] { return std::search(phases.begin(), phases.end(), nextWave.begin(), nextWave.end()) != phases.end(); },
+        40000))
+        << phaseList();
+    EXPECT_TRUE(sawWinLayer);
+    EXPECT_EQ(root()->getChildByTag(BattleLayer::kStageWinTag), nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -460,6 +461,25 @@ TEST_F(StageHeaderBenchTest, SideMotionsReachOnlyEnabledLivingLayers) {
     EXPECT_TRUE(!slot(8)->getMotion() || slot(8)->getMotion()->getID() != MOTION_ID_WIN);
 }
 
+TEST_F(StageHeaderBenchTest, TutorialMovieRunsTheWaveEntranceOnEachSide) {
+    makeStage(2, 2);
+    engine::RefDict* actions = engine::RefDict::create();
+    actions->set("start", engine::FloatValue::create(0.0f));
+    actions->set("enemy_view_start", engine::FloatValue::create(1.0f));
+    engine::RefDict* movie = engine::RefDict::create();
+    movie->set("actions", actions);
+    stage->moveStageStartToUnit(movie);
+    EXPECT_EQ(slot(0)->getMotion()->getID(), MOTION_ID_DASH);
+    EXPECT_GT(slot(1)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(slot(2)->numberOfRunningActions(), 0u);  // a dummy
+    stage->moveStageStartToEnemy(movie);
+    EXPECT_TRUE(slot(6)->isVisible());
+    EXPECT_TRUE(slot(7)->isVisible());
+    EXPECT_FALSE(slot(8)->isVisible());
+    stage->moveStageStartToUnit(static_cast<engine::RefDict*>(nullptr));
+    stage->moveStageStartToEnemy(nullptr);
+}
+
 TEST_F(StageHeaderBenchTest, EndConditionLabelsOnlyWithTheirSwitchInADeveloperBuild) {
     struct Case {
         bool release;
@@ -532,6 +552,15 @@ TEST_F(StageHeaderBenchTest, BackgroundSpriteSlidesWrapsAndStops) {
     frames(5);
     EXPECT_EQ(sprite->getPositionX(), x);
     EXPECT_EQ(BattleStageBackgroundSprite::create("images/battle/none.png"), nullptr);
+
+    // A sprite without picture has no width to cross: it stays where it is.
+    BattleStageBackgroundSprite* empty = BattleStageBackgroundSprite::create();
+    empty->setPosition(20, 0);
+    scene->addChild(empty);
+    empty->runAction(empty->getMoveActions());
+    frames(40);
+    EXPECT_NEAR(empty->getPositionX(), 20.0f, 20.0f);
+    EXPECT_TRUE(std::isfinite(empty->getPositionX()));
 }
 
 // --- Pack

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "CharacterStageSupport.h"
-#include "HudAssets.h"
-#include "PresentationAssets.h"
+#include "HudTest.h"
 #include "app/widgets/VQLabelBMFont.h"
 #include "battle_view/BattleComboLayer.h"
 #include "battle_view/BattleStageLayer.h"
@@ -13,15 +12,12 @@
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
 
-// A real battle on a real stage layer (640 x 420) in a running scene, with the pictures
+// A real battle on a real stage layer (640 x 420) in the running scene, with the pictures
 // of the HP bars, the header controls and the bench icon.
-class StageLayerTest : public RulesTest {
+class StageLayerTest : public HudTest {
 protected:
     void SetUp() override {
-        RulesTest::SetUp();
-        presentation::writeFontsAndBars(env);
-        hud::writePictures(env);
-        hud::writePack(env);
+        HudTest::SetUp();
         // The HP bar is only made when its pictures load.
         for (const char* bar : {"bar_v2.png", "bar_v3.png"}) {
             env.writeAsset(std::string("images/battle/") + bar, engine::Fixtures::pngHeader(200, 40));
@@ -32,7 +28,7 @@ protected:
     }
     void TearDown() override {
         stage = nullptr;
-        RulesTest::TearDown();
+        HudTest::TearDown();
     }
     void makeStage(int units, int enemies) {
         std::vector<engine::RefDict*> u, e;
@@ -44,9 +40,6 @@ protected:
                    int battleType = 0) {
         build(units, enemies, {}, battleType);
         for (unsigned n = 1; n <= 12; ++n) writeSkeletons(n);
-        scene = engine::Scene::create();
-        engine::Director::shared().runWithScene(scene);
-        engine::Director::shared().step(0);
         stage = BattleStageLayer::create();
         stage->setContentSize(engine::Size(640, 420));
         stage->initSubLayers();
@@ -84,5 +77,4 @@ protected:
     }
 
     engine::RefPtr<BattleStageLayer> stage;
-    engine::Scene* scene = nullptr;
 };

@@ -158,6 +158,21 @@ TEST_F(CharacterViewerSceneTest, NextIdAfterItsRestAndBackToMenuLeavingTheSystem
     EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
 }
 
+TEST_F(CharacterViewerSceneTest, TheIndicatorShowsWhileTheMasterIsFetched) {
+    transport->on(engine::HttpMethod::Get, url("battle/out_datalist/1"),
+                  engine::ScriptedReply::respond(200, encoded(kMaster), 10));
+    SceneManager::sharedManager()->push(scene_def::TEST_BATTLE_CHARACTER_SCENE);
+    frame(4);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->getRunningLayerId(), TestBattleCharacterScene::LAYER_RUN_DATA_SETTING);
+    EXPECT_TRUE(progress);
+    EXPECT_EQ(mainLayer(), nullptr);
+    for (int i = 0; i < 300 && !mainLayer(); ++i) frame();
+    ASSERT_NE(mainLayer(), nullptr);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_FALSE(progress);
+}
+
 TEST_F(CharacterViewerSceneTest, LeavingAfterANewerBattleSystemLeavesThatOneAlone) {
     answerMaster(kMaster);
     ASSERT_NE(openViewer(), nullptr);

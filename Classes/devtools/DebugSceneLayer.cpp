@@ -30,14 +30,8 @@ DebugSceneLayer* DebugSceneLayer::create() { return engine::createWith<DebugScen
 
 bool DebugSceneLayer::init() {
     if (!VQLayer::init()) return false;
-    tableView_ = engine::TableView::create(this, VQScene::getVisibleSize());
-    tableView_->setDelegate(this);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setPosition(VQScene::getVisibleOrigin());
-    tableView_->setVerticalFillOrder(engine::TableView::FillOrder::TOP_DOWN);
-    addChild(tableView_);
-    tableView_->reloadData();
-    return true;
+    tableView_ = DevToolsControls::addTopDownTable(this, this, this, VQScene::getVisibleSize(), VQScene::getVisibleOrigin());
+    return tableView_ != nullptr;
 }
 
 engine::RefArray* DebugSceneLayer::debugTitles() {

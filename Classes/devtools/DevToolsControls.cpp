@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 
 float DevToolsControls::designScale() { return engine::Director::shared().windowSize().width / 640; }
@@ -48,4 +49,18 @@ void DevToolsControls::refillTitleCell(engine::TableViewCell* cell, const std::s
     if (auto* background = dynamic_cast<engine::ColorLayer*>(cell->getChildByTag(TAG_CELL_BACKGROUND)))
         background->setOpacity(opacity);
     if (auto* label = dynamic_cast<engine::TextLabel*>(cell->getChildByTag(TAG_CELL_TEXT))) label->setString(text);
+}
+
+engine::TableView* DevToolsControls::addTopDownTable(engine::Node* parent, engine::TableViewDataSource* source,
+                                                     engine::TableViewDelegate* delegate, const engine::Size& size,
+                                                     const engine::Vec2& position) {
+    engine::TableView* table = engine::TableView::create(source, size);
+    if (!table) return nullptr;
+    table->setDelegate(delegate);
+    table->setDirection(engine::ScrollView::Direction::VERTICAL);
+    table->setPosition(position);
+    table->setVerticalFillOrder(engine::TableView::FillOrder::TOP_DOWN);
+    parent->addChild(table);
+    table->reloadData();
+    return table;
 }

@@ -9,7 +9,11 @@
 namespace engine {
 class Button;
 class RgbaNode;
+class Node;
+class TableView;
 class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
 }
 
 // The title-only control buttons of the developer screens.
@@ -29,6 +33,11 @@ public:
                                                   const engine::Rgba8& background);
     // A reused row gets the new title and background opacity.
     static void refillTitleCell(engine::TableViewCell* cell, const std::string& text, uint8_t opacity);
+    // A vertical table filled from the top, added to the parent and loaded; null when it
+    // cannot be made.
+    static engine::TableView* addTopDownTable(engine::Node* parent, engine::TableViewDataSource* source,
+                                              engine::TableViewDelegate* delegate, const engine::Size& size,
+                                              const engine::Vec2& position);
     static constexpr int TAG_CELL_BACKGROUND = 111;
     static constexpr int TAG_CELL_TEXT = 222;
 };

@@ -173,7 +173,8 @@ void TestBattleBGLayer::initScrollView(const engine::Rect& rect, engine::Node* n
 }
 
 void TestBattleBGLayer::changeBackGroundByID(int id) {
-    if (bgLayer_) bgLayer_->setupBackGrounds(id);
+    // Ids below 1 show the first background.
+    if (bgLayer_) bgLayer_->setupBackGrounds(id < 1 ? kFirstBackground : id);
     if (scrollSwitch_) scrollSwitch_->setOn(false, false);
 }
 

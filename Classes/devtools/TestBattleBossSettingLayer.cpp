@@ -60,15 +60,8 @@ TestBattleBossSettingLayer* TestBattleBossSettingLayer::create() {
 bool TestBattleBossSettingLayer::init() {
     if (!VQLayer::init()) return false;
     setupTestData();
-    tableView_ = engine::TableView::create(this, VQScene::getVisibleSize());
-    if (!tableView_) return false;
-    tableView_->setDelegate(this);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setPosition(VQScene::getVisibleOrigin());
-    tableView_->setVerticalFillOrder(engine::TableView::FillOrder::TOP_DOWN);
-    addChild(tableView_);
-    tableView_->reloadData();
-    return true;
+    tableView_ = DevToolsControls::addTopDownTable(this, this, this, VQScene::getVisibleSize(), VQScene::getVisibleOrigin());
+    return tableView_ != nullptr;
 }
 
 void TestBattleBossSettingLayer::setupTestData() { testData_.assign(std::begin(kCases), std::end(kCases)); }

@@ -80,15 +80,9 @@ void TestCommandPicker::setupTableView(const engine::Size& size) {
     if (engine::Node* background = getChildByTag(TAG_BACKGROUND)) background->setContentSize(size);
     setContentSize(size);
     if (tableView_) tableView_->removeFromParent();
-    tableView_ = engine::TableView::create(this, engine::Size(size.width, size.height - 40));
-    if (!tableView_) return;
-    tableView_->setDelegate(this);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setPosition(engine::Vec2(0, 20));
-    tableView_->setVerticalFillOrder(engine::TableView::FillOrder::TOP_DOWN);
-    addChild(tableView_);
-    tableView_->reloadData();
-    if (commandIDs_.empty()) return;
+    tableView_ = DevToolsControls::addTopDownTable(this, this, this, engine::Size(size.width, size.height - 40),
+                                                   engine::Vec2(0, 20));
+    if (!tableView_ || commandIDs_.empty()) return;
     if (engine::TableViewCell* first = tableView_->cellAtIndex(0)) tableCellTouched(tableView_, first);
 }
 

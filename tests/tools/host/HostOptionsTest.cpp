@@ -67,6 +67,11 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--suspend-at-phase", "0"},
         {"--suspend-at-phase", "73"},
         {"--expect-battle", "win"},
+        {"--setting", "def_battle_skip"},
+        {"--setting", "=true"},
+        {"--open-scene", "0"},
+        {"--open-scene", "43"},
+        {"--open-scene", "title"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -121,6 +126,18 @@ TEST(HostOptions, BattleOptionsAreRead) {
     ASSERT_TRUE(parse({}, plain, &error));
     EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
     EXPECT_TRUE(plain.commandPolicy.empty());
+}
+
+TEST(HostOptions, SettingsAndTheOpenedSceneAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--setting", "def_battle_skip=true", "--setting", "note=a=b", "--open-scene", "28"}, options,
+                      &error))
+        << error;
+    ASSERT_EQ(options.settings.size(), 2u);
+    EXPECT_EQ(options.settings[0], (std::pair<std::string, std::string>{"def_battle_skip", "true"}));
+    EXPECT_EQ(options.settings[1], (std::pair<std::string, std::string>{"note", "a=b"}));
+    EXPECT_EQ(options.openScene, 28);
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

@@ -188,7 +188,23 @@ TEST(RoadFile, ATitleTakesTheRestOfTheLine) {
     EXPECT_EQ(error, "r.txt:1: expected tap title <text>, found \"tap title\"");
 }
 
+TEST(RoadFile, OpenSceneGoesBeforeEveryOtherRule) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("title start\n3 follow-autoplay-link repeat\n", "main.txt", &script, &error)) << error;
+    ASSERT_TRUE(RoadFile::addTitleAction("start", &script, &error)) << error;
+    ASSERT_TRUE(RoadFile::addOpenScene(28, &script, &error)) << error;
+    ASSERT_EQ(script.steps.size(), 4u);
+    EXPECT_EQ(script.steps[0].scene, 2);  // open-scene 28
+    EXPECT_EQ(script.steps[0].source, "--open-scene 28:1");
+    EXPECT_EQ(script.steps[1].scene, 2);  // start
+    EXPECT_FALSE(script.steps[1].repeat);
+    EXPECT_TRUE(script.steps[2].repeat);  // the title action's own start
+    EXPECT_EQ(script.steps[3].source, "main.txt:2");
+}
+
 TEST(RoadFile, LongestStepNameWins) {
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "cell", "29"})->name, "tap cell");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "friend", "ccbi/battleresult/BRFriendLayer.ccbi"})->name, "tap friend");
@@ -197,8 +213,8 @@ TEST(RoadFile, LongestStepNameWins) {
 }
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
-    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "devmenu", "devreset",
-                             "alldatareset", "viewer"}) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "commandtest",
+                             "bosscases", "devmenu", "devreset", "alldatareset", "viewer"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

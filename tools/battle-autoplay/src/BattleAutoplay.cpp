@@ -1,6 +1,7 @@
 #include "BattleAutoplay.h"
 
 #include "battle/BattleRandom.h"
+#include "battle_view/BattleScene.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/node/Scene.h"
@@ -31,7 +32,8 @@ void BattleAutoplay::seedBattle(long seed) {
 }
 
 bool BattleAutoplay::isBattleSceneRunning() {
-    return engine::typeNameOf(engine::Director::shared().runningScene()) == "BattleScene";
+    // The battle scenes built on it (the boss case test's) play the same battle.
+    return dynamic_cast<BattleScene*>(engine::Director::shared().runningScene()) != nullptr;
 }
 
 std::string BattleAutoplay::overlayOnStage(engine::Node* root) {

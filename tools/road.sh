@@ -103,9 +103,11 @@ elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
 elif [ "$ROAD" = commandtest ]; then
   EXPECT=(--setting def_battle_skip=true)
-elif [ "$ROAD" = battle ] || [ "$ROAD" = defeat ]; then
+elif [ "$ROAD" = battle ]; then
   # A whole battle: minutes of game time.
-  EXPECT=(--max-frames 12000)
+  EXPECT=(--expect-battle clear --max-frames 12000)
+elif [ "$ROAD" = defeat ]; then
+  EXPECT=(--expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -150,7 +152,7 @@ if [ -n "$ACCOUNT" ]; then
   TOKEN_ARGS=(--token-file "$WORK/token")
 fi
 
-echo "== road $ROAD: local game server on $ADDRESS (account ${ACCOUNT:-none})"
+echo "== road $ROAD: local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

@@ -9,10 +9,7 @@ TestBattleATScene* TestBattleATScene::create() { return engine::createWith<TestB
 
 bool TestBattleATScene::init() {
     if (!BattleScene::init()) return false;
-    BattleSystem* system = BattleSystem::sharedSystem();
-    system->changeManagerToDebug();
-    if (auto* store = dynamic_cast<BattleDebugDataManager*>(system->getDataManager()))
-        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_AT);
+    TestBattleSceneSteps::useTestStore(BattleDebugDataManager::DEBUG_TYPE_AT);
     changeRunningLayerId(LAYER_START);
     return true;
 }

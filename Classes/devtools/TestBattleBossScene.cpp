@@ -11,10 +11,7 @@ TestBattleBossScene* TestBattleBossScene::create() { return engine::createWith<T
 bool TestBattleBossScene::init() {
     if (!BattleScene::init()) return false;
     notedContinueCount_ = GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT);
-    BattleSystem* system = BattleSystem::sharedSystem();
-    system->changeManagerToDebug();
-    if (auto* store = dynamic_cast<BattleDebugDataManager*>(system->getDataManager()))
-        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+    TestBattleSceneSteps::useTestStore(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
     changeRunningLayerId(LAYER_START);
     return true;
 }

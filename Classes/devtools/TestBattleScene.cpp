@@ -2,18 +2,15 @@
 
 #include "battle/BattleSystem.h"
 #include "devtools/BattleDebugDataManager.h"
-#include "devtools/TestBattleLayer.h"
 #include "devtools/TestBattleDataSettingLayer.h"
+#include "devtools/TestBattleLayer.h"
 #include "devtools/TestBattleSceneSteps.h"
 
 TestBattleScene* TestBattleScene::create() { return engine::createWith<TestBattleScene>(); }
 
 bool TestBattleScene::init() {
     if (!BattleScene::init()) return false;
-    BattleSystem* system = BattleSystem::sharedSystem();
-    system->changeManagerToDebug();
-    if (auto* store = dynamic_cast<BattleDebugDataManager*>(system->getDataManager()))
-        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_COMMAND);
+    TestBattleSceneSteps::useTestStore(BattleDebugDataManager::DEBUG_TYPE_COMMAND);
     changeRunningLayerId(LAYER_START);
     return true;
 }

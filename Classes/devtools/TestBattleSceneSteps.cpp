@@ -1,7 +1,9 @@
 #include "devtools/TestBattleSceneSteps.h"
 
+#include "battle/BattleSystem.h"
 #include "battle_view/BattleLayer.h"
 #include "battle_view/BattleScene.h"
+#include "devtools/BattleDebugDataManager.h"
 
 VQLayer* TestBattleSceneSteps::changeToContentsLayer(BattleScene* scene) {
     switch (scene->getRunningLayerId()) {
@@ -20,4 +22,10 @@ VQLayer* TestBattleSceneSteps::changeToContentsLayer(BattleScene* scene) {
         }
         default: return nullptr;
     }
+}
+
+void TestBattleSceneSteps::useTestStore(int debugType) {
+    BattleSystem* system = BattleSystem::sharedSystem();
+    system->changeManagerToDebug();
+    if (auto* store = dynamic_cast<BattleDebugDataManager*>(system->getDataManager())) store->setDebugType(debugType);
 }

@@ -10,4 +10,6 @@ class TestBattleSceneSteps {
 public:
     // The root for id 3, else null; other ids do nothing.
     static VQLayer* changeToContentsLayer(BattleScene* scene);
+    // The battle system on the test battles' store, of that debug type.
+    static void useTestStore(int debugType);
 };

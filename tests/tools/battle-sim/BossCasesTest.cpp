@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +13,6 @@
 #include "devtools/BattleDebugDataManager.h"
 
 namespace {
-
-std::string sourceDir() {
-    const char* dir = std::getenv("VQ_SOURCE_DIR");
-    return dir ? dir : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
-}
 
 // The simulator's standard output and standard error, and its exit status.
 struct SimRun {
@@ -37,6 +33,11 @@ SimRun simulate(const std::string& arguments) {
 }
 
 #ifdef VQ_DEV_TOOLS
+std::string sourceDir() {
+    const char* dir = std::getenv("VQ_SOURCE_DIR");
+    return dir ? dir : std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/tests/"));
+}
+
 std::string field(const std::string& json, const std::string& key) {
     const std::string marker = "\"" + key + "\":\"";
     size_t at = json.find(marker);
@@ -95,19 +96,32 @@ TEST(BossCases, EveryListedCaseHasItsFourFiles) {
     }
 }
 
-TEST(BossCases, EachStatedOutcomeIsWhatTheCasePlays) {
-    int stated = 0;
-    for (const StatedCase& c : casesOfReadme()) {
-        if (c.outcome.empty()) continue;
-        ++stated;
-        SCOPED_TRACE(std::to_string(c.id) + " " + c.title);
-        const SimRun run = simulate("--case " + std::to_string(c.id) + " --seed 1");
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(field(run.output, "outcome"), c.outcome);
-        EXPECT_EQ(field(run.output, "end_reason"), c.endReason);
-    }
-    EXPECT_GE(stated, 15);
+std::vector<StatedCase> statedCases() {
+    std::vector<StatedCase> stated;
+    for (const StatedCase& c : casesOfReadme())
+        if (!c.outcome.empty()) stated.push_back(c);
+    return stated;
 }
+
+TEST(BossCases, MostCasesStateTheirOutcome) { EXPECT_GE(statedCases().size(), 15u); }
+
+// The case as test names and failures show it.
+void PrintTo(const StatedCase& c, std::ostream* out) { *out << c.id; }
+
+// One test per case, so the cases run side by side.
+class StatedBossCase : public ::testing::TestWithParam<StatedCase> {};
+
+TEST_P(StatedBossCase, PlaysItsStatedOutcome) {
+    const StatedCase& c = GetParam();
+    SCOPED_TRACE(c.title);
+    const SimRun run = simulate("--case " + std::to_string(c.id) + " --seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(field(run.output, "outcome"), c.outcome);
+    EXPECT_EQ(field(run.output, "end_reason"), c.endReason);
+}
+
+INSTANTIATE_TEST_SUITE_P(BossCases, StatedBossCase, ::testing::ValuesIn(statedCases()),
+                         [](const ::testing::TestParamInfo<StatedCase>& info) { return std::to_string(info.param.id); });
 
 TEST(BossCases, AMissingCaseNamesItsFirstMissingFile) {
     const SimRun run = simulate("--case 990999 --seed 1");

@@ -93,8 +93,8 @@ const BadLine kBadLines[] = {
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
     {"33 tap cell -1", "bad.txt:2: expected a row number from 0 in tap cell <n>, found \"-1\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
-    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit) after when, found \"the end of the line\""},
-    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit), found \"weather\""},
+    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, phase) after when, found \"the end of the line\""},
+    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, phase), found \"weather\""},
     {"3 when page mypage/index", "bad.txt:2: expected when page <value> <step>, found \"when page mypage/index\""},
     {"3 when timeline ccbi/x.ccbi none",
      "bad.txt:2: expected when timeline <scene file> <value> <step>, found \"when timeline ccbi/x.ccbi none\""},
@@ -213,8 +213,8 @@ TEST(RoadFile, LongestStepNameWins) {
 }
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
-    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "commandtest",
-                             "bosscases", "devmenu", "devreset", "alldatareset", "viewer"}) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "battle", "defeat",
+                             "commandtest", "bosscases", "devmenu", "devreset", "alldatareset", "viewer"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

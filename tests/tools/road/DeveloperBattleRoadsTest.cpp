@@ -70,16 +70,20 @@ TEST_F(DeveloperBattleRoads, BossCaseListBacksToANewTitle) {
     EXPECT_TRUE(hasLine(run, "tap cell 29 at"));
 }
 
-TEST_F(DeveloperBattleRoads, BossCaseEndByTurnClearPlaysToItsClear) {
+TEST_F(DeveloperBattleRoads, BossCaseEndByTurnClearPlaysToItsClearAndTheHub) {
     startServer("", "devtools");
-    seedPlayersBattle();
     const std::string road = work_ + "/bossplay.txt";
-    std::ofstream(road) << "2 open-scene 33\n33 tap cell 17\nexpect battle clear\n";
-    const HostRun run = runHost({"--max-frames", "2500"}, road);
-    EXPECT_TRUE(hasLine(run, "tap cell 17 at")) << run.output;
-    EXPECT_TRUE(hasLine(run, "battle wave 1/1")) << run.output;
-    EXPECT_TRUE(hasLine(run, "battle clear")) << run.output;
-    expectPlayersBattleUntouched();
+    std::ofstream(road) << "2 open-scene 33\n33 tap cell 17\nexpect scenes 1,2,33,3\nexpect battle clear\n"
+                           "expect end-page mypage/index\n";
+    const HostRun run = runHost({"--max-frames", "6000"}, road);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_TRUE(hasLine(run, "tap cell 17 at"));
+    EXPECT_TRUE(hasLine(run, "battle wave 1/1"));
+    EXPECT_TRUE(hasLine(run, "battle clear"));
+    EXPECT_TRUE(hasLine(run, "battle leaves for the web hub"));
+    // The test battle's result stays beside its saves.
+    EXPECT_TRUE(exists("AppDataDebug/post.plist"));
+    EXPECT_FALSE(exists("post.plist"));
 }
 #else
 TEST_F(DeveloperBattleRoads, ReleaseBuildRefusesTheDeveloperScenesAndPlaysTheMainRoad) {

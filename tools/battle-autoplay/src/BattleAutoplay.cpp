@@ -1,18 +1,25 @@
 #include "BattleAutoplay.h"
 
 #include "battle/BattleRandom.h"
+#include "battle_view/BattleAfterEffectLayer.h"
 #include "battle_view/BattleScene.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/node/Scene.h"
-#include "engine/node/TypeName.h"
 #include "engine/platform/Random48.h"
 #include "engine/sched/Clock.h"
+#include "result/BattleClearLayerForCCB.h"
+#include "result/BattleGameOverLayerForCCB.h"
 
 namespace {
 
 // The overlays that end a battle and close on a tap anywhere.
-const char* const kOverlays[] = {"BattleClearLayerForCCB", "BattleGameOverLayerForCCB", "BattleAfterEffectLayer"};
+const char* overlayClass(engine::Node* node) {
+    if (dynamic_cast<BattleClearLayerForCCB*>(node)) return "BattleClearLayerForCCB";
+    if (dynamic_cast<BattleGameOverLayerForCCB*>(node)) return "BattleGameOverLayerForCCB";
+    if (dynamic_cast<BattleAfterEffectLayer*>(node)) return "BattleAfterEffectLayer";
+    return nullptr;
+}
 
 constexpr double kOverlayTapInterval = 1.0;  // seconds of game time
 
@@ -32,15 +39,16 @@ void BattleAutoplay::seedBattle(long seed) {
 }
 
 bool BattleAutoplay::isBattleSceneRunning() {
-    // The battle scenes built on it (the boss case test's) play the same battle.
     return dynamic_cast<BattleScene*>(engine::Director::shared().runningScene()) != nullptr;
 }
 
 std::string BattleAutoplay::overlayOnStage(engine::Node* root) {
-    if (!root || !root->isRunning()) return std::string();
-    const std::string name = engine::typeNameOf(root);
-    for (const char* overlay : kOverlays)
-        if (name == overlay && isOnStage(root)) return name;
+    // Found under the running scene and visible all the way up is on stage (a layer's
+    // isRunning() may mean something of its own).
+    if (!root) return std::string();
+    if (const char* overlay = overlayClass(root)) {
+        if (isOnStage(root)) return overlay;
+    }
     for (engine::Node* child : root->getChildren()) {
         std::string found = overlayOnStage(child);
         if (!found.empty()) return found;

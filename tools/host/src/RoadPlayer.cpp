@@ -424,15 +424,17 @@ int RoadPlayer::verdict() {
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
 
     std::vector<std::string> faults;
+    // A road cut short in the background ends on no page and decides no battle.
+    const bool suspended = end_ == End::SUSPENDED;
     const std::string expectedPage = HostWebView::pagePath(options_.expectEndPage);
     const bool onPage = end_ == End::PAGE || (end_ == End::SCRIPTED && !endedOnAlert_);
-    if (!options_.expectEndPage.empty() && (!onPage || endPage_ != expectedPage))
+    if (!suspended && !options_.expectEndPage.empty() && (!onPage || endPage_ != expectedPage))
         faults.push_back("expected to end on page " + expectedPage);
-    if (!options_.expectEndAlert.empty() && (!endedOnAlert_ || lastAlertKind_ != options_.expectEndAlert))
+    if (!suspended && !options_.expectEndAlert.empty() && (!endedOnAlert_ || lastAlertKind_ != options_.expectEndAlert))
         faults.push_back("expected to end on alert " + options_.expectEndAlert);
     if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT && road_)
         faults.push_back("the road did not end within " + std::to_string(options_.maxFrames) + " frames");
-    if (!options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
+    if (!suspended && !options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
         faults.push_back("expected battle " + options_.expectBattle + ", " +
                          (battle_->outcome().empty() ? std::string("no battle ended") : "it ended " + battle_->outcome()));
     if (options_.suspendAtPhase >= 0 && end_ != End::SUSPENDED)

@@ -201,3 +201,25 @@ TEST_F(WholeBattle, LaterWavesWinTheirWaveAndOpenWithTheUnitsOnStage) {
     EXPECT_TRUE(sawWinLayer);
     EXPECT_EQ(root()->getChildByTag(BattleLayer::kStageWinTag), nullptr);
 }
+
+TEST_F(WholeBattle, WaveWinWaitsOnTheRootForItsAnimation) {
+    startBattle(example("three_waves.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_WIN_RUN, 40000)) << phaseList();
+    auto* win = dynamic_cast<BattleStageWinLayer*>(root()->getChildByTag(BattleLayer::kStageWinTag));
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getLocalZOrder(), BattleLayer::kStageWinZOrder);
+    EXPECT_FLOAT_EQ(win->getPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(win->getPosition().y, 0.0f);
+    engine::RefPtr<BattleStageWinLayer> held(win);
+    int waited = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        if (currentPhase() != BattleSystem::PHASE_STAGE_WIN_RUN) return true;
+        ++waited;
+        return false;
+    }));
+    // The placeholder's 1.5 s timeline at the normal play speed.
+    EXPECT_GT(waited, 30);
+    EXPECT_EQ(currentPhase(), BattleSystem::PHASE_NEXT_STAGE);
+    EXPECT_EQ(win->getParent(), nullptr);
+    EXPECT_EQ(win->getCcbAnimationManager()->delegate(), nullptr);
+}

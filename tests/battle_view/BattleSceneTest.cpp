@@ -6,6 +6,7 @@
 #include "app/framework/ModalLayer.h"
 #include "app/server/PostData.h"
 #include "battle_view/BattleAfterEffectLayer.h"
+#include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleStageWinLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -14,6 +15,8 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/text/FontCache.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/node/ColorLayer.h"
+#include "engine/ui/Button.h"
 #include "result/BattleClearLayerForCCB.h"
 #include "result/BattleGameOverLayerForCCB.h"
 #include "engine/sched/Scheduler.h"
@@ -128,6 +131,23 @@ TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
     EXPECT_NE(layer->getPartyStatusLayer(), nullptr);
 }
 
+TEST_F(WholeBattle, LoadingScreenShowsInAClearModalUntilTheStageIsSetUp) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_INIT_START));
+    ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->getBGColorLayer()->getOpacity(), 0);
+    EXPECT_FALSE(modal->getCloseButton() && modal->getCloseButton()->isVisible());
+    BattleDataSettingLayer* loading = root()->getDataSettingLayer();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+    EXPECT_EQ(modal->getContentsNode()->getChildren().front(), loading);
+    EXPECT_EQ(loading->getPathIndex(), 0) << "one step before the start fade";
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_SETUP_STAGE));
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(root()->getDataSettingLayer(), nullptr);
+}
+
 TEST_F(WholeBattle, ClearOverlayTapLeavesForTheWebHubWithTheResult) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
@@ -151,7 +171,27 @@ TEST_F(WholeBattle, StageWithAnAfterEffectShowsItAfterTheClearTap) {
     ASSERT_NE(json.find(none), std::string::npos);
     json.replace(json.find(none), none.size(), "\"battle_after_effect_id\": 1");
     startBattle(json);
+    bool shown = false;
+    onFrame = [&] {
+        if (shown || currentPhase() != BattleSystem::PHASE_BATTLE_AFTER_EFFECT_RUN) return;
+        shown = true;
+        ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->getBGColorLayer()->getOpacity(), 0);
+        EXPECT_FALSE(modal->getCloseButton() && modal->getCloseButton()->isVisible());
+        ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+        auto* effect = dynamic_cast<BattleAfterEffectLayer*>(modal->getContentsNode()->getChildren().front());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FLOAT_EQ(effect->getContentSize().width, modal->getContentSize().width);
+        EXPECT_FLOAT_EQ(effect->getContentSize().height, modal->getContentSize().height);
+        EXPECT_FLOAT_EQ(effect->getPosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(effect->getPosition().y, 0.0f);
+        for (engine::Node* child : root()->getChildren()) {
+            EXPECT_EQ(dynamic_cast<BattleClearLayerForCCB*>(child), nullptr) << "the clear went on its tap";
+        }
+    };
     ASSERT_TRUE(playToTheWebHub());
+    EXPECT_TRUE(shown);
     const std::vector<int> end = {53, 54, 63, 64, 67};
     EXPECT_NE(std::search(phases.begin(), phases.end(), end.begin(), end.end()), phases.end()) << phaseList();
     EXPECT_EQ(postValue("result"), "1");

@@ -100,6 +100,18 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     EXPECT_EQ(engine::FontCache::shared().count(), 0u);
 }
 
+TEST_F(BattleSceneFrames, LeavingAFastBattlePutsThePlaySpeedBack) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    ASSERT_TRUE(BattleSystem::existingSystem()->playOnFast());
+    step();
+    ASSERT_GT(engine::Scheduler::shared().timeScale(), 1.0f);
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+    step();
+    EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
+}
+
 TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {
     startBattle(example("one_wave.json"));
     step();

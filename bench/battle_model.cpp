@@ -174,13 +174,7 @@ void BM_ModelFrameSixAgainstFive(benchmark::State& state) {
     characters->retain();
     for (auto _ : state) {
         engine::PoolScope iteration;
-        for (engine::RefObject* o : *characters) {
-            auto* c = static_cast<BattleCharacter*>(o);
-            if (c->getWait() <= 100.0f) {
-                c->setWait(600.0f);
-                c->setATStatus(BattleCharacter::AT_STATUS_CHARGING);
-            }
-        }
+        bench::holdGauges(characters);
         bench.system()->changePhase(BattleSystem::PHASE_BATTLE_RUN);
         benchmark::DoNotOptimize(bench.system()->updateSystem(1.2f / 30.0f));
     }

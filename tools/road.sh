@@ -28,8 +28,24 @@
 #                home page
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   commandtest  (account "devtools", development builds) the command test (31) from the
+#                title with "def_battle_skip" on: the test command master fetched, the
+#                test battle ended at once, the web hub
+#   bosscases    (account "devtools", development builds) the boss case list (33) from the
+#                title, its last row "Back to Title", the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
+#   battle       (account "fighter") the game's main road: the home page's battle link,
+#                "battle/start" and "battle/onset", the battle scene played by the battle
+#                autoplay to its clear, the result posted to "battleend/start", the quest
+#                result and the home page again (--expect-battle clear, --max-frames 12000);
+#                ./run.sh plays it by default
+#   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
+#                posted, the quest result and the home page (--expect-battle gameover)
+#   giveup       (account "fighter") after the second action the battle is paused and given
+#                up through the pause menu (--give-up-after 2): result 9 with no party HP
+#   continue     (account "fallen") the lost battle's continue is bought ("vvv/con",
+#                --continue heal), the party revives and loses again with no second offer
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -68,6 +84,9 @@ case "$ROAD" in
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
+  commandtest | bosscases) ACCOUNT=devtools ;;
+  battle | giveup) ACCOUNT=fighter ;;
+  defeat | continue) ACCOUNT=fallen ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -76,6 +95,17 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = commandtest ]; then
+  EXPECT=(--setting def_battle_skip=true)
+elif [ "$ROAD" = battle ]; then
+  # A whole battle: minutes of game time.
+  EXPECT=(--expect-battle clear --max-frames 12000)
+elif [ "$ROAD" = defeat ]; then
+  EXPECT=(--expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = giveup ]; then
+  EXPECT=(--give-up-after 2 --expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = continue ]; then
+  EXPECT=(--continue heal --expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do
@@ -120,7 +150,7 @@ if [ -n "$ACCOUNT" ]; then
   TOKEN_ARGS=(--token-file "$WORK/token")
 fi
 
-echo "== road $ROAD (account ${ACCOUNT:-none}): local game server on $ADDRESS"
+echo "== road $ROAD: local game server on $ADDRESS"
 set +e
 "$HOST" --server "http://$ADDRESS/" --data "$WORK/data" --road-file "$ROAD_FILE" ${TOKEN_ARGS[@]+"${TOKEN_ARGS[@]}"} \
   ${EXPECT[@]+"${EXPECT[@]}"} "$@"

@@ -1,5 +1,6 @@
 #include "battle_view/BattleCharacterDropItemLayer.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/data/DataConverter.h"
@@ -32,7 +33,14 @@ std::vector<engine::RefPtr<BattleDropItemLayer>> batchesOf(const engine::Node* n
 
 constexpr float kCollectSeconds = 0.5f;
 
+BattleCharacterDropItemLayer::DropObserver& dropObserver() {
+    static BattleCharacterDropItemLayer::DropObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void BattleCharacterDropItemLayer::setDropObserver(DropObserver observer) { dropObserver() = std::move(observer); }
 
 void BattleCharacterDropItemLayer::addDropDataWithPlay(engine::RefDict* data) {
     if (!data) return;
@@ -59,8 +67,9 @@ void BattleCharacterDropItemLayer::addDropDataWithPlay(engine::RefDict* data) {
     const int z = dropper ? dropper->getDefaultZOrder() + zOffset : zOffset;
     const engine::Vec2 start = dropper ? dropper->getPosition() : engine::Vec2();
     const long long amount = count->value();
-    batch->setDropItemNum(amount > INT32_MAX ? INT32_MAX : amount < INT32_MIN ? INT32_MIN : static_cast<int>(amount),
-                          stage ? stage->getStageNode() : nullptr, z);
+    const int value = amount > INT32_MAX ? INT32_MAX : amount < INT32_MIN ? INT32_MIN : static_cast<int>(amount);
+    batch->setDropItemNum(value, stage ? stage->getStageNode() : nullptr, z);
+    if (dropObserver()) dropObserver()(characterNumber_, static_cast<int>(type->value()), value, batch->getItemCount());
     batch->playMovementDrop(delay, start);
     if (batch->getPhase() == BattleDropItemLayer::PHASE_DROPPING) addChild(batch);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 
@@ -14,6 +16,11 @@ class RefDict;
 class BattleCharacterDropItemLayer : public engine::Node {
 public:
     static BattleCharacterDropItemLayer* create() { return engine::createWith<BattleCharacterDropItemLayer>(); }
+
+    // Tools (the battle simulator's trace) watch each batch as it starts to fall: the
+    // dropper's number, the drop type, its value and the sprites it shows.
+    using DropObserver = std::function<void(unsigned dropper, int type, int value, int sprites)>;
+    static void setDropObserver(DropObserver observer);
 
     virtual unsigned getCharacterNumber() const { return characterNumber_; }
     virtual void setCharacterNumber(unsigned number) { characterNumber_ = number; }

@@ -17,6 +17,8 @@
 
 namespace {
 
+const engine::Rgb8 kDebugTouchRectColor{255, 0, 255};
+
 engine::TextLabel* debugLabel(const char* text, const char* font, float size) {
     engine::TextLabel* label =
         engine::TextLabel::create(text, font, engine::Director::shared().windowSize().width / 640.0f * size);
@@ -51,22 +53,23 @@ void BattleCharacterLayer::updateDebugOverlays() {
 void BattleCharacterLayer::setupDisplayTouchRect(engine::Node* node) {
     if (!node || node->getChildByTag(kDebugTouchRectTag)) return;
     const engine::Rect rect = getTouchRect();
-    engine::ColorLayer* shade = engine::ColorLayer::create(engine::Rgba8{255, 0, 255, 128}, rect.size.width, rect.size.height);
+    engine::ColorLayer* shade = engine::ColorLayer::create(
+        engine::Rgba8{kDebugTouchRectColor.r, kDebugTouchRectColor.g, kDebugTouchRectColor.b, 128}, rect.size.width,
+        rect.size.height);
     if (!shade) return;
     shade->setPosition(rect.origin);
     node->addChild(shade, 0, kDebugTouchRectTag);
 }
 
 void BattleCharacterLayer::touchedActionOfTouchRect(engine::Node* node) {
-    engine::Node* shade = node ? node->getChildByTag(kDebugTouchRectTag) : nullptr;
+    auto* shade = node ? dynamic_cast<engine::ColorLayer*>(node->getChildByTag(kDebugTouchRectTag)) : nullptr;
     if (!shade) return;
-    engine::Tint* tint = engine::Tint::createBy(0.5f, -50, -50, 0);
-    auto* back = dynamic_cast<engine::FiniteTimeAction*>(tint->reverse());
-    if (back) {
-        shade->runAction(engine::Sequence::create({tint, back}));
-    } else {
-        shade->runAction(tint);
-    }
+    // Back to the colour it had: a channel clamped at 0 on the way down (the magenta's green)
+    // would come back 50 brighter by the reversed deltas.
+    shade->stopAllActions();
+    shade->setColor(kDebugTouchRectColor);
+    shade->runAction(engine::Sequence::create(
+        {engine::Tint::createBy(0.5f, -50, -50, 0), engine::Tint::createTo(0.5f, kDebugTouchRectColor)}));
 }
 
 void BattleCharacterLayer::setupDisplayWait(engine::Node* node) {

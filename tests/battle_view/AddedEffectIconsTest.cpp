@@ -166,3 +166,44 @@ TEST_F(AddedEffectIconsTest, UnderAnEnemyTheRowIsMirrored) {
     ASSERT_NE(layer->getAddedSTEffectsLayer(), nullptr) << "an enemy shows its row";
     EXPECT_FLOAT_EQ(layer->getAddedSTEffectsLayer()->getScaleX(), -0.6f);
 }
+
+struct PictureCase {
+    int type;
+    const char* ailment;
+    const char* up;
+    const char* down;
+};
+const PictureCase kPictures[] = {
+    {1, "icon_poison.png", "icon_a_up.png", "icon_a_down.png"},
+    {2, "icon_paralyze.png", "icon_d_up.png", "icon_d_down.png"},
+    {3, "icon_sleep.png", "", ""},  // a recovery buff has no picture
+    {4, "icon_petrify.png", "icon_s_up.png", "icon_s_down.png"},
+    {5, "icon_heal.png", "", ""},
+    {0, "", "", ""},
+    {6, "", "", ""},
+};
+
+TEST_F(AddedEffectIconsTest, ThePictureTableByKindTypeAndSign) {
+    for (const PictureCase& c : kPictures) {
+        EXPECT_EQ(Icon::getIconFileNameForAbnormalType(c.type), c.ailment) << c.type;
+        EXPECT_EQ(Icon::getIconFileNameForUpBuffType(c.type), c.up) << c.type;
+        EXPECT_EQ(Icon::getIconFileNameForDownBuffType(c.type), c.down) << c.type;
+    }
+    // Each ailment icon shows its picture; a speed buff of +5 the up arrow.
+    for (int type = 1; type <= 5; ++type) ailment(type);
+    buff(4, 5);
+    refresh();
+    for (int type = 1; type <= 5; ++type) {
+        EXPECT_TRUE(shows(row->getIcon(Icon::CATEGORY_ABNORMAL, type), Icon::getIconFileNameForAbnormalType(type).c_str()))
+            << type;
+    }
+    EXPECT_TRUE(shows(row->getIcon(Icon::CATEGORY_BUFF, 4), "icon_s_up.png"));
+    EXPECT_EQ(row->getIcon(Icon::CATEGORY_BUFF, 4)->getTurn(), 3);
+    EXPECT_EQ(row->getIcon(Icon::CATEGORY_BUFF, 4)->getEffectValue(), 5);
+    // Six kinds, six slots from (14, 18) on, 30 apart, z-order by slot.
+    EXPECT_EQ(row->getIcons()->count(), 6u);
+    EXPECT_EQ(row->getIconPositions().size(), 9u);
+    EXPECT_EQ(row->getIconPositions()[8], engine::Vec2(14 + 30 * 8, 18));
+    EXPECT_EQ(row->getIcon(Icon::CATEGORY_BUFF, 4)->getLocalZOrder(), 1);
+    EXPECT_EQ(row->getIcon(Icon::CATEGORY_ABNORMAL, 4)->getLocalZOrder(), 6);
+}

@@ -7,6 +7,7 @@
 #include "battle_view/ScrolledTextureLayer.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -116,6 +117,32 @@ TEST_F(BackgroundScrollTest, ScrollingStopsByDurationOrAtSpeedZero) {
     frames(1);
     EXPECT_FALSE(layer->isScheduled(&ScrolledTextureLayer::scroll));
     EXPECT_FLOAT_EQ(layer->getScrollOffset().x, kept);
+}
+
+struct ScaledCase {
+    float timeScale;
+    int framesBeforeStop;  // frames of 1/30 s in which 3 s of scaled time have not yet passed
+};
+const ScaledCase kScaled[] = {{1.2f, 74}, {1.8f, 49}, {0.6f, 149}};
+
+TEST_F(BackgroundScrollTest, ATimedScrollCountsScaledTime) {
+    picture("bg/wide.png", 2000, 10);
+    for (const ScaledCase& c : kScaled) {
+        engine::Scheduler::shared().setTimeScale(c.timeScale);
+        ScrolledTextureLayer* layer = scrolled("bg/wide.png", 2);
+        layer->startScroll(3.0f);
+        frames(2);
+        // Two units of speed per 1/30 s of scaled time.
+        const float first = layer->getScrollOffset().x;
+        frames(1);
+        EXPECT_NEAR(layer->getScrollOffset().x - first, 2.0f * c.timeScale, 1e-3f) << c.timeScale;
+        frames(c.framesBeforeStop - 3);
+        EXPECT_TRUE(layer->isScheduled(&ScrolledTextureLayer::scroll)) << c.timeScale;
+        frames(2);
+        EXPECT_FALSE(layer->isScheduled(&ScrolledTextureLayer::scroll)) << c.timeScale;
+        layer->removeFromParent();
+    }
+    engine::Scheduler::shared().setTimeScale(1.0f);
 }
 
 TEST_F(BackgroundScrollTest, AMissingPictureKeepsTheOldOneButTakesTheSpeed) {

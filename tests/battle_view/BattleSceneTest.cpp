@@ -18,6 +18,7 @@
 #include "engine/node/ColorLayer.h"
 #include "engine/ui/Button.h"
 #include "result/BattleClearLayerForCCB.h"
+#include "result/BattleContinueLayer.h"
 #include "result/BattleGameOverLayerForCCB.h"
 #include "engine/sched/Scheduler.h"
 
@@ -49,6 +50,18 @@ protected:
                 if (modal) {
                     for (engine::Node* child : modal->getContentsNode()->getChildren()) {
                         if (dynamic_cast<BattleAfterEffectLayer*>(child)) overlay = true;
+                    }
+                }
+                // The continue screen of a lost battle: the player surrenders.
+                if (modal) {
+                    for (engine::Node* child : modal->getContentsNode()->getChildren()) {
+                        auto* screen = dynamic_cast<BattleContinueLayer*>(child);
+                        if (!screen || currentPhase() != BattleSystem::PHASE_CONTINUE) continue;
+                        engine::Button* surrender = screen->getSurrenderButton();
+                        const engine::Size size = surrender->getContentSize();
+                        engine::TouchDispatcher::shared().tap(
+                            surrender->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+                        return false;
                     }
                 }
                 if (overlay && ++sinceTap >= 30) {

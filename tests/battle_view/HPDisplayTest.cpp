@@ -5,10 +5,17 @@
 #include "CharacterStageSupport.h"
 #include "PresentationAssets.h"
 #include "app/data/DataConverter.h"
+#include "app/data/DebugSwitches.h"
 #include "app/widgets/SpriteBar.h"
 #include "app/widgets/VQLabelBMFont.h"
+#include "battle/BattleAbnormalEffect.h"
 #include "battle/BattleActionResultData.h"
+#include "battle/BattleBuffEffect.h"
 #include "battle/BattleEnums.h"
+#include "battle/Character.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/node/ColorLayer.h"
+#include "engine/gfx/Texture.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
 
@@ -176,4 +183,129 @@ TEST_F(HPDisplayTest, DebugOverlaysAreMadeOnceAndOnlyInDeveloperBuilds) {
     EXPECT_EQ(count(layer(7), BattleCharacterLayer::kDebugTouchRectTag), 0);
     EXPECT_EQ(info->getChildByTag(BattleCharacterLayer::kDebugWaitTag), nullptr);
 #endif
+}
+
+TEST_F(HPDisplayTest, AWideBarBossGetsTheLongBarAndItsMarkFurtherIn) {
+    struct Case {
+        const char* scale;  // the configuration's HP bar size rate
+        const char* bar;
+        engine::Rect rect;
+        float markOffset;
+    };
+    const Case cases[] = {
+        {"<string>0.7</string><string>0.5</string>", "bar_v3.png", engine::Rect(62, 12, 308, 23), 28},
+        {"<string>0.5</string><string>0.6</string>", "bar_v2.png", engine::Rect(37, 12, 163, 23), 14},
+    };
+    int id = 59100;
+    for (const Case& c : cases) {
+        ++id;
+        env.writeAsset("boss_conf/" + std::to_string(id) + ".plist",
+                       std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>HPBarSizeRate</key><array>") +
+                           c.scale + "</array></dict></plist>");
+        BattleCharacter* boss = unit(7);
+        engine::RefDict* record = engine::RefDict::create();
+        record->set("sboss_type", engine::StringValue::create("golem"));
+        record->set("m_card_id", engine::IntValue::create(id));
+        boss->getCharacterData()->setupWithData(record);
+        boss->setupSpecialBoss();
+        ASSERT_TRUE(boss->isSpecialBoss()) << id;
+        layer(7)->initHPLayers(layer(7)->getInfoLayer(), boss);
+        layer(7)->setupHPLayers(boss);
+        EXPECT_EQ(bar(7)->getBarRect(), c.rect) << id;
+        engine::Sprite* frame = bar(7)->getBarSprite();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->getTexture(), nullptr);
+        EXPECT_NE(frame->getTexture()->path().find(c.bar), std::string::npos) << id;
+        // An enemy's mark mirrors the offset from the bar's left edge.
+        const engine::Rect box = bar(7)->boundingBox();
+        EXPECT_FLOAT_EQ(layer(7)->getAttrIcon()->getPositionX(), -(box.origin.x + c.markOffset)) << id;
+    }
+}
+
+TEST_F(HPDisplayTest, EnemyNumbersShowLeftAnchoredInPlayerVersusPlayer) {
+    build({record(), record()}, {record(), record()}, {}, 1);
+    ASSERT_TRUE(BattleSystem::sharedSystem()->isPVP());
+    layer(7)->setupWithCharacter(unit(7));
+    layer(7)->initHPLayers(layer(7)->getInfoLayer(), unit(7));
+    layer(7)->setupHPLayers(unit(7));
+    EXPECT_TRUE(layer(7)->getHPLabel()->isVisible());
+    EXPECT_EQ(layer(7)->getHPLabel()->getAnchorPoint(), engine::Vec2(0, 0));
+    const engine::Rect box = bar(7)->boundingBox();
+    EXPECT_EQ(layer(7)->getHPLabel()->getPosition(), engine::Vec2(box.origin.x, box.origin.y + 12));
+    EXPECT_EQ(label(7), std::to_string(unit(7)->getHP()));
+}
+
+#ifdef VQ_DEV_TOOLS
+TEST_F(HPDisplayTest, TheBuffAndAilmentOverlayListsBuffsThenAilmentsInTheirOrder) {
+    engine::Settings::shared().presetBool("def_battle_character_buff_and_st", true);
+    engine::Settings::shared().presetBool("def_battle_character_touch_rect", true);
+    layer(7)->setupDebugOverlays();
+    auto* text = static_cast<engine::TextLabel*>(
+        layer(7)->getInfoLayer()->getChildByTag(BattleCharacterLayer::kDebugBuffAndAbnormalTag));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "buff");
+    EXPECT_EQ(text->getAnchorPoint(), engine::Vec2(0.5f, 0));
+    EXPECT_EQ(text->getPosition(), layer(7)->getPosition() + engine::Vec2(0, 60));
+
+    // Only an ailment: each ailment line starts on a new line.
+    BattleAbnormalEffect* poison = BattleAbnormalEffect::create(ABNORMAL_EFFECT_TYPE_POISON);
+    poison->setEffectValue(12);
+    poison->setEffectiveTurn(3);
+    unit(7)->addAbnormalEffect(poison);
+    layer(7)->updateDisplayBuffAndAbnormal(layer(7)->getInfoLayer());
+    EXPECT_EQ(text->getString(), "\n[Po] 12 : 3 ");
+
+    // Speed by wait, attack by turns: listed attack first, the ailments after.
+    BattleBuffEffect* speed = BattleBuffEffect::create(BUFF_EFFECT_TYPE_SPEED);
+    speed->setEffectValue(10);
+    speed->setEffectiveWait(250.0f);
+    unit(7)->addBuffEffect(speed);
+    BattleBuffEffect* attack = BattleBuffEffect::create(BUFF_EFFECT_TYPE_ATTACK);
+    attack->setEffectValue(20);
+    attack->setEffectiveTurn(2);
+    unit(7)->addBuffEffect(attack);
+    layer(7)->updateDisplayBuffAndAbnormal(layer(7)->getInfoLayer());
+    const std::string expected = "[At] " + std::to_string(unit(7)->getAttackWithApplyBuffEffect()) + " : 2 \n(Sp) " +
+                                 std::to_string(static_cast<int>(unit(7)->getAgilityWithApplyBuffEffect())) +
+                                 " : 250 \n[Po] 12 : 3 ";
+    EXPECT_EQ(text->getString(), expected);
+
+    // The touch rectangle flashes darker and back.
+    auto* shade = dynamic_cast<engine::ColorLayer*>(layer(7)->getChildByTag(BattleCharacterLayer::kDebugTouchRectTag));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getPosition(), engine::Vec2(-60, -10));
+    EXPECT_EQ(shade->getContentSize(), engine::Size(120, 120));
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    EXPECT_EQ(shade->numberOfRunningActions(), 1u);
+    frames(15);  // half way: darker
+    EXPECT_LT(shade->getColor().r, 255);
+    frames(20);  // 0.5 s each way
+    EXPECT_EQ(shade->numberOfRunningActions(), 0u);
+    EXPECT_EQ(shade->getColor(), (engine::Rgb8{255, 0, 255})) << "back to magenta, green clamped at 0 on the way";
+    // A second touch during the flash starts it again and still ends on magenta.
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    frames(10);
+    layer(7)->touchedActionOfTouchRect(layer(7));
+    EXPECT_EQ(shade->numberOfRunningActions(), 1u);
+    frames(35);
+    EXPECT_EQ(shade->getColor(), (engine::Rgb8{255, 0, 255}));
+}
+#endif
+
+TEST_F(HPDisplayTest, AReleaseBuildHidesEnemyNumbersAndMakesNoOverlaysWhateverIsStored) {
+    for (const char* key : {"def_battle_enemy_parameters", "def_battle_character_touch_rect", "def_battle_character_wait",
+                            "def_battle_character_elapsed_turn", "def_battle_character_buff_and_st"}) {
+        engine::Settings::shared().presetBool(key, true);
+    }
+    DebugSwitches::simulateReleaseBuildForTests(true);
+    layer(7)->setupHPLabel();
+    layer(7)->setupDebugOverlays();
+    DebugSwitches::simulateReleaseBuildForTests(false);
+    EXPECT_FALSE(layer(7)->getHPLabel()->isVisible());
+    EXPECT_EQ(layer(7)->getChildByTag(BattleCharacterLayer::kDebugTouchRectTag), nullptr);
+    for (int tag : {BattleCharacterLayer::kDebugWaitTag, BattleCharacterLayer::kDebugElapsedTurnTag,
+                    BattleCharacterLayer::kDebugBuffAndAbnormalTag}) {
+        EXPECT_EQ(layer(7)->getInfoLayer()->getChildByTag(tag), nullptr) << tag;
+    }
+    EXPECT_TRUE(layer(1)->getHPLabel()->isVisible()) << "party numbers always show";
 }

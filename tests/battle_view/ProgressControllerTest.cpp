@@ -183,3 +183,29 @@ TEST_F(ProgressControllerTest, HighSpeedTriplesOnlyInDevelopmentBuilds) {
         DebugSwitches::simulateReleaseBuildForTests(false);
     }
 }
+
+struct StopCase {
+    int phase;
+    bool pauses;
+};
+const StopCase kStops[] = {
+    {S::PHASE_BATTLE_RUN, true},          {S::PHASE_BATTLE_IN_ACTION_RUN, true},
+    {S::PHASE_BATTLE_IN_ACTION_INIT, false}, {S::PHASE_BATTLE_FINISH_ACTION, false},
+    {S::PHASE_BATTLE_DEAD_RUN, false},
+};
+
+TEST_F(ProgressControllerTest, StopPausesWhileTheBattleRunsOrAnActionPlaysOnly) {
+    for (const StopCase& c : kStops) {
+        BattleProgressController* controller = makeController();
+        ASSERT_NE(controller, nullptr);
+        enterPhase(c.phase);
+        // The phase's own step may already ask for the next one; the tap comes before that.
+        system()->changePhase(c.phase);
+        const size_t before = sounds();
+        tap(controller, controller->getStopButton());
+        EXPECT_EQ(sounds(), before + (c.pauses ? 1u : 0u)) << c.phase;
+        EXPECT_EQ(controller->getStopButton()->isHighlighted(), c.pauses) << c.phase;
+        EXPECT_EQ(system()->getRequestedPhase() == S::PHASE_BATTLE_PAUSE_INIT, c.pauses) << c.phase;
+        controller->removeFromParent();
+    }
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "engine/platform/Log.h"
 
 using engine::Vec2;
 
@@ -55,6 +56,49 @@ TEST_F(StageLayerTest, NewWaveFillsEmptyEnemySlotsWithDummyEleven) {
         EXPECT_FALSE(slot(i)->isEnable());
     }
     EXPECT_EQ(stage->getCharacterLayerByNo(7), slot(6));
+}
+
+// Assertion lines written from the stage's own source.
+size_t stageAssertions() {
+    size_t n = 0;
+    for (const engine::LogLine& line : engine::Log::lines()) {
+        n += line.text.find("Assert failed") != std::string::npos &&
+             line.text.find("battle_view/BattleStageLayer") != std::string::npos;
+    }
+    return n;
+}
+
+TEST_F(StageLayerTest, AnEmptyPartyAndWaveLogAndFillDummiesAtTheZeroPoint) {
+    engine::Log::clear();
+    makeStage(0, 0);
+    // One line for the party, two for the wave (set-up, then the enemy formation).
+    EXPECT_EQ(stageAssertions(), 3u);
+    ASSERT_EQ(stage->getCharacterLayers()->count(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
+        BattleCharacterLayer* layer = slot(i);
+        ASSERT_NE(layer->getCharacter(), nullptr) << i;
+        EXPECT_FALSE(layer->isEnable()) << i;
+        // No formation row for a count of 0: the zero point.
+        EXPECT_EQ(layer->getDefaultPosition(), Vec2(0, 0)) << i;
+        EXPECT_EQ(layer->getDefaultZOrder(), 400) << i;
+    }
+    EXPECT_EQ(slot(0)->getTargetCharacterNumber(), data()->getDummyBattleUnit(0)->getCharacterNumber());
+    EXPECT_EQ(slot(6)->getTargetCharacterNumber(), data()->getDummyBattleEnemy(6)->getCharacterNumber());
+    engine::Log::clear();
+    stage->setupForEnemiesByStageNum(2);
+    EXPECT_EQ(stageAssertions(), 2u);  // the new wave, then the formation
+    EXPECT_EQ(slot(6)->getTargetCharacterNumber(), BattleStageLayer::kDummyEnemyOfLaterWaves);
+    frames(2);
+}
+
+TEST_F(StageLayerTest, AWaveBeyondTheFormationTablePlacesAtTheZeroPoint) {
+    makeStage(2, 7);  // five slots, no row for seven enemies
+    engine::Log::clear();
+    for (size_t i = 6; i < 11; ++i) {
+        EXPECT_TRUE(slot(i)->isEnable()) << i;
+        EXPECT_EQ(slot(i)->getDefaultPosition(), Vec2(0, 0)) << i;
+    }
+    EXPECT_EQ(stageAssertions(), 0u);
 }
 
 TEST_F(StageLayerTest, HPUpdateReachesTheLayerOfThatNumber) {

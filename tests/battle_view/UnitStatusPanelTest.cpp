@@ -220,17 +220,7 @@ TEST_F(UnitStatusPanelTest, ThePortraitIsDrawnFlippedAtTheFaceOffset) {
     BattleUnitStatusLayer* p = panelFor(1);
     BattleAttackTypeConfig* config = data()->getAttackTypeConfigByType(unit(1)->getAttackType());
     ASSERT_NE(config, nullptr);
-    engine::RefDict* row = engine::RefDict::create();
-    row->set("AttackType", engine::StringValue::create(std::to_string(unit(1)->getAttackType())));
-    engine::RefArray* at = engine::RefArray::create();
-    at->append(engine::StringValue::create("4"));
-    at->append(engine::StringValue::create("-6"));
-    row->set("FaceIconPositionXY", at);
-    engine::RefArray* scale = engine::RefArray::create();
-    scale->append(engine::StringValue::create("2"));
-    scale->append(engine::StringValue::create("0.5"));
-    row->set("FaceIconScaleXY", scale);
-    config->setupWithData(row);
+    shiftFaceIcon(config, unit(1)->getAttackType());
     p->getIcon()->setupCharacterBySprite(unit(1));
 
     engine::RenderTarget* target = p->getIcon()->getPortraitTarget();

@@ -1,6 +1,7 @@
 // The headless host: plays the Java activity around the game library. See README.md.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,12 @@ int main(int argc, char** argv) {
     if (options.configFile.empty() && std::filesystem::exists(VQ_HOST_DEFAULT_CONFIG))
         options.configFile = VQ_HOST_DEFAULT_CONFIG;
     host::RoadPlayer player(options);
-    return player.run();
+    const int status = player.run();
+    if (player.suspended()) {
+        // A killed process: no destructor, exit handler or flush of the game's runs.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
+    return status;
 }

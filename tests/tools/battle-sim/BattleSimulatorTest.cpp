@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,12 +50,20 @@ protected:
     }
     static BattleDataManager* data() { return BattleSystem::sharedSystem()->getDataManager(); }
     static BattleLogics* rules() { return BattleSystem::sharedSystem()->getLogics(); }
+    // Steps until the phase is in force; the battle scene's system stands until the scene
+    // leaves, so what it holds is read here.
+    static void stepUntilPhase(BattleSimulator& sim, int phase) {
+        while (sim.phase() != phase && sim.step()) {
+        }
+    }
 };
 
 TEST_F(SimulatedBattles, OneWaveClearPostsTheWholeResultBody) {
     BattleSimulator sim(options());
     ASSERT_TRUE(sim.load(example("one_wave.json")));
-    BattleSimulator::Outcome o = sim.run();
+    stepUntilPhase(sim, BattleSystem::PHASE_CLEAR);
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_CLEAR);
+    BattleSimulator::Outcome o = sim.outcome();
     EXPECT_EQ(o.outcome, "clear");
     EXPECT_EQ(o.endReason, "enemies defeated");
     EXPECT_EQ(o.wavesCleared, 1);
@@ -90,6 +99,57 @@ TEST_F(SimulatedBattles, OneWaveClearPostsTheWholeResultBody) {
     EXPECT_EQ(body["my_alives"], b64(rules()->convertToStringOfCharactersViableStatus(party)));
     EXPECT_EQ(body["vs_alives"], b64("#000"));
     EXPECT_EQ(o.toJSON().find("one-wave-key"), std::string::npos);  // the battle key is never shown
+    // The clear overlay is tapped away and the scene leaves for the web hub with the same body.
+    BattleSimulator::Outcome end = sim.run();
+    EXPECT_TRUE(sim.finished());
+    EXPECT_EQ(end.post, o.post);
+    EXPECT_EQ(BattleSystem::existingSystem(), nullptr) << "the scene's exit destroys its battle system";
+}
+
+TEST_F(SimulatedBattles, TheHeaderCountersCollectWhatTheDefeatedEnemiesDropped) {
+    BattleSimulator::Options o = options(3);
+    o.trace = true;
+    BattleSimulator sim(o);
+    std::vector<std::string> lines;
+    sim.traceSink = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    stepUntilPhase(sim, BattleSystem::PHASE_CLEAR);
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_CLEAR);
+    BattleSimulator::Outcome at = sim.outcome();
+    BattleStageData* record = data()->getStageData();
+    EXPECT_EQ(at.collectedCoins, record->getSilverCoinNum());
+    EXPECT_EQ(at.collectedMana, record->getManaNum());
+    EXPECT_EQ(at.collectedBoxes, record->getTresureNum());
+
+    // Every coin, mana and box batch that fell reached its counter.
+    std::map<int, int> dropped;
+    std::map<std::string, int> counted;
+    for (const std::string& line : lines) {
+        unsigned enemy = 0;
+        int type = 0, value = 0, sprites = 0;
+        if (std::sscanf(line.c_str(), "drop enemy=%u type=%d value=%d sprites=%d", &enemy, &type, &value, &sprites) == 4) {
+            dropped[type] += value;
+            EXPECT_LE(sprites, value > 0 ? value : 0) << line;
+        }
+        char name[16];
+        int from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "counter %15s %d -> %d", name, &from, &to) == 3) {
+            EXPECT_EQ(from, counted[name]) << line;
+            counted[name] = to;
+        }
+    }
+    EXPECT_GT(at.collectedCoins, 0);
+    EXPECT_EQ(at.collectedCoins, dropped[3]);
+    EXPECT_EQ(at.collectedMana, dropped[4]);
+    EXPECT_EQ(at.collectedBoxes, dropped[5]);
+    EXPECT_EQ(counted["coins"], at.collectedCoins);
+    EXPECT_EQ(counted["mana"], at.collectedMana);
+    EXPECT_EQ(counted["boxes"], at.collectedBoxes);
+    const std::string json = sim.run().toJSON();
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "},\"collected\":{\"coins\":%d,\"mana\":%d,\"boxes\":%d},\"presentation\"",
+                  at.collectedCoins, at.collectedMana, at.collectedBoxes);
+    EXPECT_NE(json.find(expected), std::string::npos) << json;
 }
 
 TEST_F(SimulatedBattles, DefeatContinuesOnceThenGivesUp) {
@@ -98,6 +158,10 @@ TEST_F(SimulatedBattles, DefeatContinuesOnceThenGivesUp) {
     o.maxContinues = 1;
     BattleSimulator sim(o);
     ASSERT_TRUE(sim.load(example("weak_party.json")));
+    stepUntilPhase(sim, BattleSystem::PHASE_GAME_OVER);
+    ASSERT_EQ(sim.phase(), BattleSystem::PHASE_GAME_OVER);
+    EXPECT_EQ(data()->getStageData()->getAmount(), 200);  // 100 crystals for the continue
+    EXPECT_TRUE(data()->getGiveUpFlag());
     BattleSimulator::Outcome out = sim.run();
     EXPECT_EQ(out.continues, 1);
     EXPECT_EQ(out.outcome, "gameover");
@@ -107,8 +171,6 @@ TEST_F(SimulatedBattles, DefeatContinuesOnceThenGivesUp) {
     EXPECT_EQ(body["continue_num"], "1");
     EXPECT_EQ(body["my_hp_rest"], b64("0"));
     EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 1);
-    EXPECT_EQ(data()->getStageData()->getAmount(), 200);  // 100 crystals for the continue
-    EXPECT_TRUE(data()->getGiveUpFlag());
 }
 
 TEST_F(SimulatedBattles, SuspendInBattleRunResumesTheSameState) {
@@ -270,11 +332,16 @@ TEST_F(SimulatedBattles, TheThreeWaveBossTransformsByItsDirectionStep) {
     EXPECT_NE(out.outcome, "unfinished");
 }
 
-TEST_F(SimulatedBattles, AnEmptyAssetsFolderStillAppliesEveryResult) {
-    std::filesystem::path empty = std::filesystem::path(env.writableRoot()) / "no-assets/";
-    std::filesystem::create_directories(empty);
+TEST_F(SimulatedBattles, APackWithoutDirectionFilesStillAppliesEveryResult) {
+    namespace fs = std::filesystem;
+    const fs::path pack = fs::path(env.writableRoot()) / "no-directions";
+    fs::create_directories(pack);
+    for (const auto& entry : fs::directory_iterator(fs::path(BATTLESIM_EXAMPLES_DIR) / "../../../assets")) {
+        if (entry.path().filename() != "commands")
+            fs::copy(entry.path(), pack / entry.path().filename(), fs::copy_options::recursive);
+    }
     BattleSimulator::Options o = options();
-    o.assetsDir = empty.string() + "/";
+    o.assetsDir = pack.string() + "/";
     BattleSimulator::Outcome out;
     std::vector<std::string> lines = tracedRun(o, example("one_wave.json"), &out);
     EXPECT_EQ(out.outcome, "clear");
@@ -288,6 +355,22 @@ TEST_F(SimulatedBattles, AnEmptyAssetsFolderStillAppliesEveryResult) {
     // the battle still finishes.
     tracedRun(o, example("three_waves.json"), &out);
     EXPECT_NE(out.outcome, "unfinished");
+}
+
+// Without even the battle screen's scene file there is no root layer: the scene leaves for
+// the web hub at once and nothing is posted.
+TEST_F(SimulatedBattles, AnEmptyAssetsFolderLeavesForTheWebHubWithoutAResult) {
+    std::filesystem::path empty = std::filesystem::path(env.writableRoot()) / "no-assets/";
+    std::filesystem::create_directories(empty);
+    BattleSimulator::Options o = options();
+    o.assetsDir = empty.string() + "/";
+    BattleSimulator sim(o);
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    BattleSimulator::Outcome out = sim.run();
+    EXPECT_TRUE(sim.finished());
+    EXPECT_EQ(out.outcome, "unfinished");
+    EXPECT_TRUE(out.post.empty());
+    EXPECT_LT(out.frames, 100);
 }
 
 TEST_F(SimulatedBattles, APetrifiedExecutorSaysHowLongItIsStone) {
@@ -352,7 +435,8 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     std::string b = runCommand(file + " --seed 9 --speed fast", status);
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\"outcome\":\"clear\""), std::string::npos);
-    EXPECT_NE(a.find(",\"presentation\":[\"director\",\"character-layers\",\"effects\",\"party-status\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find(",\"presentation\":[\"game\"]}\n"), std::string::npos);
+    EXPECT_NE(a.find("},\"collected\":{\"coins\":"), std::string::npos);
     runCommand(file + " --assets /nonexistent-assets-folder", status);
     EXPECT_EQ(status, 1);
     std::string bad = std::filesystem::temp_directory_path().string() + "/battle-sim-test-refused.json";
@@ -423,5 +507,41 @@ TEST(BattleSimCommand, ThePlayersTapsChooseTheSlotsTheUnitsUse) {
         if (std::sscanf(line.c_str(), "action executor=%d command=%d", &unit, &command) == 2 && unit <= 6) {
             EXPECT_EQ(command % 1000, 1) << line;
         }
+    }
+}
+
+// The simulator answers the game's own continue screen through the shared continue player.
+TEST_F(SimulatedBattles, ContinuesGoThroughTheRealScreen) {
+    struct Case {
+        BattleSimulator::Continue continues;
+        int code;
+        std::vector<std::string> taps;
+        int bought;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {BattleSimulator::Continue::Never, 100000, {"tap pressToSurrender"}, 0, "gameover"},
+        {BattleSimulator::Continue::Always, 100000, {"tap pressToHeal", "tap pressToHealFinish"}, 1, "gameover"},
+        // A refused continue leaves the screen on its retry alert, as a player who waits.
+        {BattleSimulator::Continue::Always, 300, {"tap pressToHeal", "tap pressToHealFinish"}, 0, "unfinished"},
+    };
+    for (const Case& c : cases) {
+        BattleSimulator::Options o = options();
+        o.continues = c.continues;
+        o.continueCode = c.code;
+        o.maxContinues = 1;
+        o.maxFrames = 20000;
+        o.trace = true;
+        std::vector<std::string> taps;
+        BattleSimulator sim(o);
+        sim.traceSink = [&taps](const std::string& line) {
+            if (line.rfind("tap press", 0) == 0) taps.push_back(line.substr(0, line.find(" at (")));
+        };
+        ASSERT_TRUE(sim.load(example("weak_party.json")));
+        const BattleSimulator::Outcome out = sim.run();
+        std::vector<std::string> first(taps.begin(), taps.begin() + static_cast<long>(std::min(taps.size(), c.taps.size())));
+        EXPECT_EQ(first, c.taps) << c.code;
+        EXPECT_EQ(out.continues, c.bought) << c.code;
+        EXPECT_EQ(out.outcome, c.outcome) << c.code;
     }
 }

@@ -49,14 +49,16 @@ TEST_F(CharacterLayersInBattle, TheStageHoldsElevenLayersAndTheDirectorWaitsForR
     EXPECT_EQ(out.outcome, "clear");
 }
 
-// With the direction files but no skeletons every waited motion reports right after its
-// play: the battle still ends.
+// The pack without its skeletons: every waited motion reports right after its play, and
+// the battle still ends.
 TEST_F(CharacterLayersInBattle, MissingSkeletonsDoNotHoldTheBattle) {
     namespace fs = std::filesystem;
-    fs::path assets = fs::path(env.writableRoot()) / "directions-only";
+    fs::path assets = fs::path(env.writableRoot()) / "no-skeletons";
     fs::create_directories(assets);
-    fs::copy(fs::path(BATTLESIM_EXAMPLES_DIR) / "../../../assets/commands", assets / "commands",
-             fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(fs::path(BATTLESIM_EXAMPLES_DIR) / "../../../assets")) {
+        if (entry.path().filename() != "spine")
+            fs::copy(entry.path(), assets / entry.path().filename(), fs::copy_options::recursive);
+    }
     BattleSimulator::Options o;
     o.seed = 3;
     o.assetsDir = assets.string() + "/";

@@ -83,6 +83,18 @@ protected:
         }
         ASSERT_EQ(sim.phase(), phase);
     }
+    // Steps until the battle is decided and its overlay shows: the battle scene's system
+    // stands until the scene leaves, so what it holds is read there.
+    static void stepUntilDecided(BattleSimulator& sim) {
+        auto decided = [&sim] {
+            const int phase = sim.phase();
+            return phase == BattleSystem::PHASE_CLEAR || phase == BattleSystem::PHASE_GAME_OVER ||
+                   phase == BattleSystem::PHASE_DRAW;
+        };
+        while (!decided() && sim.step()) {
+        }
+        ASSERT_TRUE(decided()) << sim.phase();
+    }
 };
 
 TEST_F(CraftedBattles, TransformationPatternOfARecordWithoutAFormIsIgnored) {
@@ -95,12 +107,13 @@ TEST_F(CraftedBattles, TransformationPatternOfARecordWithoutAFormIsIgnored) {
     });
     BattleSimulator sim(options());
     ASSERT_TRUE(sim.load(battle));
-    BattleSimulator::Outcome out = sim.run();
-    EXPECT_NE(out.outcome, "unfinished");
-    EXPECT_LT(out.actions, 200);
+    stepUntilDecided(sim);
     for (engine::RefObject* o : engine::each(data()->getEnemiesOfStage())) {
         EXPECT_EQ(static_cast<BattleCharacter*>(o)->getTransformationStatus(), 0);
     }
+    BattleSimulator::Outcome out = sim.run();
+    EXPECT_NE(out.outcome, "unfinished");
+    EXPECT_LT(out.actions, 200);
 }
 
 TEST_F(CraftedBattles, StandByWithoutAFormEndsWhenItsForcedTransformationPlayed) {
@@ -115,10 +128,11 @@ TEST_F(CraftedBattles, StandByWithoutAFormEndsWhenItsForcedTransformationPlayed)
     BattleCharacter* enemy = data()->getCharacterByNumber(7);
     ASSERT_EQ(enemy->getCharacterData()->getTransformationData(), nullptr);
     enemy->setTransformationStatus(BattleCharacter::TRANSFORMATION_STATUS_DUE);
+    stepUntilDecided(sim);
+    EXPECT_EQ(data()->getCharacterByNumber(7)->getTransformationStatus(), BattleCharacter::TRANSFORMATION_STATUS_NONE);
     BattleSimulator::Outcome out = sim.run();
     EXPECT_NE(out.outcome, "unfinished");
     EXPECT_LT(out.actions, 200);
-    EXPECT_EQ(data()->getCharacterByNumber(7)->getTransformationStatus(), BattleCharacter::TRANSFORMATION_STATUS_NONE);
 }
 
 // Wait-back: what the struck targets' gauges look like after one action of unit 1.
@@ -285,7 +299,9 @@ TEST_F(CraftedBattles, TreasureBoxesAreTheEnemiesCarryingAnItem) {
     });
     BattleSimulator sim(options());
     ASSERT_TRUE(sim.load(battle));
-    ASSERT_EQ(sim.run().outcome, "clear");
+    stepUntilDecided(sim);
+    EXPECT_EQ(sim.outcome().outcome, "clear");
+    // Counted by the stage layer as the fallen enemies leave their drops.
     EXPECT_EQ(data()->getStageData()->getTresureNum(), 2);
 }
 

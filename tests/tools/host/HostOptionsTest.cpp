@@ -58,6 +58,21 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--alerts", "ignore"},
         {"--friend", "maybe"},
         {"--friend"},
+        {"--command-policy", "random"},
+        {"--battle-seed", "4294967296"},
+        {"--battle-seed", "-7"},
+        {"--suspend-at-phase", "0"},
+        {"--suspend-at-phase", "73"},
+        {"--expect-battle", "win"},
+        {"--setting", "def_battle_skip"},
+        {"--setting", "=true"},
+        {"--open-scene", "0"},
+        {"--open-scene", "43"},
+        {"--open-scene", "title"},
+        {"--give-up-after", "0"},
+        {"--give-up-after", "10000"},
+        {"--give-up-after"},
+        {"--continue", "always"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -77,6 +92,41 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_EQ(options.titleAction, "start");
     EXPECT_EQ(options.alerts, "stop");
     EXPECT_FALSE(options.autoplay);
+}
+
+TEST(HostOptions, BattleOptionsAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--command-policy", "attack", "--battle-seed", "7", "--suspend-at-phase", "20",
+                       "--expect-battle", "gameover"},
+                      options, &error))
+        << error;
+    EXPECT_EQ(options.commandPolicy, "attack");
+    EXPECT_EQ(options.battleSeed, 7);
+    EXPECT_EQ(options.suspendAtPhase, 20);
+    EXPECT_EQ(options.expectBattle, "gameover");
+    HostOptions plain;
+    ASSERT_TRUE(parse({}, plain, &error));
+    EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
+    EXPECT_TRUE(plain.commandPolicy.empty());
+    EXPECT_EQ(plain.giveUpAfter, -1);
+    EXPECT_TRUE(plain.continueChoice.empty());  // the road file's, else surrender
+    HostOptions giveUp;
+    ASSERT_TRUE(parse({"--give-up-after", "2", "--continue", "heal"}, giveUp, &error)) << error;
+    EXPECT_EQ(giveUp.giveUpAfter, 2);
+    EXPECT_EQ(giveUp.continueChoice, "heal");
+}
+
+TEST(HostOptions, SettingsAndTheOpenedSceneAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--setting", "def_battle_skip=true", "--setting", "note=a=b", "--open-scene", "28"}, options,
+                      &error))
+        << error;
+    ASSERT_EQ(options.settings.size(), 2u);
+    EXPECT_EQ(options.settings[0], (std::pair<std::string, std::string>{"def_battle_skip", "true"}));
+    EXPECT_EQ(options.settings[1], (std::pair<std::string, std::string>{"note", "a=b"}));
+    EXPECT_EQ(options.openScene, 28);
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

@@ -22,6 +22,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         "2 tap ccbi/title/TitleLayer.ccbi onPressButtonToHandover   # a comment after a rule\n"
         "7 tap centre\n"
         "7 tap tag 12\n"
+        "33 tap cell 29\n"
         "3 follow-autoplay-link repeat\n"
         "\t3 wait\n"
         "6 end\n"
@@ -44,7 +45,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
         steps.emplace_back(rule.scene, rule.repeat);
     }
     EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{
-                         {2, true}, {2, false}, {7, false}, {7, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
+                         {2, true}, {2, false}, {7, false}, {7, false}, {33, false}, {3, true}, {3, false}, {6, false}, {4, false}}));
     EXPECT_EQ(script.steps[0].source, "road.txt:3");
     ASSERT_EQ(script.whens.size(), 3u);
     EXPECT_EQ(script.whens[2].scene, 9);
@@ -53,7 +54,7 @@ TEST(RoadFile, EveryRuleKindIsRead) {
     EXPECT_EQ(script.whens[0].value, "none");
     EXPECT_EQ(script.whens[1].scene, 6);
     EXPECT_EQ(script.whens[1].value, "handover2/end");
-    EXPECT_EQ(script.whens[1].source, "road.txt:12");
+    EXPECT_EQ(script.whens[1].source, "road.txt:13");
     for (const RoadScript::WhenRule& rule : script.whens) {
         EXPECT_NE(rule.probe, nullptr);
         EXPECT_NE(rule.step, nullptr);
@@ -76,23 +77,24 @@ struct BadLine {
     const char* message;  // the whole error: file, line, what was expected, what was found
 };
 const BadLine kBadLines[] = {
-    {"jump 3", "bad.txt:2: expected a scene id, alerts, title or expect, found \"jump\""},
+    {"jump 3", "bad.txt:2: expected a scene id, alerts, title, battle or expect, found \"jump\""},
     {"0 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"0\""},
     {"43 wait", "bad.txt:2: expected a scene id from 1 to 42, found \"43\""},
     {"3", "bad.txt:2: expected a step or when after the scene id, found \"the end of the line\""},
     {"3 fly", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
               "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-              "tap title <text>, wait, end), found \"fly\""},
+              "tap title <text>, tap cell <n>, wait, end), found \"fly\""},
     {"3 repeat", "bad.txt:2: expected a step (tap <scene file> <selector>, tap centre, tap friend <scene file>, tap tag <n>, "
                  "follow-autoplay-link, start, finish download, devmenu, open-scene <n>, switch <tag> on|off, "
-                 "tap title <text>, wait, end), found \"repeat\""},
+                 "tap title <text>, tap cell <n>, wait, end), found \"repeat\""},
     {"3 tap ccbi/x.ccbi", "bad.txt:2: expected tap <scene file> <selector>, found \"tap ccbi/x.ccbi\""},
     {"3 tap tag", "bad.txt:2: expected tap tag <n>, found \"tap tag\""},
     {"18 tap friend", "bad.txt:2: expected tap friend <scene file>, found \"tap friend\""},
     {"3 tap tag five", "bad.txt:2: expected a whole number for the tag in tap tag <n>, found \"five\""},
+    {"33 tap cell -1", "bad.txt:2: expected a row number from 0 in tap cell <n>, found \"-1\""},
     {"3 wait now", "bad.txt:2: expected wait, found \"wait now\""},
-    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit) after when, found \"the end of the line\""},
-    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit), found \"weather\""},
+    {"3 when", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, phase) after when, found \"the end of the line\""},
+    {"3 when weather sunny end", "bad.txt:2: expected a probe (timeline <scene file>, page, visit, phase), found \"weather\""},
     {"3 when page mypage/index", "bad.txt:2: expected when page <value> <step>, found \"when page mypage/index\""},
     {"3 when timeline ccbi/x.ccbi none",
      "bad.txt:2: expected when timeline <scene file> <value> <step>, found \"when timeline ccbi/x.ccbi none\""},
@@ -101,11 +103,24 @@ const BadLine kBadLines[] = {
     {"alerts ignore", "bad.txt:2: expected alerts answer or alerts stop, found \"alerts ignore\""},
     {"title skip", "bad.txt:2: expected title start or title handover, found \"title skip\""},
     {"title start", "bad.txt:2: expected one title line, found \"title start\""},
-    {"expect scenes", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect scenes\""},
-    {"expect frames 3", "bad.txt:2: expected expect scenes|requests|end-page|end-alert <value>, found \"expect frames 3\""},
+    {"expect scenes", "bad.txt:2: expected expect scenes|requests|end-page|end-alert|battle <value>, found \"expect scenes\""},
+    {"expect frames 3", "bad.txt:2: expected expect scenes|requests|end-page|end-alert|battle <value>, found \"expect frames 3\""},
     {"expect scenes 1,two", "bad.txt:2: expected a list of scene ids (1,2,3), found \"1,two\""},
     {"expect end-alert boom", "bad.txt:2: expected an alert kind (store, retry, code, contact, other), found \"boom\""},
     {"expect end-alert store", "bad.txt:2: expected an end on a page or on an alert, not both, found \"expect end-alert store\""},
+    {"battle seed", "bad.txt:2: expected battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N "
+                    "or battle continue heal|surrender, found \"battle seed\""},
+    {"battle seed 4294967296", "bad.txt:2: expected a seed (0 to 4294967295), found \"4294967296\""},
+    {"battle seed -1", "bad.txt:2: expected a seed (0 to 4294967295), found \"-1\""},
+    {"battle policy random", "bad.txt:2: expected a command policy (highest, attack), found \"random\""},
+    {"battle suspend-at-phase 73", "bad.txt:2: expected a battle phase (1 to 72), found \"73\""},
+    {"battle suspend-at-phase 0", "bad.txt:2: expected a battle phase (1 to 72), found \"0\""},
+    {"battle speed fast", "bad.txt:2: expected battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N "
+                    "or battle continue heal|surrender, found \"battle speed fast\""},
+    {"battle give-up-after 0", "bad.txt:2: expected a number of actions (1 to 9999), found \"0\""},
+    {"battle give-up-after x", "bad.txt:2: expected a number of actions (1 to 9999), found \"x\""},
+    {"battle continue always", "bad.txt:2: expected a continue answer (heal, surrender), found \"always\""},
+    {"expect battle won", "bad.txt:2: expected a battle outcome (clear, gameover, draw), found \"won\""},
 };
 
 TEST(RoadFile, LineThatDoesNotReadNamesTheFileTheLineAndWhatWasExpected) {
@@ -119,6 +134,33 @@ TEST(RoadFile, LineThatDoesNotReadNamesTheFileTheLineAndWhatWasExpected) {
         EXPECT_FALSE(RoadFile::parse(first + bad.text + "\n", "bad.txt", &script, &error)) << bad.text;
         EXPECT_EQ(error, bad.message) << bad.text;
     }
+}
+
+TEST(RoadFile, BattleLinesSetThePolicySeedSuspendAndOutcome) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("battle policy attack\nbattle seed 4294967295\nbattle suspend-at-phase 20\n"
+                                "expect battle gameover\n",
+                                "b.txt", &script, &error))
+        << error;
+    EXPECT_EQ(script.battlePolicy, "attack");
+    EXPECT_EQ(script.battleSeed, 4294967295L);
+    EXPECT_EQ(script.suspendAtPhase, 20);
+    EXPECT_EQ(script.expectBattle, "gameover");
+    RoadScript plain;
+    ASSERT_TRUE(RoadFile::parse("3 wait\n", "p.txt", &plain, &error)) << error;
+    EXPECT_EQ(plain.battleSeed, -1);  // the battle seeds itself
+    EXPECT_EQ(plain.suspendAtPhase, -1);
+    EXPECT_EQ(plain.giveUpAfter, -1);
+    EXPECT_TRUE(plain.continueChoice.empty());
+}
+
+TEST(RoadFile, BattleLinesGiveUpAfterActionsAndAnswerTheContinue) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("battle give-up-after 2\nbattle continue heal\n", "g.txt", &script, &error)) << error;
+    EXPECT_EQ(script.giveUpAfter, 2);
+    EXPECT_EQ(script.continueChoice, "heal");
 }
 
 TEST(RoadFile, MissingFileIsNamed) {
@@ -147,7 +189,23 @@ TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
     EXPECT_EQ(error, "unknown title action dance (start or handover)");
 }
 
+TEST(RoadFile, OpenSceneGoesBeforeEveryOtherRule) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("title start\n3 follow-autoplay-link repeat\n", "main.txt", &script, &error)) << error;
+    ASSERT_TRUE(RoadFile::addTitleAction("start", &script, &error)) << error;
+    ASSERT_TRUE(RoadFile::addOpenScene(28, &script, &error)) << error;
+    ASSERT_EQ(script.steps.size(), 4u);
+    EXPECT_EQ(script.steps[0].scene, 2);  // open-scene 28
+    EXPECT_EQ(script.steps[0].source, "--open-scene 28:1");
+    EXPECT_EQ(script.steps[1].scene, 2);  // start
+    EXPECT_FALSE(script.steps[1].repeat);
+    EXPECT_TRUE(script.steps[2].repeat);  // the title action's own start
+    EXPECT_EQ(script.steps[3].source, "main.txt:2");
+}
+
 TEST(RoadFile, LongestStepNameWins) {
+    EXPECT_STREQ(host::RoadSteps::find({"tap", "cell", "29"})->name, "tap cell");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "tag", "3"})->name, "tap tag");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "centre"})->name, "tap centre");
     EXPECT_STREQ(host::RoadSteps::find({"tap", "friend", "ccbi/battleresult/BRFriendLayer.ccbi"})->name, "tap friend");
@@ -156,7 +214,8 @@ TEST(RoadFile, LongestStepNameWins) {
 }
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
-    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin"}) {
+    for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "battle", "defeat",
+                             "commandtest", "bosscases"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

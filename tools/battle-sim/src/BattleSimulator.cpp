@@ -1,6 +1,5 @@
 #include "BattleSimulator.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,29 +8,31 @@
 #include <unistd.h>
 
 #include "SimLayerManager.h"
+#include "app/framework/SceneDef.h"
+#include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
 #include "app/data/VQFileUtils.h"
 #include "app/data/GameSettings.h"
+#include "app/server/Base64.h"
 #include "app/server/PostData.h"
+#include "app/server/ServerBaseUrl.h"
 #include "app/data/SecretKeys.h"
 #include "app/data/VQJSON.h"
-#include "battle/ATManager.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
-#include "battle/BattleLayerManager.h"
-#include "battle/BattleLogics.h"
 #include "battle/BattleManagerFactory.h"
-#include "battle/BattlePartyStatus.h"
-#include "battle/BattleRandom.h"
-#include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleCharacterDropItemLayer.h"
+#include "battle/BattleStageData.h"
+#include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
-#include "battle/Character.h"
+#include "devtools/BattleDebugDataManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
-#include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -39,6 +40,7 @@
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
+#include "engine/testing/ScriptedTransport.h"
 
 using Phase = BattleSystem::Phase;
 
@@ -48,6 +50,13 @@ namespace {
 constexpr double kEpoch = 1700000000.0;
 
 BattleSystem* battle() { return BattleSystem::sharedSystem(); }
+
+// A scene change takes effect on the next frame; a battle scene that has not come by then
+// never will.
+constexpr long kFramesToBattleScene = 30;
+
+// The scenes the battle leaves for: the web hub and the title.
+constexpr int kCatchScenes[] = {scene_def::TITLE_SCENE, scene_def::WEB_SCENE};
 
 std::string jsonText(const std::string& text) {
     std::string out = "\"";
@@ -79,12 +88,48 @@ std::string throwawayRoot() {
     return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
 }
 
+#ifdef VQ_DEV_TOOLS
+// A boss case as the boss case test plays it: the battle scene on the test battles' store,
+// which sets the battle up from the case's files with the normal set-up.
+class CaseBattleScene : public BattleScene {
+public:
+    static CaseBattleScene* create(const std::vector<std::string>& paths) {
+        auto* scene = new CaseBattleScene();
+        scene->paths_ = paths;
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        return engine::autoreleased(scene);
+    }
+    bool init() override {
+        if (!BattleScene::init()) return false;
+        BattleSystem::sharedSystem()->changeManagerToDebug();
+        auto* store = dynamic_cast<BattleDebugDataManager*>(BattleSystem::sharedSystem()->getDataManager());
+        if (!store) return false;
+        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+        store->setLoadPaths(paths_);
+        return true;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+#endif
+
 }  // namespace
 
 // The game's managers and action director, with a layer manager that counts and traces.
 class BattleSimulator::Factory : public BattleViewManagerFactory {
 public:
     BattleLayerManager* createLayerManager() override { return SimLayerManager::create(); }
+};
+
+// Where the battle leaves for (the web hub, or the title when its result could not be
+// stored): a plain scene whose coming ends the run.
+class BattleSimulator::CatchScene : public VQScene {
+public:
+    static CatchScene* create() { return engine::createWith<CatchScene>(); }
 };
 
 std::string BattleSimulator::Outcome::toJSON() const {
@@ -96,13 +141,15 @@ std::string BattleSimulator::Outcome::toJSON() const {
         if (i) out += ",";
         out += jsonText(post[i].first) + ":" + jsonText(SecretKeys::shown(post[i].first, post[i].second));
     }
+    out += "},\"collected\":{\"coins\":" + std::to_string(collectedCoins) +
+           ",\"mana\":" + std::to_string(collectedMana) + ",\"boxes\":" + std::to_string(collectedBoxes);
     out += "},\"presentation\":[";
     for (size_t i = 0; i < presentation.size(); ++i) out += (i ? "," : "") + jsonText(presentation[i]);
     return out + "]}";
 }
 
 BattleSimulator::BattleSimulator(const Options& options)
-    : options_(options), factory_(new Factory()) {
+    : options_(options), factory_(new Factory()), autoplay_(options.commandPolicy) {
     std::string pattern = throwawayRoot() + "/battle-sim-XXXXXX";
     const char* made = mkdtemp(&pattern[0]);
     dataDir_ = made ? std::string(made) + "/" : std::string();
@@ -126,40 +173,57 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Clock::useManual(true);
     engine::Clock::set(kEpoch);
     engine::Scheduler::shared().setTimeScale(1.0f);
-    BattleRandom::shared().seed(options_.seed);
-    // The player-versus-player offence choice draws from its own stream, seeded for the run.
-    engine::SystemRandom::shared().seed(options_.seed ^ 0x5eed);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     creators_.trace = [this](const std::string& line) { trace(line); };
+    if (options_.trace) {
+        BattleCharacterDropItemLayer::setDropObserver([this](unsigned dropper, int type, int value, int sprites) {
+            char line[96];
+            std::snprintf(line, sizeof line, "drop enemy=%u type=%d value=%d sprites=%d", dropper, type, value, sprites);
+            trace(line);
+        });
+    }
     BattleManagerFactory::install(factory_.get());
     BattleSkeletonStaging::installShared();
-    {
-        engine::PoolScope pool;
-        root_ = HeadlessBattleLayer::create();
-        chooser_ = BattleCommandChooser(options_.commandPolicy);
-        root_->onFrame = [this](float dt) { frame(dt); };
-        scene_ = engine::Scene::create();
-        scene_->addChild(root_.get());
-        engine::Director& director = engine::Director::shared();
-        if (director.runningScene() || director.hasPendingChange()) {
-            director.replaceScene(scene_.get());
-        } else {
-            director.runWithScene(scene_.get());
-        }
+    // The continue screen is answered by the player; its request by a scripted server.
+    autoplay_.setContinueChoice(options_.continues == Continue::Always && options_.maxContinues != 0
+                                    ? ContinueAutoplay::HEAL
+                                    : ContinueAutoplay::SURRENDER);
+    server_ = std::make_shared<engine::ScriptedTransport>();
+    server_->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
+                engine::ScriptedReply::respond(
+                    200, base64EncodeText("{\"error_cd\":" + std::to_string(options_.continueCode) + "}")));
+    savedTransport_ = engine::HttpClient::shared().transport();
+    engine::HttpClient::shared().setTransport(server_);
+    SceneManager* scenes = SceneManager::sharedManager();
+    BattleScene::registerScenes(scenes);
+    for (int id : kCatchScenes) scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
+    engine::PoolScope pool;
+    // A neutral scene until the battle's: the battle scene replaces it as it replaces the web hub.
+    engine::Scene* start = engine::Scene::create();
+    engine::Director& director = engine::Director::shared();
+    if (director.runningScene() || director.hasPendingChange()) {
+        director.replaceScene(start);
+    } else {
+        director.runWithScene(start);
     }
-    startSystem();
+    director.step(0.0f);
 }
 
 BattleSimulator::~BattleSimulator() {
     {
         engine::PoolScope pool;
-        battle()->getLayerManager()->setBattleLayer(nullptr);
-        headlessStage().characters().clear();
+        // The battle scene's exit destroys its battle system.
+        engine::Director& director = engine::Director::shared();
+        director.replaceScene(engine::Scene::create());
+        director.step(0.0f);
         BattleSystem::Destroy();
-        root_->onFrame = nullptr;
-        root_->unscheduleAllCallbacks();
-        root_->removeFromParent();
     }
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->unregisterScene(scene_def::BATTLE_SCENE);
+    for (int id : kCatchScenes) scenes->unregisterScene(id);
+    BattleCharacterDropItemLayer::setDropObserver(nullptr);
+    engine::HttpClient::shared().waitIdle();
+    engine::HttpClient::shared().setTransport(savedTransport_);
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
@@ -173,42 +237,57 @@ BattleSimulator::~BattleSimulator() {
     }
 }
 
-void BattleSimulator::startSystem() {
+bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) {
     engine::PoolScope pool;
-    if (root_) headlessStage().characters().clear();
+    // As the web hub stores a new battle: a fresh system, the store, and the system gone
+    // again before the battle scene makes its own.
     BattleSystem::Destroy();
     BattleSystem* s = battle();
     s->changeManagerToNormal();
     s->initSystem();
-    s->getLayerManager()->setBattleLayer(root_.get());
-    auto* layers = dynamic_cast<SimLayerManager*>(s->getLayerManager());
-    if (!layers) return;
-    layers->onActionCompleted = [this] { ++actions_; };
-    if (options_.trace) layers->trace = [this](const std::string& line) { trace(line); };
-}
-
-bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) {
-    engine::PoolScope pool;
-    BattleDataManager* data = battle()->getDataManager();
+    BattleDataManager* data = s->getDataManager();
     if (!data->saveBattleDataWithString(battleJSON)) {
         if (refusal) {
             VQJSON* json = VQJSON::createWithJSONString(battleJSON);
             std::string reason = json ? BattleDataManager::refusalOfBattleJSON(*json) : "the text is not JSON";
             *refusal = reason.empty() ? "the battle data could not be stored" : reason;
         }
+        BattleSystem::Destroy();
         return false;
     }
+    BattleSystem::Destroy();
     GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
     GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
-    BattleSystem* s = battle();
-    switch (options_.speed) {
-        case Speed::Normal: s->playOnNormal(); break;
-        case Speed::Fast: s->playOnFast(); break;
-        case Speed::Slow: s->playOnSlow(); break;
-        case Speed::Unset: break;
-    }
-    s->changePhase(Phase::PHASE_BATTLE_INIT);
+    GameSettings::flush();
+    SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
     return true;
+}
+
+bool BattleSimulator::loadCase(int caseId, std::string* problem) {
+#ifdef VQ_DEV_TOOLS
+    engine::PoolScope pool;
+    static const char* const kRoles[] = {"stage", "command", "units", "battles"};
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(caseId);
+    engine::Files& files = engine::Files::shared();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (files.exists(paths[i])) continue;
+        if (problem) *problem = "case " + std::to_string(caseId) + ": no " + kRoles[i] + " file " + paths[i];
+        return false;
+    }
+    // As the case list does: the command file by its full path, the store resolves the others.
+    paths[1] = files.resolve(paths[1]);
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+    GameSettings::flush();
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->registerScene(scene_def::BATTLE_SCENE,
+                          [paths] { return static_cast<VQScene*>(CaseBattleScene::create(paths)); });
+    scenes->replace(scene_def::BATTLE_SCENE);
+    return true;
+#else
+    (void)caseId;
+    if (problem) *problem = "--case needs a development build";
+    return false;
+#endif
 }
 
 void BattleSimulator::trace(const std::string& line) const {
@@ -223,199 +302,117 @@ bool BattleSimulator::step() {
     }
     engine::PoolScope pool;
     engine::Clock::advance(options_.dt);
-    // Actions, scheduled updates (the root's frame) and timers run in the game's order.
-    engine::Director::shared().step(options_.dt);
-    ++frames_;
-    chooseCommand();
-    BattleSystem* s = battle();
-    if (s->getRequestedPhase() == Phase::PHASE_GOTO_WEB || s->getPhase() == Phase::PHASE_GOTO_WEB) finished_ = true;
-    if (s->getPhase() == Phase::PHASE_GOTO_TITLE) {
-        // The result could not be stored: the battle stays resumable and is not decided.
-        outcome_ = "unfinished";
+    // A reply is delivered on the frame after its request went out, never on whichever
+    // frame the worker happens to finish.
+    engine::HttpClient::shared().waitIdle();
+    engine::Director& director = engine::Director::shared();
+    director.step(options_.dt);
+    engine::Scene* running = director.runningScene();
+    if (!battleRunning_ && dynamic_cast<BattleScene*>(running)) {
+        battleRunning_ = true;
+        // Right after the frame on which the battle scene came to run, as the host does.
+        BattleAutoplay::seedBattle(options_.seed);
+        BattleSystem* s = battle();
+        switch (options_.speed) {
+            case Speed::Normal: s->playOnNormal(); break;
+            case Speed::Fast: s->playOnFast(); break;
+            case Speed::Slow: s->playOnSlow(); break;
+            case Speed::Unset: break;
+        }
+    }
+    if (battleRunning_) {
+        ++frames_;
+    } else if (++framesBeforeBattle_ > kFramesToBattleScene) {
+        // The battle scene never came: nothing will play.
         finished_ = true;
+        return false;
+    }
+    hookLayerManager();
+
+    const BattleAutoplay::Tap tap = autoplay_.step();
+    if (tap.kind == BattleAutoplay::Tap::COMMAND) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.command.unit, tap.command.slot,
+                      tap.point.x, tap.point.y);
+        trace(line);
+    } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
+        trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
+    }
+    observePhase();
+    observeCounters();
+
+    if (dynamic_cast<CatchScene*>(running)) {
+        finished_ = true;
+        if (lastPhase_ == BattleSystem::PHASE_GOTO_TITLE) {
+            // The result could not be stored: the battle stays resumable and is not decided.
+            outcome_ = "unfinished";
+        }
     }
     return !finished_;
 }
 
-void BattleSimulator::frame(float scaledDt) {
-    BattleSystem* s = battle();
-    int phase = s->updateSystem(scaledDt);
-    if (phase != lastPhase_) {
-        trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
-              BattleSystem::getPhaseString(phase));
-        BattleDataManager* data = s->getDataManager();
-        switch (phase) {
-            case Phase::PHASE_BATTLE_END_BY_TURN: endReason_ = "turn limit"; break;
-            case Phase::PHASE_BATTLE_END_BY_WAIT: endReason_ = "wait limit"; break;
-            case Phase::PHASE_BATTLE_END_BY_TIME: endReason_ = "time limit"; break;
-            case Phase::PHASE_STAGE_WIN_INIT: ++wavesCleared_; break;
-            case Phase::PHASE_CLEAR_INIT:
-                outcome_ = "clear";
-                if (endReason_ == "none") {
-                    endReason_ = "enemies defeated";
-                    ++wavesCleared_;
-                }
-                break;
-            case Phase::PHASE_GAME_OVER_INIT:
-                outcome_ = "gameover";
-                if (endReason_ == "none") endReason_ = data->getGiveUpFlag() ? "gave up" : "party defeated";
-                break;
-            case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
-            default: break;
-        }
-        lastPhase_ = phase;
-    }
-    answerAsViews(phase);
-    if (ticksStage(phase)) headlessStage().characters().tick(scaledDt);
+void BattleSimulator::hookLayerManager() {
+    BattleSystem* s = BattleSystem::existingSystem();
+    auto* layers = s ? dynamic_cast<SimLayerManager*>(s->getLayerManager()) : nullptr;
+    if (!layers || layers == hookedManager_) return;
+    hookedManager_ = layers;
+    layers->onActionCompleted = [this] { ++actions_; };
+    if (options_.trace) layers->trace = [this](const std::string& line) { trace(line); };
 }
 
-// The phases whose presentation handler runs the stage's per-frame step.
-bool BattleSimulator::ticksStage(int phase) const {
-    switch (phase) {
-        case 6: case 7: case 9: case 11: case 13: case 14: case 15: case 16: case 18:
-        case 21: case 22: case 23: case 24: case 25: case 33: case 34: case 38: case 42:
-        case 53: case 54: case 55: case 56: case 57: case 58: case 61: case 62: case 64: case 71: case 72:
-            return true;
-        case Phase::PHASE_BATTLE_RUN: return !battle()->getATManager()->isStop();
-        default: return false;
+void BattleSimulator::observeCounters() {
+    BattleSystem* s = BattleSystem::existingSystem();
+    BattleDataManager* data = s ? s->getDataManager() : nullptr;
+    BattleStageData* record = data ? data->getStageData() : nullptr;
+    if (!record) return;
+    const std::pair<const char*, int*> counters[] = {{"coins", &coins_}, {"mana", &mana_}, {"boxes", &boxes_}};
+    const int now[] = {record->getSilverCoinNum(), record->getManaNum(), record->getTresureNum()};
+    for (size_t i = 0; i < 3; ++i) {
+        if (now[i] == *counters[i].second) continue;
+        trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
+              std::to_string(now[i]));
+        *counters[i].second = now[i];
     }
 }
 
-HeadlessStage& BattleSimulator::headlessStage() const { return *static_cast<HeadlessStage*>(root_->getStageLayer()); }
-
-BattlePartyStatusLayer& BattleSimulator::partyStatus() const { return *root_->partyStatusLayer(); }
-
-void BattleSimulator::chooseCommand() {
-    BattleCommandChooser::Tap tap;
-    if (!chooser_.chooseAndTap(&tap)) return;
-    char line[96];
-    std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.unit, tap.slot, tap.point.x,
-                  tap.point.y);
-    trace(line);
-}
-
-void BattleSimulator::answerAsViews(int phase) {
-    BattleSystem* s = battle();
+void BattleSimulator::observePhase() {
+    BattleSystem* s = BattleSystem::existingSystem();
+    if (!s) return;
+    const int phase = s->getPhase();
+    if (phase == lastPhase_) return;
+    trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
+          BattleSystem::getPhaseString(phase));
     BattleDataManager* data = s->getDataManager();
-    BattleLayerManager* layers = s->getLayerManager();
-    BattleStageData* stage = data->getStageData();
     switch (phase) {
-        case Phase::PHASE_BATTLE_INIT_START: s->changePhase(Phase::PHASE_BATTLE_INIT_RUN); break;
-        case Phase::PHASE_BATTLE_INIT_RUN:
-            if (data->getDataSettingPhase() == 3) {
-                // Where the real root builds its layers.
-                headlessStage().characters().build(root_.get());
-                s->changePhase(Phase::PHASE_BATTLE_INIT_FINISH);
-            }
-            break;
-        case Phase::PHASE_FIRST_CHANGE_UNIT_INIT:
-        case Phase::PHASE_BATTLE_CHANGE_UNIT_INIT:
-            headlessStage().characters().changeBattleUnit();
-            partyStatus().updateUnitStatusLayerForChangeUnit();
-            partyStatus().enterBattleStatusLayers();
-            break;
-        case Phase::PHASE_BATTLE_INIT_FINISH: s->changePhase(Phase::PHASE_SETUP_STAGE); break;
-        case Phase::PHASE_SETUP_STAGE: layers->setupForEnemiesByStageNum(data->getRunningBattleDataIndex()); break;
-        case Phase::PHASE_ENTER_STAGE_UNITS_INIT:
-        case Phase::PHASE_ENTER_STAGE_ENEMIES_INIT: layers->resetPlayingDirectionKeys(); break;
-        case Phase::PHASE_PVP_STAGE_INFO_INIT:
-            layers->startMovieOfPVPStageInfo();
-            layers->resetPlayingDirectionKeys();
-            break;
-        case Phase::PHASE_STAGE_INFO_INIT: layers->startMovieOfStageInfo(); break;
-        case Phase::PHASE_RESURRECTION_INIT: layers->setupForBeforeResurrection(); break;
-        case Phase::PHASE_FIRST_CHANGE_UNIT_RUN:
-            if (!layers->isPlayingDirections() && partyStatus().isFinishedEnterBattleStatusLayers()) {
-                s->changePhase(Phase::PHASE_PARTY_STATUS_INIT);
-            }
-            break;
-        case Phase::PHASE_PARTY_STATUS_INIT: {
-            BattlePartyStatus* status = stage->getPartyStatus();
-            s->changePhase(status && status->isEnabledData() ? Phase::PHASE_PARTY_STATUS_RUN
-                                                             : Phase::PHASE_STAGE_INFO_INIT);
-            break;
-        }
-        case Phase::PHASE_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_START_INIT); break;
-        case Phase::PHASE_BATTLE_START_INIT:
-            partyStatus().setupForBattleStart();
-            partyStatus().updateUnitStatusLayers();
-            break;
-        case Phase::PHASE_BATTLE_RECOVER_DROP_COLLECT_INIT:
-            // The stage view flies the healed items away: the ledger and each collector's list empty.
-            partyStatus().updateUnitStatusLayers();
-            data->clearDropItem();
-            for (engine::RefObject* o : engine::each(data->getAllCharactersOfStage())) {
-                static_cast<BattleCharacter*>(o)->clearAppliedDropItems();
-            }
-            break;
-        case Phase::PHASE_END_TALK_RUN: s->changePhase(Phase::PHASE_BATTLE_DEAD_INIT); break;
-        case Phase::PHASE_BATTLE_DEAD_INIT: partyStatus().dropoutBattleStatusLayers(); break;
-        case Phase::PHASE_BATTLE_DEAD_RUN:
-            if (partyStatus().isFinishedDropoutBattleStatusLayers()) s->changePhase(Phase::PHASE_BATTLE_DROP_COLLECT_INIT);
-            break;
-        case Phase::PHASE_BATTLE_DROP_COLLECT_INIT: collectWaveRewards(); break;
-        case Phase::PHASE_BATTLE_CHANGE_UNIT_RUN:
-            if (layers->isPlayingDirections() || !partyStatus().isFinishedEnterBattleStatusLayers()) break;
-            headlessStage().characters().changeBattleUnitForAfter();
-            s->getATManager()->finishAction();
-            s->changePhase(Phase::PHASE_BATTLE_RUN);
-            break;
-        case Phase::PHASE_STAGE_WIN_RUN: s->changePhase(Phase::PHASE_NEXT_STAGE); break;
-        case Phase::PHASE_NEXT_STAGE:
-            partyStatus().setupForNextStage();
-            partyStatus().updateUnitStatusLayers();
-            break;
-        case Phase::PHASE_BATTLE_END_INIT: partyStatus().setupForBattleEnd(); break;
+        case Phase::PHASE_BATTLE_END_BY_TURN: endReason_ = "turn limit"; break;
+        case Phase::PHASE_BATTLE_END_BY_WAIT: endReason_ = "wait limit"; break;
+        case Phase::PHASE_BATTLE_END_BY_TIME: endReason_ = "time limit"; break;
+        case Phase::PHASE_STAGE_WIN_INIT: ++wavesCleared_; break;
         case Phase::PHASE_CLEAR_INIT:
-        case Phase::PHASE_GAME_OVER_INIT: partyStatus().setupForBeforeResult(); break;
-        case Phase::PHASE_CLEAR:
-            s->changePhase(stage->isSetBattleAfterEffect() ? Phase::PHASE_BATTLE_AFTER_EFFECT_INIT
-                                                           : Phase::PHASE_GOTO_WEB);
-            break;
-        case Phase::PHASE_CONTINUE:
-            if (options_.continues == Continue::Always &&
-                (options_.maxContinues < 0 || continues_ < options_.maxContinues)) {
-                stage->setAmount(stage->getAmount() - 100);
-                GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT,
-                                         GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT) + 1);
-                GameSettings::flush();
-                ++continues_;
-                s->changePhase(Phase::PHASE_RESURRECTION_INIT);
-            } else {
-                data->setGiveUpFlag(true);
-                s->changePhase(Phase::PHASE_GAME_OVER_INIT);
+            outcome_ = "clear";
+            if (endReason_ == "none") {
+                endReason_ = "enemies defeated";
+                ++wavesCleared_;
             }
             break;
-        case Phase::PHASE_GAME_OVER:
-        case Phase::PHASE_BATTLE_AFTER_EFFECT_RUN: s->changePhase(Phase::PHASE_GOTO_WEB); break;
-        case Phase::PHASE_RESURRECTION:
-            if (partyStatus().isFinishedEnterBattleStatusLayers()) s->changePhase(Phase::PHASE_BATTLE_START_INIT);
+        case Phase::PHASE_GAME_OVER_INIT:
+            outcome_ = "gameover";
+            if (endReason_ == "none") endReason_ = data && data->getGiveUpFlag() ? "gave up" : "party defeated";
+            break;
+        case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
+        case Phase::PHASE_RESURRECTION_INIT:
+            ++continues_;
+            // The player buys continues up to the limit, then surrenders.
+            if (options_.maxContinues >= 0 && continues_ >= options_.maxContinues)
+                autoplay_.setContinueChoice(ContinueAutoplay::SURRENDER);
             break;
         default: break;
     }
-}
-
-// The stage layer's count of what the fallen enemies leave: silver coins, mana and boxes.
-void BattleSimulator::collectWaveRewards() {
-    BattleDataManager* data = battle()->getDataManager();
-    BattleStageData* stage = data->getStageData();
-    int wave = data->getRunningBattleDataIndex();
-    for (engine::RefObject* o : engine::each(data->getEnemiesOfStage())) {
-        auto* enemy = static_cast<BattleCharacter*>(o);
-        unsigned key = static_cast<unsigned>(wave) * 100u + enemy->getCharacterNumber();
-        if (enemy->isAlive() || std::find(rewardedEnemies_.begin(), rewardedEnemies_.end(), key) != rewardedEnemies_.end()) {
-            continue;
-        }
-        rewardedEnemies_.push_back(key);
-        Character* record = enemy->getCharacterData();
-        stage->setSilverCoinNum(stage->getSilverCoinNum() + record->getPoint());
-        stage->setManaNum(stage->getManaNum() + record->getMana());
-        // A box is an enemy that carries an item, whatever its drop type.
-        if (record->getDropItemID() != 0) {
-            stage->countupGetTresureBox(1, record->getDropItemRare());
-            stage->setTresureNum(stage->getTresureNum() + 1);
-        }
-    }
+    lastPhase_ = phase;
 }
 
 BattleSimulator::Outcome BattleSimulator::run() {
@@ -432,6 +429,9 @@ BattleSimulator::Outcome BattleSimulator::outcome() const {
     o.wavesCleared = wavesCleared_;
     o.actions = actions_;
     o.continues = continues_;
+    o.collectedCoins = coins_;
+    o.collectedMana = mana_;
+    o.collectedBoxes = boxes_;
     if (outcome_ != "unfinished") {
         engine::PoolScope pool;
         PostData* post = PostData::create();
@@ -447,18 +447,28 @@ BattleSimulator::Outcome BattleSimulator::outcome() const {
 
 void BattleSimulator::suspend() {
     engine::PoolScope pool;
-    battle()->saveForSuspend();
+    if (BattleSystem* s = BattleSystem::existingSystem()) s->saveForSuspend();
 }
 
 void BattleSimulator::resume() {
-    startSystem();
     engine::PoolScope pool;
-    battle()->changePhase(Phase::PHASE_BATTLE_INIT);
+    // The process is gone and the title starts the battle scene again from the saves.
+    engine::Director& director = engine::Director::shared();
+    director.replaceScene(engine::Scene::create());
+    director.step(0.0f);
+    BattleSystem::Destroy();
+    SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
+    battleRunning_ = false;
+    framesBeforeBattle_ = 0;
+    hookedManager_ = nullptr;
     lastPhase_ = 0;
     finished_ = false;
 }
 
-int BattleSimulator::phase() const { return battle()->getPhase(); }
+int BattleSimulator::phase() const {
+    BattleSystem* s = BattleSystem::existingSystem();
+    return s ? s->getPhase() : lastPhase_;
+}
 
 std::string BattleSimulator::stateSnapshot() const {
     engine::PoolScope pool;

@@ -6,22 +6,22 @@
 #include <utility>
 #include <vector>
 
-#include "BattleCommandChooser.h"
-#include "HeadlessBattleLayer.h"
-#include "TracingDirectionCreators.h"
-#include "engine/core/Guard.h"
-
 namespace engine {
-class Scene;
-}
+class HttpTransport;
+class ScriptedTransport;
+}  // namespace engine
 
-// Computes one battle from a battle JSON without drawing: the real battle system, data
-// store, clock, rules, end monitor and action director run frame by frame through the
-// engine at a fixed delta, with a headless root layer whose stand-ins do to the model what
-// the real layers do, without drawing. Every draw and every clock
-// read of the battle goes through the seeded generator and a manual clock, so the same seed,
-// file and options give the same battle. The battle writes only into a temporary data
-// directory of its own, removed when the simulator goes. One simulator at a time.
+#include "BattleAutoplay.h"
+#include "BattleCommandChooser.h"
+#include "TracingDirectionCreators.h"
+
+// Computes one battle from a battle JSON without drawing, by running the game: the battle
+// scene (7) with its root layer, phase handlers and every layer they build, frame by frame
+// through the engine at a fixed delta, with the shared battle autoplay tapping as a player
+// does. Every draw and every clock read of the battle goes through the seeded generator and a
+// manual clock, so the same seed, file and options give the same battle, draw for draw the
+// one the host plays. The battle writes only into a temporary data directory of its own,
+// removed when the simulator goes. One simulator at a time.
 class BattleSimulator {
 public:
     enum class Speed { Unset, Normal, Fast, Slow };
@@ -33,8 +33,10 @@ public:
         Speed speed = Speed::Unset;
         long maxFrames = 200000;
         Continue continues = Continue::Never;
-        // With Continue::Always, the continues granted before the player gives up; -1 for no end.
+        // With Continue::Always, the continues bought before the player surrenders; -1 for no end.
         int maxContinues = -1;
+        // The "error_cd" the simulated server answers "vvv/con" with.
+        int continueCode = 100000;
         BattleCommandChooser::Policy commandPolicy = BattleCommandChooser::POLICY_HIGHEST;
         // The asset root (direction files, skeletons); empty for the source assets/.
         std::string assetsDir;
@@ -49,7 +51,11 @@ public:
         int actions = 0;
         int continues = 0;
         std::vector<std::pair<std::string, std::string>> post;  // the result body, in order
-        std::vector<std::string> presentation{"director", "character-layers", "effects", "party-status"};  // who played the actions
+        // The header counters as the stage record last held them.
+        int collectedCoins = 0;
+        int collectedMana = 0;
+        int collectedBoxes = 0;
+        std::vector<std::string> presentation{"game"};  // who played the battle: the game's own scene
         // The battle "key" and other secrets of the body are shown masked.
         std::string toJSON() const;
     };
@@ -59,21 +65,26 @@ public:
     BattleSimulator(const BattleSimulator&) = delete;
     BattleSimulator& operator=(const BattleSimulator&) = delete;
 
-    // Stores the battle JSON as the web hub does and requests the first phase; false (with
-    // the data store's reason) when the store refuses it.
+    // Stores the battle JSON as the web hub does and replaces the scene by the battle scene;
+    // false (with the data store's reason) when the store refuses it.
     bool load(const std::string& battleJSON, std::string* refusal = nullptr);
-    // One frame: the model step, then the views' answers. False once the battle has handed
-    // back to the web hub or the frame limit is reached.
+    // The boss case of the id (development builds only): the battle scene on the test
+    // battles' store, which sets the battle up from the case's four packaged files under the
+    // asset root. False, with the reason (the first missing file), when it cannot start.
+    bool loadCase(int caseId, std::string* problem = nullptr);
+    // One frame of the game, then the autoplay's tap. False once the battle has left for the
+    // web hub or the title, or the frame limit is reached.
     bool step();
     // Frames until the end; the outcome.
     Outcome run();
     Outcome outcome() const;
 
-    // The application going to the background (the quick save), and a fresh battle system
+    // The application going to the background (the quick save), and a new battle scene
     // resuming from the saves as the title's resume does.
     void suspend();
     void resume();
 
+    // The battle phase in force; the last one seen once the battle scene has gone.
     int phase() const;
     bool finished() const { return finished_; }
     const std::string& dataDirectory() const { return dataDir_; }
@@ -84,33 +95,36 @@ public:
 
 private:
     class Factory;
-    void startSystem();
-    void frame(float scaledDt);
-    void answerAsViews(int phase);
-    bool ticksStage(int phase) const;
-    HeadlessStage& headlessStage() const;
-    void collectWaveRewards();
-    // Between frames: the player's one tap on a command button, when one is wanted.
-    void chooseCommand();
-    BattlePartyStatusLayer& partyStatus() const;
+    class CatchScene;
+    // After each frame: the phase for the trace and the outcome.
+    void observePhase();
+    void hookLayerManager();
+    // The stage record's counters, traced as they change.
+    void observeCounters();
     void trace(const std::string& line) const;
 
     Options options_;
     std::string dataDir_;
     std::unique_ptr<Factory> factory_;
     TracingDirectionCreators creators_;
-    engine::RefPtr<HeadlessBattleLayer> root_;
-    engine::RefPtr<engine::Scene> scene_;
-    BattleCommandChooser chooser_;
-    long frames_ = 0;
+    BattleAutoplay autoplay_;
+    bool battleRunning_ = false;  // the battle scene has come to run
+    const void* hookedManager_ = nullptr;
+    long frames_ = 0;  // from the battle scene's first frame
+    long framesBeforeBattle_ = 0;
     int lastPhase_ = 0;
     bool finished_ = false;
     int actions_ = 0;
     int wavesCleared_ = 0;
     int continues_ = 0;
+    int coins_ = 0;
+    int mana_ = 0;
+    int boxes_ = 0;
     std::string endReason_ = "none";
     std::string outcome_ = "unfinished";
-    std::vector<unsigned> rewardedEnemies_;
+    // The server of the continue request: "vvv/con" answers continueCode.
+    std::shared_ptr<engine::ScriptedTransport> server_;
+    std::shared_ptr<engine::HttpTransport> savedTransport_;
     std::string savedWritablePath_;
     std::string savedAssetRoot_;
     std::vector<std::string> savedSearchPaths_;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr size_t kMaxBodyBytes = 16 * 1024 * 1024;
+// The page the game posts a battle's result body to.
+constexpr const char* kBattleEndPath = "battleend/start";
 
 // A hand-over code moves an account: it is a credential and stays out of the log.
 std::string loggedPath(const std::string& path) {
@@ -146,6 +148,11 @@ std::string DevServer::tokenFor(const std::string& accountName) {
     return account ? world_.accounts().tokenFor(*account) : std::string();
 }
 
+std::string DevServer::battlesJson() {
+    std::lock_guard<std::mutex> lock(worldMutex_);
+    return world_.battles().json();
+}
+
 void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     std::string path = normalisePath(req.path);
     if (pathHasPrefix(path, "__control")) {
@@ -218,6 +225,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
             }
         } else {
             std::string before = acting;
+            bool effects = kind != World::Kind::Unknown;
             switch (kind) {
             case World::Kind::Api: {
                 World::Reply reply = world_.apiReply(path, body, acting);
@@ -231,10 +239,26 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
                 break;
             }
             case World::Kind::Page: {
-                std::optional<std::string> html = world_.page(path, acting, pageBaseUrl(req, baseUrl()));
+                std::string shown = path;
+                entry.answer = "page";
+                if (req.method == "POST" && path == kBattleEndPath) {
+                    const BattleLedger::Verdict verdict = world_.battles().check(acting, body);
+                    if (!verdict.accepted) {
+                        // No effects: the battle stays due and nothing is recorded.
+                        shown = "err/fatal";
+                        effects = false;
+                        entry.answer = "err/fatal page, refused: " + verdict.reason;
+                    } else if (verdict.repeat) {
+                        effects = false;
+                        entry.answer = "page, result " + std::to_string(verdict.result) + " already recorded";
+                    } else {
+                        world_.battles().record(acting, verdict);
+                        entry.answer = "page, result " + std::to_string(verdict.result) + " recorded";
+                    }
+                }
+                std::optional<std::string> html = world_.page(shown, acting, pageBaseUrl(req, baseUrl()));
                 content = html ? *html : std::string();
                 contentType = "text/html; charset=utf-8";
-                entry.answer = "page";
                 break;
             }
             case World::Kind::Unknown:
@@ -243,7 +267,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
                 entry.answer = "not found";
                 break;
             }
-            if (kind != World::Kind::Unknown) world_.applyEffects(path, acting);
+            if (effects) world_.applyEffects(path, acting);
             if (scripted) {
                 entry.answer += " (scripted " + scripted->describe() + ")";
                 if (scripted->httpStatus != 200) status = scripted->httpStatus;
@@ -333,8 +357,12 @@ void DevServer::handleControl(const httplib::Request& req, httplib::Response& re
         answerJson(res, 200, log_.recordsJson());
         return;
     }
+    if (req.method == "GET" && path == "__control/battles") {
+        answerJson(res, 200, battlesJson());
+        return;
+    }
     if (req.method != "POST" || path != "__control") {
-        answerJson(res, 404, "{\"ok\":false,\"error\":\"GET /__control/requests or POST /__control\"}");
+        answerJson(res, 404, "{\"ok\":false,\"error\":\"GET /__control/requests, GET /__control/battles or POST /__control\"}");
         return;
     }
     rapidjson::Document doc;

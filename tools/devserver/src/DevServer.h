@@ -51,6 +51,8 @@ public:
 
     AnswerScript& script() { return script_; }
     const RequestLog& log() const { return log_; }
+    // What GET /__control/battles answers: open battles and recorded results.
+    std::string battlesJson();
     // The token the game keeps for the account, or empty for an unknown alias.
     std::string tokenFor(const std::string& accountName);
 

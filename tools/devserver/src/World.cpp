@@ -54,6 +54,16 @@ bool World::load(const std::string& dataDir, const std::string& stateDir, std::s
         return false;
     }
     if (!accounts_.load(world, stateDir + "/accounts.json", error)) return false;
+    if (!battles_.load(stateDir + "/battles.json", error)) return false;
+    battleNames_.clear();
+    auto list = world.FindMember("accounts");
+    if (list != world.MemberEnd() && list->value.IsArray())
+        for (const auto& entry : list->value.GetArray()) {
+            if (!entry.IsObject() || !entry.HasMember("name") || !entry["name"].IsString()) continue;
+            auto battle = entry.FindMember("battle");
+            if (battle != entry.MemberEnd() && battle->value.IsString() && isSafeSegment(battle->value.GetString()))
+                battleNames_[entry["name"].GetString()] = battle->value.GetString();
+        }
     PageTemplate::Flags newFlags;
     auto fresh = world.FindMember("new_account_flags");
     if (fresh != world.MemberEnd() && fresh->value.IsObject())
@@ -201,6 +211,10 @@ World::Reply World::apiReply(const std::string& path, const FormBody& body, std:
             return versionListReply();
         return replyOf(doc);
     }
+    if (route == "battle/start") {
+        battleReply(account, doc);
+        return replyOf(doc);
+    }
     if (route == "ver/vdu") {
         if (accounts_.find(account)) accounts_.setDataVersion(account, body.value("ver"));
         return replyOf(doc);
@@ -216,6 +230,19 @@ World::Reply World::apiReply(const std::string& path, const FormBody& body, std:
         return replyOf(doc);
     }
     return replyOf(doc);
+}
+
+bool World::battleReply(const std::string& account, rapidjson::Document& doc) {
+    auto name = battleNames_.find(account);
+    if (name != battleNames_.end()) {
+        rapidjson::Document battle;
+        std::string error;
+        if (readJsonFile(dataDir_ + "/battles/" + name->second + ".json", battle, error) && battle.IsObject())
+            doc.Swap(battle);
+    }
+    if (!accounts_.find(account)) return false;
+    setString(doc, "key", battles_.issue(account));
+    return true;
 }
 
 std::optional<std::string> World::page(const std::string& path, const std::string& account,

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "AssetArchives.h"
+#include "BattleLedger.h"
 #include "FormBody.h"
 #include "PageTemplate.h"
 
@@ -17,6 +18,8 @@ namespace devserver {
 // beside the data directory. "ver/cf" answers 1 with the archives' version list while the
 // sent "ver" is older than the newest archive version and the account has not reported it
 // ("ver/vdu" records the reported version).
+// "battle/start" answers the account's battle (world.json "battle": battles/<name>.json,
+// else api/battle/start.json) with a fresh "key" the ledger keeps as its open battle.
 // A path finds the file of its longest leading part that has one, so "xxx/hand/AB12"
 // is answered by api/xxx/hand.json with "AB12" as its argument.
 // Not locked: the server calls it under its own lock.
@@ -51,6 +54,8 @@ public:
     void applyEffects(const std::string& path, const std::string& account);
 
     const AssetArchives& archives() const { return archives_; }
+    BattleLedger& battles() { return battles_; }
+    const BattleLedger& battles() const { return battles_; }
     Accounts& accounts() { return accounts_; }
     const Accounts& accounts() const { return accounts_; }
 
@@ -59,10 +64,15 @@ private:
     std::optional<std::string> findFile(const std::string& folder, const std::string& extension,
                                         const std::string& path, std::string* rest) const;
 
+    // The account's battle file, or the canned battle, with a fresh key.
+    bool battleReply(const std::string& account, rapidjson::Document& doc);
+
     std::string dataDir_;
     AssetArchives archives_;
     std::string assetHost_;
     Accounts accounts_;
+    BattleLedger battles_;
+    std::map<std::string, std::string> battleNames_;  // account alias -> battles/<name>.json
     std::map<std::string, std::string> handoverCodes_;  // code -> account alias
     PageTemplate::Vars vars_;
     std::vector<std::pair<std::string, PageTemplate::Flags>> effects_;  // path prefix -> flags

@@ -41,6 +41,31 @@ bool HostOptions::isAlertKind(const std::string& kind) {
     return kind == "store" || kind == "retry" || kind == "code" || kind == "contact" || kind == "other";
 }
 
+bool HostOptions::isBattleOutcome(const std::string& outcome) {
+    return outcome == "clear" || outcome == "gameover" || outcome == "draw";
+}
+
+bool HostOptions::readBattleSeed(const std::string& text, long* seed) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, value) || value > 4294967295ULL) return false;
+    *seed = static_cast<long>(value);
+    return true;
+}
+
+bool HostOptions::readPhase(const std::string& text, int* phase) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, value) || value < 1 || value > 72) return false;
+    *phase = static_cast<int>(value);
+    return true;
+}
+
+bool HostOptions::readActionCount(const std::string& text, int* count) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, value) || value < 1 || value > 9999) return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
@@ -76,6 +101,37 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "send" && value != "cancel") return fail("--friend is send or cancel");
             friendChoice = value;
+        } else if (arg == "--setting") {
+            if (!take()) return needs();
+            const size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--setting is KEY=VALUE");
+            settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--open-scene") {
+            if (!take()) return needs();
+            unsigned long long id = 0;
+            if (!parseNumber(value, id) || id < 1 || id > 42) return fail("--open-scene is a scene id from 1 to 42");
+            openScene = static_cast<int>(id);
+        } else if (arg == "--command-policy") {
+            if (!take()) return needs();
+            if (value != "highest" && value != "attack") return fail("--command-policy is highest or attack");
+            commandPolicy = value;
+        } else if (arg == "--battle-seed") {
+            if (!take()) return needs();
+            if (!readBattleSeed(value, &battleSeed)) return fail("--battle-seed is 0 to 4294967295");
+        } else if (arg == "--suspend-at-phase") {
+            if (!take()) return needs();
+            if (!readPhase(value, &suspendAtPhase)) return fail("--suspend-at-phase is a battle phase, 1 to 72");
+        } else if (arg == "--give-up-after") {
+            if (!take()) return needs();
+            if (!readActionCount(value, &giveUpAfter)) return fail("--give-up-after is a number of actions, 1 to 9999");
+        } else if (arg == "--continue") {
+            if (!take()) return needs();
+            if (value != "heal" && value != "surrender") return fail("--continue is heal or surrender");
+            continueChoice = value;
+        } else if (arg == "--expect-battle") {
+            if (!take()) return needs();
+            if (!isBattleOutcome(value)) return fail("--expect-battle is clear, gameover or draw");
+            expectBattle = value;
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--server") {
@@ -156,11 +212,21 @@ std::string HostOptions::usage() {
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
+           "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
+           "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"
+           "The battle (scene 7), played by the battle autoplay (over the road file's battle lines):\n"
+           "  --command-policy P  the command buttons tapped: highest (the highest lit one, the default) or attack\n"
+           "  --battle-seed N     seeds the battle's draws as battle-sim --seed N does (0 to 4294967295)\n"
+           "  --suspend-at-phase N  at the battle's phase N the game goes to the background (its quick save),\n"
+           "                      then the host ends as a killed process would\n"
+           "  --give-up-after N   after the Nth played action: the stop button, the menu's give-up, surrender\n"
+           "  --continue C        the continue screen of a lost battle: heal (buys a continue) or surrender (the default)\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"
            "  --expect-end-page PATH   the road ends on this page (no autoplay link)\n"
-           "  --expect-end-alert KIND  the road ends on this alert: store, retry, code, contact, other\n";
+           "  --expect-end-alert KIND  the road ends on this alert: store, retry, code, contact, other\n"
+           "  --expect-battle KIND     the battle ends: clear, gameover or draw\n";
 }
 
 }  // namespace host

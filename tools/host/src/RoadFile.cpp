@@ -81,7 +81,8 @@ public:
         if (first == "alerts") return readChoice(words, "alerts answer or alerts stop", {"answer", "stop"}, &script_->alerts);
         if (first == "title") return readTitle(words);
         if (first == "expect") return readExpect(words);
-        return fail("a scene id, alerts, title or expect", first);
+        if (first == "battle") return readBattle(words);
+        return fail("a scene id, alerts, title, battle or expect", first);
     }
 
 private:
@@ -160,8 +161,34 @@ private:
         return readChoice(words, "title start or title handover", actions, &script_->title);
     }
 
+    bool readBattle(const Words& words) {
+        const std::string usage =
+            "battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N or "
+            "battle continue heal|surrender";
+        if (words.size() != 3) return fail(usage, joined(words, 0));
+        const std::string& what = words[1];
+        const std::string& value = words[2];
+        if (what == "policy") {
+            if (value != "highest" && value != "attack") return fail("a command policy (highest, attack)", value);
+            script_->battlePolicy = value;
+        } else if (what == "seed") {
+            if (!HostOptions::readBattleSeed(value, &script_->battleSeed)) return fail("a seed (0 to 4294967295)", value);
+        } else if (what == "suspend-at-phase") {
+            if (!HostOptions::readPhase(value, &script_->suspendAtPhase)) return fail("a battle phase (1 to 72)", value);
+        } else if (what == "give-up-after") {
+            if (!HostOptions::readActionCount(value, &script_->giveUpAfter))
+                return fail("a number of actions (1 to 9999)", value);
+        } else if (what == "continue") {
+            if (value != "heal" && value != "surrender") return fail("a continue answer (heal, surrender)", value);
+            script_->continueChoice = value;
+        } else {
+            return fail(usage, joined(words, 0));
+        }
+        return true;
+    }
+
     bool readExpect(const Words& words) {
-        const std::string usage = "expect scenes|requests|end-page|end-alert <value>";
+        const std::string usage = "expect scenes|requests|end-page|end-alert|battle <value>";
         if (words.size() != 3) return fail(usage, joined(words, 0));
         const std::string& what = words[1];
         const std::string& value = words[2];
@@ -173,6 +200,9 @@ private:
             script_->expectRequests = HostOptions::readList(value);
         } else if (what == "end-page") {
             script_->expectEndPage = value;
+        } else if (what == "battle") {
+            if (!HostOptions::isBattleOutcome(value)) return fail("a battle outcome (clear, gameover, draw)", value);
+            script_->expectBattle = value;
         } else if (what == "end-alert") {
             if (!HostOptions::isAlertKind(value)) return fail("an alert kind (store, retry, code, contact, other)", value);
             script_->expectEndAlert = value;
@@ -239,6 +269,14 @@ bool RoadFile::addTitleAction(const std::string& action, RoadScript* script, std
     }
     if (error) *error = "unknown title action " + action + " (start or handover)";
     return false;
+}
+
+bool RoadFile::addOpenScene(int id, RoadScript* script, std::string* error) {
+    RoadScript own;
+    const std::string rules = "2 open-scene " + std::to_string(id) + "\n2 start\n";
+    if (!parse(rules, "--open-scene " + std::to_string(id), &own, error)) return false;
+    script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
+    return true;
 }
 
 }  // namespace host

@@ -22,6 +22,8 @@ public:
     static bool load(const std::string& path, RoadScript* script, std::string* error);
     // Puts the title action's own rules ahead of the script's: "start" or "handover".
     static bool addTitleAction(const std::string& action, RoadScript* script, std::string* error);
+    // Puts "2 open-scene N" and "2 start" before every other rule.
+    static bool addOpenScene(int id, RoadScript* script, std::string* error);
     static bool isTitleAction(const std::string& action);
 };
 

@@ -19,6 +19,7 @@
 #include "engine/bridge/WebView.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/CurlTransport.h"
@@ -29,6 +30,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/sched/Clock.h"
 #include "engine/testing/Journal.h"
 
@@ -113,6 +115,7 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (!RoadFile::load(options_.roadFile, &script, error)) return false;
     const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
     if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    if (options_.openScene > 0 && !RoadFile::addOpenScene(options_.openScene, &script, error)) return false;
     // The options say it over the file.
     if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
     if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;
@@ -120,6 +123,12 @@ bool RoadPlayer::loadRoad(std::string* error) {
         options_.expectEndPage = script.expectEndPage;
         options_.expectEndAlert = script.expectEndAlert;
     }
+    if (options_.expectBattle.empty()) options_.expectBattle = script.expectBattle;
+    if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
+    if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
+    if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
+    if (options_.giveUpAfter < 0) options_.giveUpAfter = script.giveUpAfter;
+    if (options_.continueChoice.empty()) options_.continueChoice = script.continueChoice;
     const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
     road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
     return true;
@@ -127,6 +136,16 @@ bool RoadPlayer::loadRoad(std::string* error) {
 
 bool RoadPlayer::setUp(std::string* error) {
     if (!loadRoad(error)) return false;
+    BattleWatcher::Settings battle;
+    if (!options_.commandPolicy.empty() && !BattleCommandChooser::policyByName(options_.commandPolicy, battle.policy)) {
+        *error = "unknown command policy " + options_.commandPolicy;
+        return false;
+    }
+    battle.seed = options_.battleSeed;
+    battle.suspendAtPhase = options_.suspendAtPhase;
+    battle.giveUpAfter = options_.giveUpAfter;
+    if (!options_.continueChoice.empty()) ContinueAutoplay::readChoice(options_.continueChoice, &battle.continueChoice);
+    battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);
 
@@ -175,6 +194,23 @@ bool RoadPlayer::setUp(std::string* error) {
     if (!options_.token.empty()) {
         GameSettings::setString(GameSettings::PRE_REQUEST_DATA, options_.token);
         if (!GameSettings::flush()) {
+            *error = "cannot write the settings store in " + dataDir_;
+            return false;
+        }
+    }
+
+    if (!options_.settings.empty()) {
+        engine::Settings& settings = engine::Settings::shared();
+        for (const auto& [key, value] : options_.settings) {
+            if (value == "true" || value == "false") {
+                settings.setBool(key, value == "true");
+            } else if (!value.empty() && value.size() < 10 && value.find_first_not_of("0123456789") == std::string::npos) {
+                settings.setInt(key, std::atoi(value.c_str()));
+            } else {
+                settings.setString(key, value);
+            }
+        }
+        if (!settings.flush()) {
             *error = "cannot write the settings store in " + dataDir_;
             return false;
         }
@@ -239,6 +275,14 @@ void RoadPlayer::step() {
     engine::Director::shared().step();
     ++frames_;
     observe();
+    // Every frame, without the quiet time of the road's steps: a battle does not wait.
+    battle_->afterFrame(scenes_.runningId());
+    if (battle_->suspendDue()) {
+        // The game quick-saves in its background handler; then the process is gone.
+        engine::Application::shared().enterBackground();
+        end_ = End::SUSPENDED;
+        return;
+    }
     play();
     checkEnd();
 }
@@ -365,19 +409,27 @@ int RoadPlayer::verdict() {
             how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
                                                  : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
+        case End::SUSPENDED: how = "in the background at phase " + std::to_string(options_.suspendAtPhase); break;
         case End::NONE: how = "?"; break;
     }
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
 
     std::vector<std::string> faults;
+    // A road cut short in the background ends on no page and decides no battle.
+    const bool suspended = end_ == End::SUSPENDED;
     const std::string expectedPage = HostWebView::pagePath(options_.expectEndPage);
     const bool onPage = end_ == End::PAGE || (end_ == End::SCRIPTED && !endedOnAlert_);
-    if (!options_.expectEndPage.empty() && (!onPage || endPage_ != expectedPage))
+    if (!suspended && !options_.expectEndPage.empty() && (!onPage || endPage_ != expectedPage))
         faults.push_back("expected to end on page " + expectedPage);
-    if (!options_.expectEndAlert.empty() && (!endedOnAlert_ || lastAlertKind_ != options_.expectEndAlert))
+    if (!suspended && !options_.expectEndAlert.empty() && (!endedOnAlert_ || lastAlertKind_ != options_.expectEndAlert))
         faults.push_back("expected to end on alert " + options_.expectEndAlert);
     if (options_.expectEndPage.empty() && options_.expectEndAlert.empty() && end_ == End::FRAME_LIMIT && road_)
         faults.push_back("the road did not end within " + std::to_string(options_.maxFrames) + " frames");
+    if (!suspended && !options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
+        faults.push_back("expected battle " + options_.expectBattle + ", " +
+                         (battle_->outcome().empty() ? std::string("no battle ended") : "it ended " + battle_->outcome()));
+    if (options_.suspendAtPhase >= 0 && end_ != End::SUSPENDED)
+        faults.push_back("expected to suspend at phase " + std::to_string(options_.suspendAtPhase));
     if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)
         faults.push_back("expected scenes " + joined(options_.expectScenes));
     if (!options_.expectRequests.empty() && requests_ != options_.expectRequests)

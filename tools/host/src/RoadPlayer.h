@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AlertWatcher.h"
+#include "BattleWatcher.h"
 #include "HostOptions.h"
 #include "HostWebView.h"
 #include "RoadContext.h"
@@ -31,7 +32,7 @@ class TracingTransport;
 // or at the frame limit.
 class RoadPlayer : public RoadContext {
 public:
-    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED };
+    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED, SUSPENDED };
 
     explicit RoadPlayer(HostOptions options, std::FILE* trace = stdout);
     ~RoadPlayer() override;
@@ -40,6 +41,9 @@ public:
 
     // 0 when the road ended as the options expect, 1 when it did not, 2 when it could not start.
     int run();
+    // The road went to the background at --suspend-at-phase: the caller ends the process at
+    // once, as the device kills it, with nothing more written.
+    bool suspended() const { return end_ == End::SUSPENDED; }
 
     static constexpr int kSettleFrames = 30;  // quiet frames before a road may end
     static constexpr int kTapDelayFrames = 15;  // quiet frames before a tap, as a player looks first
@@ -84,6 +88,7 @@ private:
     SceneTracker scenes_;
     AlertWatcher alerts_;
     std::unique_ptr<RoadScriptPlayer> road_;
+    std::unique_ptr<BattleWatcher> battle_;
     RoadMemory memory_;
     std::string lastAlertKind_;
     std::string lastMusic_;

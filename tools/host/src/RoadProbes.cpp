@@ -3,6 +3,7 @@
 #include "BoundControlFinder.h"
 #include "HostWebView.h"
 #include "RoadContext.h"
+#include "battle/BattleSystem.h"
 #include "engine/bridge/WebView.h"
 #include "engine/node/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
@@ -60,6 +61,15 @@ private:
     unsigned long long lastChange_ = 0;
 };
 
+// phase: the battle's phase in force ("20"); "none" while there is no battle system.
+class PhaseProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext&) override {
+        BattleSystem* system = BattleSystem::existingSystem();
+        return {system ? std::to_string(system->getPhase()) : RoadProbes::kNoBattle, 0};
+    }
+};
+
 const std::vector<RoadProbeKind> kRoadProbes = {
     {"timeline", "<scene file>", 1,
      "the running timeline of the file's root under the running scene; \"none\" when none runs, \"absent\" "
@@ -73,6 +83,8 @@ const std::vector<RoadProbeKind> kRoadProbes = {
      "how many times the road has entered the rule's scene, this time included (\"1\" the first time); a scene "
      "pushed over it and popped again makes a new entry",
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<VisitProbe>(); }},
+    {"phase", "", 0, "the battle's phase in force (\"20\"); \"none\" without a battle",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<PhaseProbe>(); }},
 };
 
 }  // namespace

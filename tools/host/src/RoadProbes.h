@@ -20,6 +20,7 @@ public:
     static constexpr const char* kNoRoot = "absent";
     // What the page probe answers while no page shows.
     static constexpr const char* kNoPage = "none";
+    static constexpr const char* kNoBattle = "none";
 };
 
 }  // namespace host

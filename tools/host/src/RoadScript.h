@@ -37,6 +37,13 @@ struct RoadScript {
     std::vector<std::string> expectRequests;
     std::string expectEndPage;
     std::string expectEndAlert;
+    // "battle policy|seed|suspend-at-phase|give-up-after|continue <value>" and "expect battle <outcome>".
+    std::string battlePolicy;
+    long battleSeed = -1;
+    int suspendAtPhase = -1;
+    int giveUpAfter = -1;
+    std::string continueChoice;
+    std::string expectBattle;
 };
 
 }  // namespace host

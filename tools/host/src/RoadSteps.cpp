@@ -23,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Switch.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewDataSource.h"
 
 namespace host {
 
@@ -239,6 +241,49 @@ private:
     std::string title_;
 };
 
+// tap cell <n>: row n of the first table on screen with that many rows, scrolled into view
+// first (cells exist only in view), tapped at its centre.
+class TapCellStep : public RoadStep {
+public:
+    explicit TapCellStep(unsigned row) : row_(row) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::TableView* table = findUnder<engine::TableView>(
+            context.runningScene(), [this](engine::TableView* t) { return t->numberOfCells() > row_; });
+        if (!table || !table->isRunning()) return Outcome::WAITING;
+        engine::TableViewCell* cell = table->cellAtIndex(row_);
+        if (!cell) {
+            scrollRowIntoView(table);
+            cell = table->cellAtIndex(row_);
+        }
+        if (!cell || !BoundControlFinder::isPressable(cell)) return Outcome::WAITING;
+        // The row's middle by the data source's size: a cell need not carry its row's size.
+        const engine::Size size = table->getDataSource()->tableCellSizeForIndex(table, row_);
+        context.tap("tap cell " + std::to_string(row_), cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    void scrollRowIntoView(engine::TableView* table) const {
+        const engine::Size cell = table->getDataSource()->tableCellSizeForIndex(table, row_);
+        const engine::Vec2 origin = table->offsetFromIndex(row_);
+        const engine::Size view = table->getViewSize();
+        engine::Vec2 offset = table->getContentOffset();
+        if (table->getDirection() == engine::ScrollView::Direction::HORIZONTAL)
+            offset.x = view.width / 2 - (origin.x + cell.width / 2);
+        else
+            offset.y = view.height / 2 - (origin.y + cell.height / 2);
+        const engine::Vec2 low = table->minContainerOffset();
+        const engine::Vec2 high = table->maxContainerOffset();
+        offset.x = std::min(std::max(low.x, high.x), std::max(std::min(low.x, high.x), offset.x));
+        offset.y = std::min(std::max(low.y, high.y), std::max(std::min(low.y, high.y), offset.y));
+        table->setContentOffset(offset);
+    }
+
+    unsigned row_;
+};
+
 // follow-autoplay-link: the page's link marked data-autoplay="1", once per page, through
 // the web view's URL access as a tap on the link goes.
 class FollowAutoplayLinkStep : public RoadStep {
@@ -414,6 +459,15 @@ const std::vector<RoadStepKind> kRoadSteps = {
     {"tap title", "<text>", 1, "taps the button whose title is the text (one word), scrolled into view",
      [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
          return std::make_unique<TapTitleStep>(a[0]);
+     }},
+    {"tap cell", "<n>", 1, "taps row n (from 0) of the table on screen that has it, scrolled into view",
+     [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         int row = 0;
+         if (!readWholeNumber(a[0], &row) || row < 0) {
+             *expected = "a row number from 0";
+             return nullptr;
+         }
+         return std::make_unique<TapCellStep>(static_cast<unsigned>(row));
      }},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},

@@ -1,0 +1,23 @@
+#include "battle_view/BattlePausePage.h"
+
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+
+void BattlePausePage::onEnter() {
+    engine::Layer::onEnter();
+    if (configured_) return;
+    configured_ = true;
+    setupForLoadedCCB();
+}
+
+void BattlePausePage::setupButtons(std::initializer_list<PageButton> buttons, const engine::ControlCallback& action) {
+    for (const PageButton& entry : buttons) {
+        SOFT_ASSERT(entry.button, std::string(entry.member) + " is missing");
+        if (!entry.button) continue;
+        entry.button->setTag(entry.tag);
+        entry.button->setTouchPriority(TOUCH_PRIORITY);
+        entry.button->addTarget(action, engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+    }
+}

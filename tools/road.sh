@@ -33,6 +33,15 @@
 #                test battle ended at once, the web hub
 #   bosscases    (account "devtools", development builds) the boss case list (33) from the
 #                title, its last row "Back to Title", the start to the web hub
+#   devmenu      (account "devtools", development builds) the title's developer menu: the
+#                debug switches ("def_battle_skip" on), back, the menu again, the command
+#                test from the developer menu scene (27), ended at once, the web hub
+#   devreset     (account "devtools", development builds) "Data Ver Reset" in the developer
+#                menu scene, then the menu's "WEB View": the version check, the web hub
+#   alldatareset (account "devtools", development builds) "All Data Reset": the cookies
+#                deleted, back to a new title
+#   viewer       (account "devtools", development builds) the character viewer (32): its
+#                master fetched, the next id, back to the title, the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #   battle       (account "fighter") the game's main road: the home page's battle link,
@@ -89,6 +98,7 @@ case "$ROAD" in
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
   commandtest | bosscases) ACCOUNT=devtools ;;
+  devmenu | devreset | alldatareset | viewer) ACCOUNT=devtools ;;
   battle | giveup) ACCOUNT=fighter ;;
   defeat | continue) ACCOUNT=fallen ;;
   tuto) ACCOUNT=novice ;;

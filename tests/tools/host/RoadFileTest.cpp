@@ -199,6 +199,18 @@ TEST(RoadFile, TitleActionsPutTheirRulesFirst) {
     EXPECT_EQ(error, "unknown title action dance (start or handover)");
 }
 
+TEST(RoadFile, ATitleTakesTheRestOfTheLine) {
+    RoadScript script;
+    std::string error;
+    ASSERT_TRUE(RoadFile::parse("32 tap title Back to Menu\n32 tap title Next ID repeat\n", "r.txt", &script, &error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_FALSE(script.steps[0].repeat);
+    EXPECT_TRUE(script.steps[1].repeat);
+    EXPECT_FALSE(RoadFile::parse("32 tap title\n", "r.txt", &script, &error));
+    EXPECT_EQ(error, "r.txt:1: expected tap title <text>, found \"tap title\"");
+}
+
 TEST(RoadFile, OpenSceneGoesBeforeEveryOtherRule) {
     RoadScript script;
     std::string error;
@@ -229,7 +241,7 @@ TEST(RoadFile, LongestStepNameWins) {
 
 TEST(RoadFile, RoadsOfTheRepositoryRead) {
     for (const char* road : {"main", "maintenance", "badreply", "http500", "handover", "relogin", "battle", "defeat",
-                             "commandtest", "bosscases", "tuto"}) {
+                             "commandtest", "bosscases", "devmenu", "devreset", "alldatareset", "viewer", "tuto"}) {
         RoadScript script;
         std::string error;
         EXPECT_TRUE(RoadFile::load(std::string(HOST_ROADS_DIR) + "/" + road + ".txt", &script, &error)) << error;

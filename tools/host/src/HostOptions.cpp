@@ -138,6 +138,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             expectBattle = value;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--dev-menu") {
+            devMenu = true;
         } else if (arg == "--server") {
             if (!take()) return needs();
             server = value;
@@ -198,6 +200,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     return true;
 }
 
+std::string HostOptions::openingRoad() const {
+    return devMenu ? "2 devmenu\n2 start\n" : "";
+}
+
 std::string HostOptions::usage() {
     return "usage: host [options]\n"
            "Plays the Java activity headless: loads the game, starts it and runs its frame loop.\n"
@@ -215,6 +221,7 @@ std::string HostOptions::usage() {
            "  --title-action A    what the title does, over the road file's title line: start or handover\n"
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
+           "  --dev-menu          ahead of the road: the title's developer menu, then the start (2 devmenu, 2 start)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
            "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
            "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"

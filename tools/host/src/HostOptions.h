@@ -23,6 +23,7 @@ struct HostOptions {
     std::string alerts;      // --alerts answer|stop; empty keeps the road file's
     std::string friendChoice = "cancel";  // --friend send|cancel: the result's friend page
     bool verbose = false;    // --verbose: every game log line, page link and missing platform method
+    bool devMenu = false;    // --dev-menu: the road "2 devmenu" · "2 start" ahead of the road's own
     // --setting KEY=VALUE (repeatable): seeded into the settings store before start-up, in
     // every build; "true"/"false" as booleans, whole numbers as integers, else text.
     std::vector<std::pair<std::string, std::string>> settings;
@@ -54,6 +55,8 @@ struct HostOptions {
     static std::vector<std::string> readList(const std::string& text);  // "a,b,c"
     static bool readSceneList(const std::string& text, std::vector<int>* ids);
     static bool isAlertKind(const std::string& kind);
+    // The road --dev-menu stands for ("" without it), played ahead of the road file's.
+    std::string openingRoad() const;
     static bool isBattleOutcome(const std::string& outcome);
     // The battle seed (0 to 4294967295) and a phase (1 to 72).
     static bool readBattleSeed(const std::string& text, long* seed);

@@ -17,6 +17,7 @@
 #include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/WebView.h"
+#include "engine/bridge/WebViewKit.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Application.h"
@@ -110,12 +111,15 @@ void RoadPlayer::touch(const engine::Vec2& at) { engine::TouchDispatcher::shared
 double RoadPlayer::now() const { return engine::Clock::monotonic(); }
 
 bool RoadPlayer::loadRoad(std::string* error) {
-    if (options_.roadFile.empty()) return true;
+    const std::string opening = options_.openingRoad();
+    if (options_.roadFile.empty() && opening.empty() && options_.openScene <= 0) return true;
     RoadScript script;
-    if (!RoadFile::load(options_.roadFile, &script, error)) return false;
+    if (!options_.roadFile.empty() && !RoadFile::load(options_.roadFile, &script, error)) return false;
     const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
     if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    // The shorthands come first: the title's own steps follow them.
     if (options_.openScene > 0 && !RoadFile::addOpenScene(options_.openScene, &script, error)) return false;
+    if (!opening.empty() && !RoadFile::addOpeningRules(opening, "--dev-menu", &script, error)) return false;
     // The options say it over the file.
     if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
     if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;
@@ -259,6 +263,7 @@ int RoadPlayer::run() {
     transport_ = std::make_shared<TracingTransport>(http.transport());
     http.setTransport(transport_);
     scenes_.watchUnbuiltScenes();
+    cookieDeletions_ = engine::WebViewKit::shared().cookieDeletions();
     observe();
 
     using Clock = std::chrono::steady_clock;
@@ -327,6 +332,7 @@ void RoadPlayer::observe() {
     }
     for (const std::string& line : screenTexts_.poll(scenes_.runningScene())) trace(line);
     observeMusic();
+    observeCookies();
     if (road_) road_->sample(*this);
     observeLog();
 }
@@ -348,6 +354,13 @@ void RoadPlayer::observeMusic() {
     if (music == lastMusic_) return;
     lastMusic_ = music;
     trace("music " + (music.empty() ? std::string("none") : music));
+}
+
+void RoadPlayer::observeCookies() {
+    const size_t deletions = engine::WebViewKit::shared().cookieDeletions();
+    if (deletions == cookieDeletions_) return;
+    cookieDeletions_ = deletions;
+    trace("webview cookies deleted");
 }
 
 void RoadPlayer::observeTransfers() {
@@ -427,8 +440,8 @@ int RoadPlayer::verdict() {
         case End::APP_ENDED: how = "by the application's end"; break;
         case End::FRAME_LIMIT: how = "at the frame limit"; break;
         case End::SCRIPTED:
-            how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
-                                                 : endPage_.empty() ? std::string() : " on page " + endPage_);
+            how = "by the road file" + (endedOnAlert_ ? " on alert " + lastAlertKind_
+                                                      : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
         case End::SUSPENDED: how = "in the background at phase " + std::to_string(options_.suspendAtPhase); break;
         case End::TUTORIAL_STUCK: how = "with the tutorial stuck"; break;

@@ -71,6 +71,8 @@ private:
     void seedSoundTable();
     // "music FILE" whenever the music playing changes.
     void observeMusic();
+    // "webview cookies deleted" whenever the game empties the web view's cookie store.
+    void observeCookies();
     void observeTransfers();
     void observeLog();
     void play();
@@ -96,6 +98,7 @@ private:
     RoadMemory memory_;
     std::string lastAlertKind_;
     std::string lastMusic_;
+    size_t cookieDeletions_ = 0;
     static constexpr const char* kSoundTable = "sounds/mapping.plist";
     std::vector<std::string> requests_;
     std::set<std::string> loggedOnce_;

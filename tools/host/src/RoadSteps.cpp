@@ -165,6 +165,7 @@ public:
         done_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     bool done_ = false;
@@ -189,6 +190,7 @@ public:
         acted_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     int id_;
@@ -465,7 +467,8 @@ const std::vector<RoadStepKind> kRoadSteps = {
          }
          return std::make_unique<SwitchStep>(tag, a[1] == "on");
      }},
-    {"tap title", "<text>", 1, "taps the button whose title is the text (one word), scrolled into view",
+    {"tap title", "<text>", RoadStepKind::kRestOfLine,
+     "taps the button whose title is the text (the rest of the line), scrolled into view",
      [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
          return std::make_unique<TapTitleStep>(a[0]);
      }},

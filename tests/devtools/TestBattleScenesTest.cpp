@@ -498,6 +498,28 @@ TEST_F(GaugeTest, ControlsAndThePlaySpeedControllerTakeTouchesAboveTheModal) {
     EXPECT_EQ(BattleSystem::existingSystem()->getPlayMode(), BattleSystem::PLAY_MODE_FAST);
 }
 
+TEST_F(GaugeTest, PlaySpeedButtonsOnThePanelSwitchFastNormalAndStop) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* controller = findUnder<BattleProgressController>(panel);
+    ASSERT_NE(controller, nullptr);
+    BattleSystem* system = BattleSystem::existingSystem();
+    controller->buttonTapAction(controller->getFastButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(2);
+    EXPECT_EQ(system->getPlayMode(), BattleSystem::PLAY_MODE_FAST);
+    controller->buttonTapAction(controller->getFastButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(2);
+    EXPECT_EQ(system->getPlayMode(), BattleSystem::PLAY_MODE_NORMAL);
+    // Stop pauses the running battle.
+    ASSERT_TRUE(frameUntil([system] {
+        const int phase = system->getPhase();
+        return phase == system->getRequestedPhase() &&
+               (phase == BattleSystem::PHASE_BATTLE_RUN || phase == BattleSystem::PHASE_BATTLE_IN_ACTION_RUN);
+    }, 600));
+    controller->buttonTapAction(controller->getStopButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_PAUSE_INIT);
+}
+
 TEST_F(GaugeTest, APanelWithoutItsCharactersShowsDashesAndActsOnNothing) {
     TestBattleATLayer* panel = TestBattleATLayer::create();
     engine::RetainGuard keep(panel);

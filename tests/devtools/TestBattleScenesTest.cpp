@@ -814,6 +814,14 @@ TEST_F(TestBattleScenes, BossCaseBackToTitleReplacesTheSceneThroughWhiteInHalfAS
     EXPECT_EQ(engine::Journal::shared().find("director", "replace").size(), 1u);
 }
 
+TEST_F(TestBattleScenes, ABossCaseSceneThatNeverNotedTheCountWritesNoneBack) {
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 2);
+    GameSettings::flush();
+    auto* unmade = new TestBattleBossScene();  // as a failed init leaves it
+    unmade->release();
+    EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 2);
+}
+
 TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {
     open(scene_def::TEST_BATTLE_BOSS_SCENE);
     frame(2);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BattleSceneBench.h"
 #include "BenchFixtures.h"
 #include "app/data/GameSettings.h"
 #include "app/data/VQFileUtils.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
 constexpr long kSeed = 1;
 // A step whose phase-20 gate looks at the boss each frame and lets the battle run.
 constexpr int kRunningStep = 52;
@@ -37,50 +37,15 @@ const std::string& tutorialBattle() {
     return text;
 }
 
-class CatchScene : public VQScene {
-public:
-    static CatchScene* create() { return engine::createWith<CatchScene>(); }
-};
-
 // Scenes 7 and 8 over the source asset pack, the title and web hub caught.
-class FrameBench {
+class FrameBench : public bench::BattleSceneBench {
 public:
-    FrameBench() {
-        env_.setUp();
-        engine::Journal::shared().setEnabled(false);
-        engine::Files::shared().setAssetRoot(VQ_SOURCE_ASSETS);
-        engine::Files::shared().setSearchPaths({VQFileUtils::writablePathForApp()});
-        engine::Clock::useManual(true);
-        engine::Clock::set(1700000000.0);
-        BattleViewManagerFactory::installShared();
-        BattleSkeletonStaging::installShared();
-        SceneManager* scenes = SceneManager::sharedManager();
-        BattleScene::registerScenes(scenes);
-        BattleTutoScene::registerScenes(scenes);
-        for (int id : {scene_def::TITLE_SCENE, scene_def::WEB_SCENE}) {
-            scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
-        }
-    }
-    ~FrameBench() {
-        {
-            engine::PoolScope pool;
-            engine::Director::shared().end();
-            engine::Director::shared().step(0);
-            BattleSystem::Destroy();
-        }
-        env_.tearDown();
-    }
+    FrameBench() : BattleSceneBench(BattleTutoScene::registerScenes) {}
 
     // The scene of the id on the tutorial battle, seeded, run to phase 20; false when it
     // does not get there.
     static bool startInBattleRun(int sceneId) {
-        {
-            engine::PoolScope pool;
-            BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(tutorialBattle());
-            GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
-            GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
-            SceneManager::sharedManager()->replace(sceneId);
-        }
+        start(tutorialBattle(), sceneId);
         frame();
         BattleRandom::shared().seed(kSeed);
         bool bannerEnded = false;
@@ -100,15 +65,6 @@ public:
         auto* scene = dynamic_cast<VQScene*>(engine::Director::shared().runningScene());
         return scene ? dynamic_cast<BattleTutoLayer*>(scene->getCurrentContentsLayer()) : nullptr;
     }
-    static void frame() {
-        engine::PoolScope pool;
-        engine::Clock::advance(kFrame);
-        engine::Director::shared().step(kFrame);
-    }
-    static int phase() {
-        BattleSystem* system = BattleSystem::existingSystem();
-        return system ? system->getPhase() : -1;
-    }
     // Frames of phase 20 that stay in it: nobody comes to act.
     static void runFrames(benchmark::State& state) {
         BattleSystem* system = BattleSystem::existingSystem();
@@ -121,9 +77,6 @@ public:
         }
         characters->release();
     }
-
-private:
-    engine::EngineTestEnv env_;
 };
 
 // One frame of the tutorial root in phase 20: its step gate (the boss's HP looked up), the

@@ -319,6 +319,55 @@ TEST_F(PauseOverlayTest, TheSoundPageStoresAllOrNothingAndRestartsTheMusic) {
     EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::SE_VOLUME), 1.0f);
 }
 
+TEST_F(PauseOverlayTest, EachSoundTagStoresFlushesAndAppliesBothVolumes) {
+    struct Case {
+        int tag;  // 7: a tag of no button
+        float bgm, se;  // stored afterwards
+        bool bgmOn, seOn;
+        bool restartsMusic;
+    };
+    const Case cases[] = {
+        {1, 1.0f, 0.6f, true, true, true},  {2, 0.0f, 0.6f, false, true, false}, {3, 0.4f, 1.0f, true, true, false},
+        {4, 0.4f, 0.0f, true, false, false}, {7, 0.4f, 0.6f, true, true, false},
+    };
+    VQAudioEngine* audio = VQAudioEngine::sharedInstance();
+    audio->setBgmChangeFilePath("sounds/app/bgm/battle.mp3");
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    for (const Case& c : cases) {
+        GameSettings::setFloat(GameSettings::BGM_VOLUME, 0.4f);
+        GameSettings::setFloat(GameSettings::SE_VOLUME, 0.6f);
+        tap(menu(overlay)->getSettingButton());  // a fresh page over the menu
+        auto* settings = dynamic_cast<SettingLayer*>(page(overlay, 1));
+        ASSERT_NE(settings, nullptr) << c.tag;
+        engine::Button* button = c.tag == 1   ? settings->getBgmOnButton()
+                                 : c.tag == 2 ? settings->getBgmOffButton()
+                                 : c.tag == 3 ? settings->getSeOnButton()
+                                              : settings->getSeOffButton();
+        if (c.tag == 7) button->setTag(7);
+        engine::Journal::shared().clear();
+        tap(button);
+        engine::Settings::shared().reloadForTests();  // what was flushed
+        EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::BGM_VOLUME), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::SE_VOLUME), c.se) << c.tag;
+        EXPECT_FLOAT_EQ(audio->getBgmVolume(), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(audio->storedBgmVolume(), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(audio->getEffectVolume(), c.se) << c.tag;
+        EXPECT_FLOAT_EQ(audio->storedEffectVolume(), c.se) << c.tag;
+        EXPECT_EQ(settings->isBgmOn(), c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->isSeOn(), c.seOn) << c.tag;
+        EXPECT_EQ(settings->getBgmOnButton()->isHighlighted(), c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->getBgmOffButton()->isHighlighted(), !c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->getSeOnButton()->isHighlighted(), c.seOn) << c.tag;
+        EXPECT_EQ(settings->getSeOffButton()->isHighlighted(), !c.seOn) << c.tag;
+        EXPECT_EQ(engine::Journal::shared().find("audio", "stopMusic").size(), c.restartsMusic ? 1u : 0u) << c.tag;
+        EXPECT_EQ(engine::Journal::shared().find("audio", "playMusic").size(), c.restartsMusic ? 1u : 0u) << c.tag;
+        const auto clicks = engine::Journal::shared().find("audio", "playEffect");
+        ASSERT_EQ(clicks.size(), 1u) << c.tag;
+        EXPECT_EQ(clicks[0].field("path"), "sounds/web/se/dec.mp3") << c.tag;
+    }
+}
+
 TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {
     BattlePausingLayer* overlay = pause();
     ASSERT_NE(overlay, nullptr);

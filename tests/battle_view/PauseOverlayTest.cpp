@@ -27,6 +27,7 @@
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MenuItem.h"
 #include "result/BattleContinueLayer.h"
 
 namespace {
@@ -366,6 +367,28 @@ TEST_F(PauseOverlayTest, EachSoundTagStoresFlushesAndAppliesBothVolumes) {
         ASSERT_EQ(clicks.size(), 1u) << c.tag;
         EXPECT_EQ(clicks[0].field("path"), "sounds/web/se/dec.mp3") << c.tag;
     }
+}
+
+TEST_F(PauseOverlayTest, AMenuItemReportsItsTagAndOnlyControlButtonsAct) {
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    engine::MenuItem* item = engine::MenuItem::create();
+    item->setTag(PAUSING_ACTION_LEAVE);
+    overlay->actionOfMenu(item);
+    EXPECT_EQ(root->reports, (std::vector<int>{PAUSING_ACTION_LEAVE}));
+    EXPECT_TRUE(sounds().empty()) << "a menu item plays no click";
+
+    // Anything but a control button: no report, no back, no click.
+    root->reports.clear();
+    tap(menu(overlay)->getHelpButton());
+    AudioManager::sharedManager()->resetForTests();
+    engine::Node* plain = engine::Node::create();
+    plain->setTag(PAUSING_ACTION_BACK);
+    overlay->actionOfButton(plain, engine::ControlEvent::TOUCH_UP_INSIDE);
+    overlay->actionOfButton(item, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(pages(overlay), 2u);
+    EXPECT_TRUE(root->reports.empty());
+    EXPECT_TRUE(sounds().empty());
 }
 
 TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {

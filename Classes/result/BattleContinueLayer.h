@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "app/framework/VQCCBAnimationManagerDelegate.h"
 #include "app/framework/VQLayer.h"
@@ -80,6 +81,14 @@ public:
     template <class T, class C>
     void setFinishAction(T* target, void (C::*callback)(BattleContinueLayer*)) {
         setFinishAction(engine::TargetCallback<BattleContinueLayer*>(target, callback));
+    }
+    // A callback that takes the screen as a plain node (the battle root's).
+    template <class T, class C>
+    void setFinishAction(T* target, void (C::*callback)(engine::Node*)) {
+        static_assert(std::is_base_of<C, T>::value, "method of another class");
+        if (!target) return setFinishAction(nullptr);
+        setFinishAction(engine::TargetCallback<BattleContinueLayer*>(
+            target, [target, callback](BattleContinueLayer* screen) { (target->*callback)(screen); }));
     }
     // The pause menu's confirmation of giving up: heal goes back to the menu, surrender
     // gives up through the delegate. No finish action is used in this mode.

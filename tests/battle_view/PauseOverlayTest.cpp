@@ -14,6 +14,7 @@
 #include "app/sound/VQAudioEngine.h"
 #include "battle/BattleRulesTestSupport.h"
 #include "battle_view/BattleHelpLayer.h"
+#include "battle_view/BattleLayer.h"
 #include "battle_view/BattleMenuLayer.h"
 #include "battle_view/BattlePausingLayer.h"
 #include "battle_view/SettingLayer.h"
@@ -389,6 +390,24 @@ TEST_F(PauseOverlayTest, AMenuItemReportsItsTagAndOnlyControlButtonsAct) {
     EXPECT_EQ(pages(overlay), 2u);
     EXPECT_TRUE(root->reports.empty());
     EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(PauseOverlayTest, ACallbackTakingAPlainNumberGetsTheReportsToo) {
+    struct NumberRoot : engine::RefObject {
+        std::vector<int> reports;
+        void actionOfPausingLayer(int id) { reports.push_back(id); }
+    };
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    engine::RefPtr<NumberRoot> numbers = engine::autoreleased(new NumberRoot());
+    overlay->setSelectedAction(numbers.get(), &NumberRoot::actionOfPausingLayer);
+    overlay->giveup();
+    EXPECT_EQ(numbers->reports, (std::vector<int>{PAUSING_ACTION_GIVE_UP}));
+    // The battle root's own callback binds as it is; without a root nothing is reported.
+    overlay->setSelectedAction(static_cast<BattleLayer*>(nullptr), &BattleLayer::actionOfPausingLayer);
+    overlay->giveup();
+    EXPECT_EQ(numbers->reports.size(), 1u);
+    EXPECT_TRUE(root->reports.empty());
 }
 
 TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {

@@ -15,6 +15,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/platform/Log.h"
@@ -358,6 +359,24 @@ TEST_F(ContinueScreenTest, SurrenderGivesUpAndClosesTheModalFromInsideItsOwnHand
     EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_GAME_OVER_INIT);
     EXPECT_TRUE(S::sharedSystem()->getDataManager()->getGiveUpFlag());
     EXPECT_EQ(root->finished.size(), 1u);
+}
+
+TEST_F(ContinueScreenTest, AFinishActionTakingAPlainNodeIsCalledWithTheScreen) {
+    struct NodeRoot : engine::RefObject {
+        std::vector<engine::Node*> finished;
+        void actionOfContinueLayer(engine::Node* sender) { finished.push_back(sender); }
+    };
+    BattleContinueLayer* screen = show();
+    ASSERT_NE(screen, nullptr);
+    engine::RefPtr<NodeRoot> nodes = engine::autoreleased(new NodeRoot());
+    screen->setFinishAction(nodes.get(), &NodeRoot::actionOfContinueLayer);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(nodes->finished, (std::vector<engine::Node*>{screen}));
+    EXPECT_TRUE(root->finished.empty());
+    // The battle root's own callback binds as it is; without a root nothing is called.
+    screen->setFinishAction(static_cast<BattleLayer*>(nullptr), &BattleLayer::actionOfContinueLayer);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(nodes->finished.size(), 1u);
 }
 
 TEST_F(ContinueScreenTest, AReplyAfterTheScreenHasGoneReachesNobody) {

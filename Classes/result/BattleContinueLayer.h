@@ -71,6 +71,12 @@ public:
     engine::Button* getHealFinishButton() const { return healFinishButton_; }
     engine::Button* getHealCancelButton() const { return healCancelButton_; }
     engine::TextLabel* getHaveAmountLabel() const { return haveAmountLabel_; }
+    engine::TextLabel* getSilverCoinLabel() const { return silverCoinLabel_; }
+    engine::TextLabel* getManaLabel() const { return manaLabel_; }
+    // The treasure boxes of rarity 1, 2 or 3; null for another rarity or an unbound label.
+    engine::TextLabel* getBoxLabel(int rarity) const {
+        return rarity == 1 ? boxLabel_ : rarity == 2 ? boxSilverLabel_ : rarity == 3 ? boxGoldLabel_ : nullptr;
+    }
     engine::Node* getContinueCountLayer() const { return continueCountLayer_; }
 
     // --- Set-up

@@ -172,6 +172,23 @@ TEST_F(ContinueScreenTest, TheLoadedScreenShowsTitlesCrystalsAndTalliesAndOpensW
     EXPECT_EQ(screen->getButtonActionDelegate(), nullptr);
 }
 
+TEST_F(ContinueScreenTest, TheTalliesShowTheStagesCoinsManaAndBoxesByRarity) {
+    stage()->countupGetTresureBox(4, 1);
+    stage()->countupGetTresureBox(2, 2);
+    stage()->countupGetTresureBox(1, 3);
+    BattleContinueLayer* screen = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(screen, nullptr);
+    const std::pair<engine::TextLabel*, const char*> tallies[] = {{screen->getSilverCoinLabel(), "12"},
+                                                                  {screen->getManaLabel(), "3"},
+                                                                  {screen->getBoxLabel(1), "4"},
+                                                                  {screen->getBoxLabel(2), "2"},
+                                                                  {screen->getBoxLabel(3), "1"}};
+    for (const auto& t : tallies) {
+        ASSERT_NE(t.first, nullptr) << t.second;
+        EXPECT_EQ(t.first->getString(), t.second);
+    }
+}
+
 TEST_F(ContinueScreenTest, TheRemainingContinuesLineFollowsTheLimit) {
     struct Case {
         const char* name;

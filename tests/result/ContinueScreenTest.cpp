@@ -189,6 +189,34 @@ TEST_F(ContinueScreenTest, TheTalliesShowTheStagesCoinsManaAndBoxesByRarity) {
     }
 }
 
+TEST_F(ContinueScreenTest, AMemberOfTheWrongKindIsLoggedAndLeftOutAndTheRestStillWorks) {
+    env.writeAsset("ccbi/battle/BattleContinueLayer.ccbi", R"({"format":"vq-scene","version":1,
+        "root":{"base":"Layer","class":"BattleContinueLayer","children":[
+          {"base":"Sprite","member":{"name":"ccbButtonHeal"}},
+          {"base":"Button","member":{"name":"_ccbHaveAmountHeal"}},
+          {"base":"Layer","member":{"name":"ccbLayerContinueCount"}},
+          {"base":"Button","title":"Surrender","member":{"name":"ccbButtonSurrender"},
+           "selector":{"target":"root","name":"pressToSurrender","kind":"control"}}]}})");
+    setStage({{"continue_limit", engine::IntValue::create(3)}});
+    BattleContinueLayer* screen = show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getHealButton(), nullptr);
+    EXPECT_EQ(screen->getHaveAmountLabel(), nullptr);
+    int asserts = 0;
+    for (const auto& line : engine::Log::lines()) {
+        if (line.text.find("Assert failed:") == std::string::npos) continue;
+        ++asserts;
+        EXPECT_NE(line.text.find("result/BattleContinueLayer"), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("onAssignCCBMemberVariable"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(asserts, 2);
+    // A remaining-continues holder without its line changes nothing.
+    EXPECT_TRUE(screen->getContinueCountLayer()->isVisible());
+    ASSERT_NE(screen->getSurrenderButton(), nullptr);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_GAME_OVER_INIT);
+}
+
 TEST_F(ContinueScreenTest, TheRemainingContinuesLineFollowsTheLimit) {
     struct Case {
         const char* name;

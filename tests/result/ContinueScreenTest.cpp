@@ -379,7 +379,10 @@ TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->getCloseItem(), nullptr);
     EXPECT_EQ(lastSceneRequest(), 0);
+    engine::Journal::shared().clear();
     pressOk(alerts[0]);
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty()) << "the battle's sound stops";
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
     ASSERT_EQ(java->callsTo("launchUrl").size(), 1u);
     EXPECT_EQ(java->callsTo("launchUrl")[0].args.at(0).asString(), "market://details?id=com.halvex.grenmoorTales");
     EXPECT_EQ(lastSceneRequest(), scene_def::ATTENTION_SCENE);
@@ -388,6 +391,8 @@ TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
 TEST_F(ContinueScreenTest, MaintenanceHandsTheReplyToTheMaintenanceScene) {
     BattleContinueLayer* screen = answeredWith(R"({"error_cd":999998,"message":"back soon"})");
     ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty()) << "the battle's sound stops";
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
     EXPECT_EQ(lastSceneRequest(), scene_def::MAINTENANCE_SCENE);
     ASSERT_NE(MaintenanceScene::getDownloadJsonList(), nullptr);
     EXPECT_EQ(MaintenanceScene::getDownloadJsonList()->getStringByKey("message", ""), "back soon");

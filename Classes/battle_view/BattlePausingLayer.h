@@ -78,9 +78,11 @@ public:
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
     void actionOfMenu(engine::RefObject* sender);
 
+    // A battle menu reporting to this overlay; null when its file cannot be read.
+    BattleMenuLayer* createMenuLayer();
+
 protected:
     void setupSubLayers();
-    BattleMenuLayer* createMenuLayer();
 
 private:
     void report(int tag);

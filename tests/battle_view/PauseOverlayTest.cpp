@@ -271,6 +271,35 @@ TEST_F(PauseOverlayTest, TheDebugLeaveButtonIsAddedOnceAndRequestsTheTitleWhileT
     EXPECT_TRUE(root->reports.empty());
 }
 
+TEST_F(PauseOverlayTest, APageSetUpByHandBeforeItEntersIsConfiguredOnce) {
+    S::sharedSystem()->setDebugMode(true);
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    BattleMenuLayer* m = overlay->createMenuLayer();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getButtonActionDelegate(), overlay);
+    m->setupForLoadedCCB();
+    EXPECT_TRUE(m->isConfigured());
+    EXPECT_EQ(m->getSettingButton()->getTag(), 1);
+    EXPECT_EQ(countLeaveButtons(m), 1);
+    overlay->setupLayerStackWithRootLayer(m);  // enters the stage
+    m->setupForLoadedCCB();
+    EXPECT_EQ(countLeaveButtons(m), 1);
+    AudioManager::sharedManager()->resetForTests();
+    tap(m->getHelpButton());
+    EXPECT_EQ(pages(overlay), 2u);
+    EXPECT_EQ(sounds().size(), 1u) << "one action on the button";
+
+    SettingLayer* settings = SettingLayer::createFromCcbi();
+    ASSERT_NE(settings, nullptr);
+    settings->setupForLoadedCCB();
+    overlay->changeLayer(settings);
+    engine::Journal::shared().clear();
+    tap(settings->getSeOffButton());
+    EXPECT_EQ(engine::Journal::shared().find("audio", "playEffect").size(), 1u) << "one action on the button";
+    EXPECT_FALSE(settings->isSeOn());
+}
+
 TEST_F(PauseOverlayTest, TheSoundPageStoresAllOrNothingAndRestartsTheMusic) {
     GameSettings::setFloat(GameSettings::BGM_VOLUME, 0.4f);
     GameSettings::setFloat(GameSettings::SE_VOLUME, 0.0f);

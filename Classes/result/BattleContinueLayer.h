@@ -127,8 +127,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+    // Titles, crystals, tallies and the remaining-continues line, then "heal_intro" (run by
+    // createFromCcbi).
     void setupForLoadedCCB();
+    // The remaining-continues line from the stage's limit and the continues used.
     void setupBattleContinueCount();
 
 private:

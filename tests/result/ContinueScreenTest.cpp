@@ -252,6 +252,22 @@ TEST_F(ContinueScreenTest, TheRemainingContinuesLineFollowsTheLimit) {
     }
 }
 
+TEST_F(ContinueScreenTest, TheRemainingLineIsReadAgainOnRequest) {
+    setStage({{"continue_limit", engine::IntValue::create(3)}});
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 1);
+    BattleContinueLayer* screen = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(remainingLine(screen)->getString(), "2 left");
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 2);
+    screen->setupBattleContinueCount();
+    EXPECT_EQ(remainingLine(screen)->getString(), "1 left");
+    EXPECT_EQ(remainingLine(screen)->getColor(), (engine::Rgb8{255, 255, 0}));
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 3);
+    screen->setupBattleContinueCount();
+    EXPECT_FALSE(screen->getContinueCountLayer()->isVisible());
+    EXPECT_FLOAT_EQ(screen->getContinueCountLayer()->getScale(), 0.0f);
+}
+
 TEST_F(ContinueScreenTest, ATranslationWithOtherConversionsPrintsThemLiterally) {
     writeTable({{"BattleContinueLayer_009", "%s: %d of %d %n"}});
     setStage({{"continue_limit", engine::IntValue::create(3)}});

@@ -330,6 +330,10 @@ TEST_F(ContinueScreenTest, AGrantedContinueRevivesPaysAndCountsOnceThenCloses) {
     // The count is on disk: a fresh read of the store sees it.
     engine::Settings::shared().reloadForTests();
     EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 1);
+    // The next screen shows the lower balance.
+    BattleContinueLayer* next = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getHaveAmountLabel()->getString(), "Crystals 150 held");
 }
 
 TEST_F(ContinueScreenTest, EachReplyOfTheContinueGetsItsAnswer) {

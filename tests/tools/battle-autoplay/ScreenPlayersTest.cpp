@@ -193,3 +193,25 @@ TEST_F(ScreenPlayersTest, WithoutACountThePausePlayerNeverPresses) {
         EXPECT_FALSE(player.step().made);
     }
 }
+
+TEST_F(ScreenPlayersTest, AStopThatOpensNoOverlayIsPressedAgainOnTheNextIdleFrame) {
+    BattleProgressController* controller = BattleProgressController::create();
+    ASSERT_NE(controller, nullptr);
+    controller->setupWithRect(engine::Rect(410, 52, 200, 90));
+    scene->addChild(controller);
+    PauseAutoplay player(1);
+    inPhase(S::PHASE_BATTLE_FINISH_ACTION);
+    EXPECT_FALSE(player.step().made);
+    inPhase(S::PHASE_BATTLE_IN_ACTION_RUN);
+    PauseAutoplay::Tap tap = player.step();
+    ASSERT_TRUE(tap.made);
+    EXPECT_EQ(tap.what, "stop");
+    // The pause request went nowhere (the model moved on); no overlay is shown.
+    inPhase(S::PHASE_BATTLE_IN_ACTION_RUN);
+    ASSERT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_BATTLE_IN_ACTION_RUN);
+    tap = player.step();
+    ASSERT_TRUE(tap.made);
+    EXPECT_EQ(tap.what, "stop");
+    EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_BATTLE_PAUSE_INIT);
+    EXPECT_FALSE(player.isDone());
+}

@@ -87,6 +87,14 @@ protected:
         modal->addContentsNode(content);
         scene->displayModalLayer(modal);
     }
+    // The battle header's play-speed buttons, where the header puts them.
+    BattleProgressController* addStopButton() {
+        BattleProgressController* controller = BattleProgressController::create();
+        if (!controller) return nullptr;
+        controller->setupWithRect(engine::Rect(410, 52, 200, 90));
+        scene->addChild(controller);
+        return controller;
+    }
     static std::string running(engine::Node* screen) {
         return engine::TimelinePlayer::of(screen)->runningTimelineName();
     }
@@ -142,10 +150,7 @@ TEST_F(ScreenPlayersTest, TheContinuePlayerLeavesThePauseMenusConfirmationAlone)
 }
 
 TEST_F(ScreenPlayersTest, GivingUpPausesAfterTheNthActionThenConfirmsThroughTheMenu) {
-    BattleProgressController* controller = BattleProgressController::create();
-    ASSERT_NE(controller, nullptr);
-    controller->setupWithRect(engine::Rect(410, 52, 200, 90));
-    scene->addChild(controller);
+    ASSERT_NE(addStopButton(), nullptr);
     PauseAutoplay player(2);
 
     for (int action = 1; action <= 2; ++action) {
@@ -195,10 +200,7 @@ TEST_F(ScreenPlayersTest, WithoutACountThePausePlayerNeverPresses) {
 }
 
 TEST_F(ScreenPlayersTest, AStopThatOpensNoOverlayIsPressedAgainOnTheNextIdleFrame) {
-    BattleProgressController* controller = BattleProgressController::create();
-    ASSERT_NE(controller, nullptr);
-    controller->setupWithRect(engine::Rect(410, 52, 200, 90));
-    scene->addChild(controller);
+    ASSERT_NE(addStopButton(), nullptr);
     PauseAutoplay player(1);
     inPhase(S::PHASE_BATTLE_FINISH_ACTION);
     EXPECT_FALSE(player.step().made);

@@ -33,6 +33,15 @@
 #                test battle ended at once, the web hub
 #   bosscases    (account "devtools", development builds) the boss case list (33) from the
 #                title, its last row "Back to Title", the start to the web hub
+#   devmenu      (account "devtools", development builds) the title's developer menu: the
+#                debug switches ("def_battle_skip" on), back, the menu again, the command
+#                test from the developer menu scene (27), ended at once, the web hub
+#   devreset     (account "devtools", development builds) "Data Ver Reset" in the developer
+#                menu scene, then the menu's "WEB View": the version check, the web hub
+#   alldatareset (account "devtools", development builds) "All Data Reset": the cookies
+#                deleted, back to a new title
+#   viewer       (account "devtools", development builds) the character viewer (32): its
+#                master fetched, the next id, back to the title, the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #   battle       (account "fighter") the game's main road: the home page's battle link,
@@ -46,6 +55,10 @@
 #                up through the pause menu (--give-up-after 2): result 9 with no party HP
 #   continue     (account "fallen") the lost battle's continue is bought ("vvv/con",
 #                --continue heal), the party revives and loses again with no second offer
+#   tuto         (account "novice") the tutorial battle: the home page's link, "battle/tutobattle",
+#                scene 8 played step by step by the tutorial player (--tuto play, --battle-seed 1;
+#                --tuto skip presses the skip-all button instead), the result posted to
+#                "tuto/index/2", whose page ends the road
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -85,8 +98,10 @@ case "$ROAD" in
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
   commandtest | bosscases) ACCOUNT=devtools ;;
+  devmenu | devreset | alldatareset | viewer) ACCOUNT=devtools ;;
   battle | giveup) ACCOUNT=fighter ;;
   defeat | continue) ACCOUNT=fallen ;;
+  tuto) ACCOUNT=novice ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -95,6 +110,9 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = tuto ]; then
+  # Sixty-two steps over three waves; options given after these (--tuto skip) win.
+  EXPECT=(--tuto play --battle-seed 1 --max-frames 30000)
 elif [ "$ROAD" = commandtest ]; then
   EXPECT=(--setting def_battle_skip=true)
 elif [ "$ROAD" = battle ]; then

@@ -29,6 +29,7 @@ engine::RgbaNode* DevToolsControls::createBitmapLabel(const std::string& text, f
 engine::TableViewCell* DevToolsControls::createTitleCell(const engine::Size& size, const std::string& text,
                                                          const engine::Rgba8& color) {
     CustomTableViewCell* cell = CustomTableViewCell::create();
+    cell->setContentSize(size);  // the row's box: a tap at the cell's middle lands on this row
     engine::ColorLayer* background = engine::ColorLayer::create(color, size.width, size.height);
     background->setAnchorPoint(engine::Vec2());
     background->setPosition(engine::Vec2());

@@ -10,6 +10,8 @@
 #include "devtools/DebugDlScene.h"
 #include "devtools/LocalIpScene.h"
 #include "devtools/ScrollScene.h"
+#include "devtools/TestBattleCharacterMainLayer.h"
+#include "devtools/TestBattleCharacterScene.h"
 #include "devtools/TestBattleATScene.h"
 #include "devtools/TestBattleBGScene.h"
 #include "devtools/TestBattleBossScene.h"
@@ -46,6 +48,9 @@ void DevToolsScenes::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::TEST_BATTLE_BOSS_SCENE, creatorOf<TestBattleBossScene>());
     manager->registerScene(scene_def::TEST_BATTLE_AT_SCENE, creatorOf<TestBattleATScene>());
     manager->registerScene(scene_def::TEST_BATTLE_BG_SCENE, creatorOf<TestBattleBGScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_CHARACTER_SCENE, creatorOf<TestBattleCharacterScene>());
+    // The character viewer's screen, added by the test battle root layer.
+    TestBattleCharacterMainLayer::installFactory();
     // The title's developer menu exists only where the switches are honoured.
     if (DebugSwitches::honoured())
         TitleScene::setDebugMenuCreator([] { return static_cast<VQLayer*>(TitleDebugMenuLayer::create()); });

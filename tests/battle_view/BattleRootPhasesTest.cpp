@@ -11,6 +11,8 @@
 #include "battle/BattleStageData.h"
 #include "app/server/Base64.h"
 #include "app/server/ServerBaseUrl.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleCharacterMotion.h"
 #include "battle_view/BattleMenuLayer.h"
 #include "battle_view/BattlePausingLayer.h"
 #include "battle_view/PausingActionID.h"
@@ -22,6 +24,7 @@
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/ui/Button.h"
 #include "engine/sched/Scheduler.h"
+#include "result/BattleClearLayerForCCB.h"
 #include "result/BattleContinueLayer.h"
 
 using namespace battlescene;
@@ -97,6 +100,17 @@ protected:
     std::vector<int> sincePause() const { return std::vector<int>(phases.begin() + pausedAt, phases.end()); }
     static bool contains(const std::vector<int>& list, int phase) {
         return std::find(list.begin(), list.end(), phase) != list.end();
+    }
+
+    // Party units on the stage in the clear's win pose, some frames after the clear began.
+    static int unitsInClearPose() {
+        BattleStageLayer* stage = root() ? root()->getStageLayer() : nullptr;
+        int posed = 0;
+        for (engine::RefObject* o : engine::each(stage ? stage->getUnitLayers() : nullptr)) {
+            BattleCharacterMotion* motion = static_cast<BattleCharacterLayer*>(o)->getMotion();
+            posed += motion && motion->getID() == MOTION_ID_CLEAR_WIN;
+        }
+        return posed;
     }
 
     size_t pausedAt = 0;
@@ -215,6 +229,27 @@ TEST_F(Phases, TimeLimitEndNeitherStopsTheMusicNorPlaysAJingle) {
     EXPECT_TRUE(engine::Journal::shared().find("audio", "stopMusic").empty());
 }
 
+// A quest wave that ends by its time limit as a clear.
+TEST_F(Phases, TimeLimitClearShowsTheOverlayWithoutTheStagesClearSetUp) {
+    std::string json = example("one_wave.json");
+    const std::string turn = "\"battle_end_turn\": 0,";
+    ASSERT_NE(json.find(turn), std::string::npos);
+    json.replace(json.find(turn), turn.size(), turn + " \"battle_end_time\": 2, \"battle_end_result\": 1,");
+    startBattle(json);
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_END_BY_TIME)) << phaseList();
+    const size_t stopsBefore = engine::Journal::shared().find("audio", "stopMusic").size();  // the emergency banner's
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR)) << phaseList();
+    for (int i = 0; i < 30; ++i) step();
+    bool overlay = false;
+    for (engine::Node* child : root()->getChildren()) overlay |= dynamic_cast<BattleClearLayerForCCB*>(child) != nullptr;
+    EXPECT_TRUE(overlay);
+    EXPECT_EQ(unitsInClearPose(), 0);
+    for (const engine::JournalEntry& e : engine::Journal::shared().find("audio", "playEffect")) {
+        EXPECT_NE(e.field("path"), "sounds/app/se/stageclear.mp3");
+    }
+    EXPECT_EQ(engine::Journal::shared().find("audio", "stopMusic").size(), stopsBefore);
+}
+
 TEST_F(Phases, ClearStopsTheMusicAndPlaysTheJingle) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
@@ -224,6 +259,8 @@ TEST_F(Phases, ClearStopsTheMusicAndPlaysTheJingle) {
     }
     EXPECT_TRUE(jingle);
     EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_GT(unitsInClearPose(), 0);
 }
 
 TEST_F(Phases, SurrenderOnTheContinueScreenGivesUpAndTheModalIsGone) {

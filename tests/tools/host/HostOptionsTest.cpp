@@ -58,6 +58,9 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--alerts", "ignore"},
         {"--friend", "maybe"},
         {"--friend"},
+        {"--open-scene"},
+        {"--open-scene", "0"},
+        {"--open-scene", "twenty"},
         {"--command-policy", "random"},
         {"--battle-seed", "4294967296"},
         {"--battle-seed", "-7"},
@@ -92,6 +95,24 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_EQ(options.titleAction, "start");
     EXPECT_EQ(options.alerts, "stop");
     EXPECT_FALSE(options.autoplay);
+}
+
+TEST(HostOptions, DevMenuStandsForTheTitlesDeveloperMenuThenTheStart) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* road;
+    } const cases[] = {
+        {{}, ""},
+        {{"--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--autoplay", "--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--open-scene", "27"}, ""},  // a step of its own, ahead of --dev-menu's
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, &error)) << error;
+        EXPECT_EQ(options.openingRoad(), c.road);
+    }
 }
 
 TEST(HostOptions, BattleOptionsAreRead) {

@@ -128,12 +128,18 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "heal" && value != "surrender") return fail("--continue is heal or surrender");
             continueChoice = value;
+        } else if (arg == "--tuto") {
+            if (!take()) return needs();
+            if (value != "play" && value != "skip") return fail("--tuto is play or skip");
+            tuto = value;
         } else if (arg == "--expect-battle") {
             if (!take()) return needs();
             if (!isBattleOutcome(value)) return fail("--expect-battle is clear, gameover or draw");
             expectBattle = value;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--dev-menu") {
+            devMenu = true;
         } else if (arg == "--server") {
             if (!take()) return needs();
             server = value;
@@ -194,6 +200,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     return true;
 }
 
+std::string HostOptions::openingRoad() const {
+    return devMenu ? "2 devmenu\n2 start\n" : "";
+}
+
 std::string HostOptions::usage() {
     return "usage: host [options]\n"
            "Plays the Java activity headless: loads the game, starts it and runs its frame loop.\n"
@@ -211,6 +221,7 @@ std::string HostOptions::usage() {
            "  --title-action A    what the title does, over the road file's title line: start or handover\n"
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
+           "  --dev-menu          ahead of the road: the title's developer menu, then the start (2 devmenu, 2 start)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
            "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
            "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"
@@ -221,6 +232,9 @@ std::string HostOptions::usage() {
            "                      then the host ends as a killed process would\n"
            "  --give-up-after N   after the Nth played action: the stop button, the menu's give-up, surrender\n"
            "  --continue C        the continue screen of a lost battle: heal (buys a continue) or surrender (the default)\n"
+           "The tutorial battle (scene 8), played by the tutorial player:\n"
+           "  --tuto play|skip    play: each step by the road file's tutorial-step rules (a step without one\n"
+           "                      taps its explanation away); skip: the skip-all button at the first loop\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

@@ -25,6 +25,8 @@ struct RoadScript {
         std::string value;
         std::shared_ptr<RoadStep> step;
         std::string source;
+        std::string probeName = {};
+        std::vector<std::string> stepWords = {};  // the step as written, for the tutorial player's rules
     };
 
     std::vector<StepRule> steps;

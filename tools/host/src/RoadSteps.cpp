@@ -7,6 +7,7 @@
 #include "HostWebView.h"
 #include "RoadContext.h"
 #include "SecretMask.h"
+#include "TutorialAutoplay.h"
 #include "app/data/DebugSwitches.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
@@ -164,6 +165,7 @@ public:
         done_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     bool done_ = false;
@@ -188,6 +190,7 @@ public:
         acted_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     int id_;
@@ -380,6 +383,14 @@ public:
     }
 };
 
+// tap, command <panel> <tag>: what the tutorial player does at a step of the tutorial
+// (the rules of "8 when tutorial-step N ..."); the tutorial player takes them every frame,
+// so the road's own turn does nothing.
+class TutorialRuleStep : public RoadStep {
+public:
+    Outcome take(RoadContext&) override { return Outcome::DONE; }
+};
+
 // end: the road ends here, as scripted.
 class EndStep : public RoadStep {
 public:
@@ -456,7 +467,8 @@ const std::vector<RoadStepKind> kRoadSteps = {
          }
          return std::make_unique<SwitchStep>(tag, a[1] == "on");
      }},
-    {"tap title", "<text>", 1, "taps the button whose title is the text (one word), scrolled into view",
+    {"tap title", "<text>", RoadStepKind::kRestOfLine,
+     "taps the button whose title is the text (the rest of the line), scrolled into view",
      [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
          return std::make_unique<TapTitleStep>(a[0]);
      }},
@@ -470,6 +482,20 @@ const std::vector<RoadStepKind> kRoadSteps = {
          return std::make_unique<TapCellStep>(static_cast<unsigned>(row));
      }},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
+    {"tap", "", 0,
+     "in a tutorial-step rule: the tutorial player taps the step's explanation away once its loop runs",
+     plain<TutorialRuleStep>},
+    {"command", "<panel> <tag>", 2,
+     "in a tutorial-step rule: the tutorial player taps that panel's (1-4) command button of the tag",
+     [](const std::vector<std::string>& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         std::vector<std::string> words = {"command", a[0], a[1]};
+         TutorialAutoplay::Rule rule;
+         if (!TutorialAutoplay::ruleByWords(words, rule)) {
+             *expected = "a panel (1-6) and a tag";
+             return nullptr;
+         }
+         return std::make_unique<TutorialRuleStep>();
+     }},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
 };
 
@@ -497,7 +523,12 @@ const RoadStepKind* RoadSteps::find(const std::vector<std::string>& words) {
     size_t bestLength = 0;
     for (const RoadStepKind& kind : kRoadSteps) {
         const std::vector<std::string> name = wordsOf(kind.name);
-        if (name.size() > words.size() || name.size() <= bestLength) continue;
+        if (name.size() > words.size() || name.size() < bestLength) continue;
+        // Of two kinds of one name ("tap" and "tap <scene file> <selector>"), the one whose
+        // argument count fits.
+        if (best && name.size() == bestLength &&
+            (words.size() - bestLength == best->argumentCount || words.size() - name.size() != kind.argumentCount))
+            continue;
         bool fits = true;
         for (size_t i = 0; i < name.size() && fits; ++i) fits = name[i] == words[i];
         if (fits) {

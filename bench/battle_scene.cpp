@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "BattleSceneBench.h"
 #include "BenchFixtures.h"
 #include "app/data/GameSettings.h"
 #include "app/data/VQFileUtils.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-
 // The normal fixture with its five-enemy wave alone, so the six units meet five enemies.
 std::string sixAgainstFive() {
     rapidjson::Document doc;
@@ -46,60 +45,7 @@ std::string sixAgainstFive() {
     return out.GetString();
 }
 
-class CatchScene : public VQScene {
-public:
-    static CatchScene* create() { return engine::createWith<CatchScene>(); }
-};
-
-// The game's battle scene over the source asset pack, with the title and web hub caught.
-class SceneBench {
-public:
-    SceneBench() {
-        env_.setUp();
-        engine::Journal::shared().setEnabled(false);
-        engine::Files::shared().setAssetRoot(VQ_SOURCE_ASSETS);
-        engine::Files::shared().setSearchPaths({VQFileUtils::writablePathForApp()});
-        engine::Clock::useManual(true);
-        engine::Clock::set(1700000000.0);
-        BattleViewManagerFactory::installShared();
-        BattleSkeletonStaging::installShared();
-        SceneManager* scenes = SceneManager::sharedManager();
-        BattleScene::registerScenes(scenes);
-        for (int id : {scene_def::TITLE_SCENE, scene_def::WEB_SCENE}) {
-            scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
-        }
-    }
-    ~SceneBench() {
-        {
-            engine::PoolScope pool;
-            engine::Director::shared().end();
-            engine::Director::shared().step(0);
-            BattleSystem::Destroy();
-        }
-        env_.tearDown();
-    }
-
-    // What the web hub does before it switches to the battle, then the switch (at the next frame).
-    static void start(const std::string& json) {
-        engine::PoolScope pool;
-        BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(json);
-        GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
-        GameSettings::setBool(GameSettings::MAKED_BATTLE_DATA, true);
-        SceneManager::sharedManager()->replace(scene_def::BATTLE_SCENE);
-    }
-    static void frame() {
-        engine::PoolScope pool;
-        engine::Clock::advance(kFrame);
-        engine::Director::shared().step(kFrame);
-    }
-    static int phase() {
-        BattleSystem* system = BattleSystem::existingSystem();
-        return system ? system->getPhase() : -1;
-    }
-
-private:
-    engine::EngineTestEnv env_;
-};
+using SceneBench = bench::BattleSceneBench;
 
 // Scene 7's first frame: the scene enters and its root layer is read from its description,
 // bound to its placeholders and registered.

@@ -28,6 +28,20 @@
 #                home page
 #   features-retry  the features road with the first draw's connection dropped: the retry
 #                alert is answered and the draw sent again
+#   commandtest  (account "devtools", development builds) the command test (31) from the
+#                title with "def_battle_skip" on: the test command master fetched, the
+#                test battle ended at once, the web hub
+#   bosscases    (account "devtools", development builds) the boss case list (33) from the
+#                title, its last row "Back to Title", the start to the web hub
+#   devmenu      (account "devtools", development builds) the title's developer menu: the
+#                debug switches ("def_battle_skip" on), back, the menu again, the command
+#                test from the developer menu scene (27), ended at once, the web hub
+#   devreset     (account "devtools", development builds) "Data Ver Reset" in the developer
+#                menu scene, then the menu's "WEB View": the version check, the web hub
+#   alldatareset (account "devtools", development builds) "All Data Reset": the cookies
+#                deleted, back to a new title
+#   viewer       (account "devtools", development builds) the character viewer (32): its
+#                master fetched, the next id, back to the title, the start to the web hub
 #   results      (account "veteran") a rich quest result ending on a sent friend request,
 #                a versus result, a deep-dungeon result, back to the home page (--friend send)
 #   battle       (account "fighter") the game's main road: the home page's battle link,
@@ -37,6 +51,14 @@
 #                ./run.sh plays it by default
 #   defeat       (account "fallen") a battle lost: the continue is given up, result 9 is
 #                posted, the quest result and the home page (--expect-battle gameover)
+#   giveup       (account "fighter") after the second action the battle is paused and given
+#                up through the pause menu (--give-up-after 2): result 9 with no party HP
+#   continue     (account "fallen") the lost battle's continue is bought ("vvv/con",
+#                --continue heal), the party revives and loses again with no second offer
+#   tuto         (account "novice") the tutorial battle: the home page's link, "battle/tutobattle",
+#                scene 8 played step by step by the tutorial player (--tuto play, --battle-seed 1;
+#                --tuto skip presses the skip-all button instead), the result posted to
+#                "tuto/index/2", whose page ends the road
 #
 # Host options go on to the host (--fast runs without waiting between frames). ROAD_KEEP=1
 # keeps the run's directory (server state, request log, the host's data directory).
@@ -75,8 +97,11 @@ case "$ROAD" in
   maintenance) ACCOUNT=quiet ;;
   fresh) ACCOUNT= ;;
   results) ACCOUNT=veteran ;;
-  battle) ACCOUNT=fighter ;;
-  defeat) ACCOUNT=fallen ;;
+  commandtest | bosscases) ACCOUNT=devtools ;;
+  devmenu | devreset | alldatareset | viewer) ACCOUNT=devtools ;;
+  battle | giveup) ACCOUNT=fighter ;;
+  defeat | continue) ACCOUNT=fallen ;;
+  tuto) ACCOUNT=novice ;;
   *) ACCOUNT=road ;;
 esac
 # The main road's file is the host's autoplay, so what it should do is said here.
@@ -85,11 +110,20 @@ if [ "$ROAD" = main ]; then
   EXPECT=(--expect-scenes 1,2,3,18,3 --expect-requests ver/cf,result/quest/1 --expect-end-page mypage/index)
 elif [ "$ROAD" = results ]; then
   EXPECT=(--friend send)
+elif [ "$ROAD" = tuto ]; then
+  # Sixty-two steps over three waves; options given after these (--tuto skip) win.
+  EXPECT=(--tuto play --battle-seed 1 --max-frames 30000)
+elif [ "$ROAD" = commandtest ]; then
+  EXPECT=(--setting def_battle_skip=true)
 elif [ "$ROAD" = battle ]; then
   # A whole battle: minutes of game time.
   EXPECT=(--expect-battle clear --max-frames 12000)
 elif [ "$ROAD" = defeat ]; then
   EXPECT=(--expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = giveup ]; then
+  EXPECT=(--give-up-after 2 --expect-battle gameover --max-frames 12000)
+elif [ "$ROAD" = continue ]; then
+  EXPECT=(--continue heal --expect-battle gameover --max-frames 12000)
 fi
 
 for program in "$SERVER" "$HOST"; do

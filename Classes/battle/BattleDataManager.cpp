@@ -1396,6 +1396,10 @@ void BattleDataManager::setupStageStart() {
     for (RefObject* o : *getAllCharactersOfStage()) static_cast<BattleCharacter*>(o)->setupBattleStart();
     comboData_->resetHit();
     stageData_->setEnteredStageByEnemies(false);
+    forgetFailedTransformationsOfEnemies();
+}
+
+void BattleDataManager::forgetFailedTransformationsOfEnemies() {
     failedTransformations_.erase(std::remove_if(failedTransformations_.begin(), failedTransformations_.end(),
                                                 [](unsigned n) { return !BattleCharacter::isUnitNumber(n); }),
                                  failedTransformations_.end());

@@ -335,6 +335,11 @@ public:
     engine::RefArray* getAttackTypeConfigs() const { return attackTypeConfigs_.get(); }
     BattleAttackTypeConfig* getAttackTypeConfigByType(int type) const;
 
+protected:
+    // The transformation failures of enemies are forgotten at each wave's start (the units'
+    // stay for the battle).
+    void forgetFailedTransformationsOfEnemies();
+
 private:
     engine::RefDict* makeSaveDictionary(const char* key, engine::RefArray* records, bool fast) const;
     engine::RefDict* loadSave(int id);

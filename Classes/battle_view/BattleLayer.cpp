@@ -11,9 +11,8 @@
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleSystem.h"
 #include "battle/Character.h"
-#include "battle_view/BattleContinueStandIn.h"
 #include "battle_view/BattleDataSettingLayer.h"
-#include "battle_view/BattlePausingStandIn.h"
+#include "battle_view/BattlePausingLayer.h"
 #include "battle_view/PausingActionID.h"
 #include "engine/core/RefArray.h"
 #include "engine/director/Director.h"
@@ -241,17 +240,19 @@ void BattleLayer::dismissDataSettingLayer() {
 }
 
 engine::Node* BattleLayer::createPausingLayer(const engine::Rect& rect) {
-    BattlePausingStandIn* layer = BattlePausingStandIn::create();
+    BattlePausingLayer* layer = BattlePausingLayer::create();
     if (!layer) return nullptr;
     layer->setupWithRect(rect);
-    layer->setSelectedAction([this](int action) { actionOfPausingLayer(action); });
+    layer->setSelectedAction(
+        engine::TargetCallback<PausingActionID>(this, [this](PausingActionID action) { actionOfPausingLayer(action); }));
     return layer;
 }
 
 engine::Node* BattleLayer::createContinueLayer() {
-    BattleContinueStandIn* layer = BattleContinueStandIn::create();
+    BattleContinueLayer* layer = BattleContinueLayer::createFromCcbi();
     if (!layer) return nullptr;
-    layer->setFinishAction([this](engine::Node* sender) { actionOfContinueLayer(sender); });
+    layer->setFinishAction(engine::TargetCallback<BattleContinueLayer*>(
+        this, [this](BattleContinueLayer* sender) { actionOfContinueLayer(sender); }));
     return layer;
 }
 

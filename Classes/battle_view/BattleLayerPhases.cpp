@@ -12,6 +12,7 @@
 #include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleLayer.h"
 #include "battle_view/BattleStageWinLayer.h"
+#include "engine/platform/Log.h"
 #include "engine/scenefile/TimelinePlayer.h"
 #include "result/BattleClearLayerForCCB.h"
 #include "result/BattleGameOverLayerForCCB.h"
@@ -423,7 +424,14 @@ void BattleLayer::updateClearInit(float dt) {
 void BattleLayer::updateClear(float dt) { tickStage(dt); }
 
 void BattleLayer::updateContinueInit(float dt) {
-    displayInModal(createContinueLayer(), 200);
+    if (engine::Node* screen = createContinueLayer()) {
+        displayInModal(screen, 200);
+    } else if (BattleSystem* system = battle()) {
+        // An empty modal would hold the battle in phase 56 for good: the party gives up.
+        engine::Log::error("BattleLayer", "no continue screen; the battle is given up");
+        if (BattleDataManager* data = system->getDataManager()) data->setGiveUpFlag(true);
+        system->changePhase(BattleSystem::PHASE_GAME_OVER_INIT);
+    }
     tickStage(dt);
 }
 

@@ -109,10 +109,11 @@ void BattleTalkLayer::nextTalk() {
         return;
     }
     const int count = talkList_ ? static_cast<int>(talkList_->count()) : 0;
-    if (countTalkIndex_ + 1 >= count) {
+    if (countTalkIndex_ >= count) {
         endTalk();
         return;
     }
+    // Past the last text the set-up ends the talk and hides the balloon.
     ++countTalkIndex_;
     setup();
 }

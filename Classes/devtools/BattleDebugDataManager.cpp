@@ -35,6 +35,22 @@ RefArray* recordsOfCommandMaster(RefDict* master) {
 
 }  // namespace
 
+std::vector<std::string> BattleDebugDataManager::bossCasePaths(int caseId) {
+    const std::string prefix = "save/" + std::to_string(caseId);
+    return {prefix + "_sv_battle_stage.plist", prefix + "_sv_command.plist", prefix + "_sv_battle_units.plist",
+            prefix + "_sv_battle_battles.plist"};
+}
+
+bool BattleDebugDataManager::saveTestCommandMaster(const std::string& text) {
+    engine::RefPtr<BattleDataManager> player = BattleDataManager::create();
+    return player && player->saveCommandMasterDataWithString(text);
+}
+
+bool BattleDebugDataManager::saveTestCharacterMaster(const std::string& text) {
+    engine::RefPtr<BattleDataManager> player = BattleDataManager::create();
+    return player && player->saveCharacterMasterDataWithString(text);
+}
+
 BattleDebugDataManager::~BattleDebugDataManager() { loadPaths_.clear(); }
 
 std::string BattleDebugDataManager::getSaveDirPath() const { return VQFileUtils::writablePathForAppDebug(); }

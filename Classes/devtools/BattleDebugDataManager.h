@@ -25,8 +25,19 @@ public:
     static constexpr const char* TEST_BATTLES_FILE = "save/sv_battle_battles_test.plist";
     static constexpr const char* COMMAND_MASTER_FILE = "command_master.plist";
 
+    // The four packaged files of a boss case, stage, command, units, battles:
+    // "save/<id>_sv_battle_stage.plist", "save/<id>_sv_command.plist", ...
+    static std::vector<std::string> bossCasePaths(int caseId);
+
     static BattleDebugDataManager* create() { return engine::createWith<BattleDebugDataManager>(); }
     ~BattleDebugDataManager() override;
+
+    // --- The downloaded test masters
+    // Stored where the picker and the test battles read them, the player's battle save
+    // directory (this store's own directory is the debug one); false, nothing written, for
+    // text that is not JSON or a refusal ("error" 9).
+    static bool saveTestCommandMaster(const std::string& text);
+    static bool saveTestCharacterMaster(const std::string& text);
 
     // --- Test kind; set before the first frame of the data-setting phase
     virtual int getDebugType() const { return debugType_; }

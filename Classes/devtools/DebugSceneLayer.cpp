@@ -5,13 +5,10 @@
 #include "app/framework/SceneManager.h"
 #include "app/framework/VQScene.h"
 #include "app/server/BattleHousekeeping.h"
-#include "devtools/CustomTableViewCell.h"
 #include "devtools/DevToolsControls.h"
 #include "engine/bridge/WebViewKit.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
-#include "engine/node/ColorLayer.h"
-#include "engine/text/TextLabel.h"
 #include "engine/ui/TableView.h"
 
 namespace {
@@ -33,14 +30,8 @@ DebugSceneLayer* DebugSceneLayer::create() { return engine::createWith<DebugScen
 
 bool DebugSceneLayer::init() {
     if (!VQLayer::init()) return false;
-    tableView_ = engine::TableView::create(this, VQScene::getVisibleSize());
-    tableView_->setDelegate(this);
-    tableView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    tableView_->setPosition(VQScene::getVisibleOrigin());
-    tableView_->setVerticalFillOrder(engine::TableView::FillOrder::TOP_DOWN);
-    addChild(tableView_);
-    tableView_->reloadData();
-    return true;
+    tableView_ = DevToolsControls::addTopDownTable(this, this, this, VQScene::getVisibleSize(), VQScene::getVisibleOrigin());
+    return tableView_ != nullptr;
 }
 
 engine::RefArray* DebugSceneLayer::debugTitles() {
@@ -124,29 +115,10 @@ unsigned DebugSceneLayer::numberOfCellsInTableView(engine::TableView* /*table*/)
 engine::TableViewCell* DebugSceneLayer::tableCellAtIndex(engine::TableView* table, unsigned index) {
     const std::string text = index < kEntryCount ? kTitles[index] : "No Comand";
     if (engine::TableViewCell* cell = table->dequeueCell()) {
-        if (auto* background = dynamic_cast<engine::ColorLayer*>(cell->getChildByTag(TAG_BACKGROUND)))
-            background->setOpacity(rowOpacity(index));
-        if (auto* label = dynamic_cast<engine::TextLabel*>(cell->getChildByTag(TAG_TEXT))) label->setString(text);
+        DevToolsControls::refillTitleCell(cell, text, rowOpacity(index));
         return cell;
     }
-    const engine::Size size = tableCellSizeForIndex(table, index);
-    CustomTableViewCell* cell = CustomTableViewCell::create();
-    engine::ColorLayer* background = engine::ColorLayer::create(engine::Rgba8{152, 201, 255, rowOpacity(index)},
-                                                                size.width, size.height);
-    background->setAnchorPoint(engine::Vec2());
-    background->setPosition(engine::Vec2());
-    cell->addChild(background, 0, TAG_BACKGROUND);
-
-    engine::TextLabel* label =
-        engine::TextLabel::create(text, "Helvetica-Bold", 32 * DevToolsControls::designScale(), size,
-                                  engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    label->setFontFillColor(engine::Rgb8{200, 200, 200});
-    label->enableStroke(engine::colors::black, 2);
-    label->setAnchorPoint(engine::Vec2());
-    label->setContentSize(size);
-    label->setPosition(engine::Vec2());
-    cell->addChild(label, 0, TAG_TEXT);
-    return cell;
+    return DevToolsControls::createTitleCell(tableCellSizeForIndex(table, index), text, engine::Rgba8{152, 201, 255, rowOpacity(index)});
 }
 
 void DebugSceneLayer::tableCellTouched(engine::TableView* /*table*/, engine::TableViewCell* cell) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/VQLayer.h"
+#include "devtools/DevToolsControls.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
 
@@ -16,8 +17,8 @@ public:
     static constexpr int ROW_ALL_DATA_RESET = 8;
     static constexpr int ROW_BATTLE_DATA_RESET = 9;
     static constexpr int ROW_DATA_VERSION_RESET = 10;
-    static constexpr int TAG_BACKGROUND = 111;
-    static constexpr int TAG_TEXT = 222;
+    static constexpr int TAG_BACKGROUND = DevToolsControls::TAG_CELL_BACKGROUND;
+    static constexpr int TAG_TEXT = DevToolsControls::TAG_CELL_TEXT;
     static constexpr float kRowHeight = 120;
 
     static DebugSceneLayer* create();

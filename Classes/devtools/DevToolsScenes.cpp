@@ -10,6 +10,12 @@
 #include "devtools/DebugDlScene.h"
 #include "devtools/LocalIpScene.h"
 #include "devtools/ScrollScene.h"
+#include "devtools/TestBattleCharacterMainLayer.h"
+#include "devtools/TestBattleCharacterScene.h"
+#include "devtools/TestBattleATScene.h"
+#include "devtools/TestBattleBGScene.h"
+#include "devtools/TestBattleBossScene.h"
+#include "devtools/TestBattleScene.h"
 #include "devtools/TestCCBuilderScene.h"
 #include "devtools/TestFontScene.h"
 #include "devtools/TestLayerScene.h"
@@ -38,6 +44,13 @@ void DevToolsScenes::registerScenes(SceneManager* manager) {
     manager->registerScene(scene_def::TEST_LOADING_SCENE, creatorOf<TestLoadingScene>());
     manager->registerScene(scene_def::LOCAL_IP_SCENE, creatorOf<LocalIpScene>());
     manager->registerScene(scene_def::DEBUG_DL_SCENE, creatorOf<DebugDlScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_SCENE, creatorOf<TestBattleScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_BOSS_SCENE, creatorOf<TestBattleBossScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_AT_SCENE, creatorOf<TestBattleATScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_BG_SCENE, creatorOf<TestBattleBGScene>());
+    manager->registerScene(scene_def::TEST_BATTLE_CHARACTER_SCENE, creatorOf<TestBattleCharacterScene>());
+    // The character viewer's screen, added by the test battle root layer.
+    TestBattleCharacterMainLayer::installFactory();
     // The title's developer menu exists only where the switches are honoured.
     if (DebugSwitches::honoured())
         TitleScene::setDebugMenuCreator([] { return static_cast<VQLayer*>(TitleDebugMenuLayer::create()); });

@@ -2,19 +2,30 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "BattleSceneSupport.h"
 #include "app/framework/ModalLayer.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleStageData.h"
-#include "battle_view/BattleContinueStandIn.h"
-#include "battle_view/BattlePausingStandIn.h"
+#include "app/server/Base64.h"
+#include "app/server/ServerBaseUrl.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleCharacterMotion.h"
+#include "battle_view/BattleMenuLayer.h"
+#include "battle_view/BattlePausingLayer.h"
 #include "battle_view/PausingActionID.h"
+#include "engine/core/RefArray.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/net/HttpClient.h"
 #include "engine/node/ColorLayer.h"
+#include "engine/scenefile/TimelinePlayer.h"
+#include "engine/testing/ScriptedTransport.h"
 #include "engine/ui/Button.h"
 #include "engine/sched/Scheduler.h"
+#include "result/BattleClearLayerForCCB.h"
+#include "result/BattleContinueLayer.h"
 
 using namespace battlescene;
 
@@ -70,15 +81,36 @@ protected:
         pausedAt = phases.size();
         ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_PAUSE_RUN, 10));
     }
-    static BattlePausingStandIn* pauseOverlay() {
+    static BattlePausingLayer* pauseOverlay() {
         ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr;
         if (!modal || modal->getContentsNode()->getChildren().empty()) return nullptr;
-        return dynamic_cast<BattlePausingStandIn*>(modal->getContentsNode()->getChildren().front());
+        return dynamic_cast<BattlePausingLayer*>(modal->getContentsNode()->getChildren().front());
+    }
+    static BattleContinueLayer* continueScreen() {
+        ModalLayer* modal = battleScene() ? battleScene()->getDisplayedModalLayer() : nullptr;
+        if (!modal || modal->getContentsNode()->getChildren().empty()) return nullptr;
+        return dynamic_cast<BattleContinueLayer*>(modal->getContentsNode()->getChildren().front());
+    }
+    // A player's tap at the middle of the node.
+    static void tapOn(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        engine::TouchDispatcher::shared().tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
     // The phases since the pause was asked for.
     std::vector<int> sincePause() const { return std::vector<int>(phases.begin() + pausedAt, phases.end()); }
     static bool contains(const std::vector<int>& list, int phase) {
         return std::find(list.begin(), list.end(), phase) != list.end();
+    }
+
+    // Party units on the stage in the clear's win pose, some frames after the clear began.
+    static int unitsInClearPose() {
+        BattleStageLayer* stage = root() ? root()->getStageLayer() : nullptr;
+        int posed = 0;
+        for (engine::RefObject* o : engine::each(stage ? stage->getUnitLayers() : nullptr)) {
+            BattleCharacterMotion* motion = static_cast<BattleCharacterLayer*>(o)->getMotion();
+            posed += motion && motion->getID() == MOTION_ID_CLEAR_WIN;
+        }
+        return posed;
     }
 
     size_t pausedAt = 0;
@@ -104,12 +136,16 @@ TEST_F(Phases, HandlerOfAPhaseLeftAtOnceRunsOnceAndAWaitingOneEveryFrame) {
 TEST_F(Phases, GivingUpFromThePauseGoesToTheGameOverWithoutTheCancel) {
     startBattle(example("one_wave.json"));
     pauseInBattle();
-    BattlePausingStandIn* overlay = pauseOverlay();
+    BattlePausingLayer* overlay = pauseOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(battleScene()->getDisplayedModalLayer()->getBGColorLayer()->getOpacity(), 200);
     EXPECT_FALSE(battleScene()->getDisplayedModalLayer()->getCloseButton()->isVisible());
-    overlay->setReportedAction(PAUSING_ACTION_GIVE_UP);
-    engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480));
+    auto* menu = dynamic_cast<BattleMenuLayer*>(overlay->getLayerStack()->at(0));
+    ASSERT_NE(menu, nullptr);
+    tapOn(menu->getGiveupButton());
+    auto* confirm = dynamic_cast<BattleContinueLayer*>(overlay->getLayerStack()->last());
+    ASSERT_NE(confirm, nullptr);
+    tapOn(confirm->getSurrenderButton());
     EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_GAME_OVER, 30));
     std::vector<int> after = sincePause();
@@ -123,8 +159,9 @@ TEST_F(Phases, LeavingFromThePauseGoesToTheTitleAndPutsThePlaySpeedBack) {
     startBattle(example("one_wave.json"));
     pauseInBattle();
     ASSERT_NE(pauseOverlay(), nullptr);
-    pauseOverlay()->setReportedAction(PAUSING_ACTION_LEAVE);
-    engine::TouchDispatcher::shared().tap(engine::Vec2(100, 100));
+    // Tag 2 is a callback tag only: the bottom button given it reports a leave.
+    pauseOverlay()->getBackButton()->setTag(PAUSING_ACTION_LEAVE);
+    tapOn(pauseOverlay()->getBackButton());
     ASSERT_TRUE(stepUntil(inCatchScene, 30));
     std::vector<int> after = sincePause();
     EXPECT_TRUE(contains(after, BattleSystem::PHASE_GOTO_TITLE)) << ::testing::PrintToString(after);
@@ -138,7 +175,8 @@ TEST_F(Phases, ResumingCancelsThePauseAndTheBattleGoesOn) {
     pauseInBattle();
     ASSERT_NE(pauseOverlay(), nullptr);
     EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 0.0f);
-    engine::TouchDispatcher::shared().tap(engine::Vec2(320, 480));
+    ASSERT_EQ(pauseOverlay()->getBackButton()->getTag(), PAUSING_ACTION_RESUME);
+    tapOn(pauseOverlay()->getBackButton());
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_PAUSE_CANCEL, 5));
     step();
     EXPECT_EQ(currentPhase(), BattleSystem::PHASE_BATTLE_RUN);
@@ -191,6 +229,27 @@ TEST_F(Phases, TimeLimitEndNeitherStopsTheMusicNorPlaysAJingle) {
     EXPECT_TRUE(engine::Journal::shared().find("audio", "stopMusic").empty());
 }
 
+// A quest wave that ends by its time limit as a clear.
+TEST_F(Phases, TimeLimitClearShowsTheOverlayWithoutTheStagesClearSetUp) {
+    std::string json = example("one_wave.json");
+    const std::string turn = "\"battle_end_turn\": 0,";
+    ASSERT_NE(json.find(turn), std::string::npos);
+    json.replace(json.find(turn), turn.size(), turn + " \"battle_end_time\": 2, \"battle_end_result\": 1,");
+    startBattle(json);
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_END_BY_TIME)) << phaseList();
+    const size_t stopsBefore = engine::Journal::shared().find("audio", "stopMusic").size();  // the emergency banner's
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR)) << phaseList();
+    for (int i = 0; i < 30; ++i) step();
+    bool overlay = false;
+    for (engine::Node* child : root()->getChildren()) overlay |= dynamic_cast<BattleClearLayerForCCB*>(child) != nullptr;
+    EXPECT_TRUE(overlay);
+    EXPECT_EQ(unitsInClearPose(), 0);
+    for (const engine::JournalEntry& e : engine::Journal::shared().find("audio", "playEffect")) {
+        EXPECT_NE(e.field("path"), "sounds/app/se/stageclear.mp3");
+    }
+    EXPECT_EQ(engine::Journal::shared().find("audio", "stopMusic").size(), stopsBefore);
+}
+
 TEST_F(Phases, ClearStopsTheMusicAndPlaysTheJingle) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
@@ -200,14 +259,20 @@ TEST_F(Phases, ClearStopsTheMusicAndPlaysTheJingle) {
     }
     EXPECT_TRUE(jingle);
     EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_GT(unitsInClearPose(), 0);
 }
 
-TEST_F(Phases, ContinueStandInGivesUpAndTheModalIsGone) {
+TEST_F(Phases, SurrenderOnTheContinueScreenGivesUpAndTheModalIsGone) {
     startBattle(example("weak_party.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CONTINUE_INIT));
     ModalLayer* modal = battleScene()->getDisplayedModalLayer();
     ASSERT_NE(modal, nullptr);
     EXPECT_EQ(modal->getBGColorLayer()->getOpacity(), 200);
+    ASSERT_NE(continueScreen(), nullptr);
+    EXPECT_FALSE(modal->getCloseButton()->isVisible());
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CONTINUE, 10));
+    tapOn(continueScreen()->getSurrenderButton());
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_GAME_OVER, 10));
     EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
     EXPECT_TRUE(BattleSystem::existingSystem()->getDataManager()->getGiveUpFlag());
@@ -215,11 +280,25 @@ TEST_F(Phases, ContinueStandInGivesUpAndTheModalIsGone) {
 }
 
 TEST_F(Phases, GrantedContinuePaysCountsAndRevivesTheParty) {
-    BattleContinueStandIn::setGrantsContinue(true);
+    auto transport = std::make_shared<engine::ScriptedTransport>();
+    engine::HttpClient::shared().setTransport(transport);
+    transport->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
+                  engine::ScriptedReply::respond(200, base64EncodeText(R"({"error_cd":100000})")));
     startBattle(example("weak_party.json"));
-    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_RESURRECTION_INIT));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CONTINUE));
+    BattleContinueLayer* screen = continueScreen();
+    ASSERT_NE(screen, nullptr);
+    tapOn(screen->getHealButton());
+    ASSERT_TRUE(stepUntil([screen] { return engine::TimelinePlayer::of(screen)->runningTimelineName() != "intro_to_heal"; }, 30));
+    tapOn(screen->getHealFinishButton());
+    ASSERT_TRUE(stepUntil(
+        [] {
+            engine::HttpClient::shared().waitIdle();
+            return currentPhase() == BattleSystem::PHASE_RESURRECTION_INIT;
+        },
+        120));
     BattleStageData* stage = BattleSystem::existingSystem()->getDataManager()->getStageData();
-    EXPECT_EQ(stage->getAmount(), 300 - BattleContinueStandIn::kContinuePrice);
+    EXPECT_EQ(stage->getAmount(), 300 - BattleContinueLayer::CONTINUE_PRICE);
     EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 1);
     EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
     size_t revivedAt = phases.size();

@@ -6,6 +6,7 @@
 #include "app/framework/ModalLayer.h"
 #include "app/server/PostData.h"
 #include "battle_view/BattleAfterEffectLayer.h"
+#include "battle_view/BattleDataSettingLayer.h"
 #include "battle_view/BattleStageWinLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -14,7 +15,10 @@
 #include "engine/gfx/TextureCache.h"
 #include "engine/text/FontCache.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/node/ColorLayer.h"
+#include "engine/ui/Button.h"
 #include "result/BattleClearLayerForCCB.h"
+#include "result/BattleContinueLayer.h"
 #include "result/BattleGameOverLayerForCCB.h"
 #include "engine/sched/Scheduler.h"
 
@@ -46,6 +50,18 @@ protected:
                 if (modal) {
                     for (engine::Node* child : modal->getContentsNode()->getChildren()) {
                         if (dynamic_cast<BattleAfterEffectLayer*>(child)) overlay = true;
+                    }
+                }
+                // The continue screen of a lost battle: the player surrenders.
+                if (modal) {
+                    for (engine::Node* child : modal->getContentsNode()->getChildren()) {
+                        auto* screen = dynamic_cast<BattleContinueLayer*>(child);
+                        if (!screen || currentPhase() != BattleSystem::PHASE_CONTINUE) continue;
+                        engine::Button* surrender = screen->getSurrenderButton();
+                        const engine::Size size = surrender->getContentSize();
+                        engine::TouchDispatcher::shared().tap(
+                            surrender->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+                        return false;
                     }
                 }
                 if (overlay && ++sinceTap >= 30) {
@@ -97,6 +113,18 @@ TEST_F(BattleSceneFrames, LeavingPutsThePlaySpeedBackAndDestroysOnlyItsOwnSystem
     EXPECT_EQ(engine::FontCache::shared().count(), 0u);
 }
 
+TEST_F(BattleSceneFrames, LeavingAFastBattlePutsThePlaySpeedBack) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_RUN));
+    ASSERT_TRUE(BattleSystem::existingSystem()->playOnFast());
+    step();
+    ASSERT_GT(engine::Scheduler::shared().timeScale(), 1.0f);
+    SceneManager::sharedManager()->replace(scene_def::WEB_SCENE);
+    step();
+    EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f);
+}
+
 TEST_F(BattleSceneFrames, LeavingSparesABattleSystemMadeAfterIts) {
     startBattle(example("one_wave.json"));
     step();
@@ -128,6 +156,23 @@ TEST_F(WholeBattle, OneWavePlaysFromTheLoadingPhasesToTheClear) {
     EXPECT_NE(layer->getPartyStatusLayer(), nullptr);
 }
 
+TEST_F(WholeBattle, LoadingScreenShowsInAClearModalUntilTheStageIsSetUp) {
+    startBattle(example("one_wave.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_BATTLE_INIT_START));
+    ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->getBGColorLayer()->getOpacity(), 0);
+    EXPECT_FALSE(modal->getCloseButton() && modal->getCloseButton()->isVisible());
+    BattleDataSettingLayer* loading = root()->getDataSettingLayer();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+    EXPECT_EQ(modal->getContentsNode()->getChildren().front(), loading);
+    EXPECT_EQ(loading->getPathIndex(), 0) << "one step before the start fade";
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_SETUP_STAGE));
+    EXPECT_EQ(battleScene()->getDisplayedModalLayer(), nullptr);
+    EXPECT_EQ(root()->getDataSettingLayer(), nullptr);
+}
+
 TEST_F(WholeBattle, ClearOverlayTapLeavesForTheWebHubWithTheResult) {
     startBattle(example("one_wave.json"));
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_CLEAR));
@@ -151,7 +196,27 @@ TEST_F(WholeBattle, StageWithAnAfterEffectShowsItAfterTheClearTap) {
     ASSERT_NE(json.find(none), std::string::npos);
     json.replace(json.find(none), none.size(), "\"battle_after_effect_id\": 1");
     startBattle(json);
+    bool shown = false;
+    onFrame = [&] {
+        if (shown || currentPhase() != BattleSystem::PHASE_BATTLE_AFTER_EFFECT_RUN) return;
+        shown = true;
+        ModalLayer* modal = battleScene()->getDisplayedModalLayer();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->getBGColorLayer()->getOpacity(), 0);
+        EXPECT_FALSE(modal->getCloseButton() && modal->getCloseButton()->isVisible());
+        ASSERT_FALSE(modal->getContentsNode()->getChildren().empty());
+        auto* effect = dynamic_cast<BattleAfterEffectLayer*>(modal->getContentsNode()->getChildren().front());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FLOAT_EQ(effect->getContentSize().width, modal->getContentSize().width);
+        EXPECT_FLOAT_EQ(effect->getContentSize().height, modal->getContentSize().height);
+        EXPECT_FLOAT_EQ(effect->getPosition().x, 0.0f);
+        EXPECT_FLOAT_EQ(effect->getPosition().y, 0.0f);
+        for (engine::Node* child : root()->getChildren()) {
+            EXPECT_EQ(dynamic_cast<BattleClearLayerForCCB*>(child), nullptr) << "the clear went on its tap";
+        }
+    };
     ASSERT_TRUE(playToTheWebHub());
+    EXPECT_TRUE(shown);
     const std::vector<int> end = {53, 54, 63, 64, 67};
     EXPECT_NE(std::search(phases.begin(), phases.end(), end.begin(), end.end()), phases.end()) << phaseList();
     EXPECT_EQ(postValue("result"), "1");
@@ -200,4 +265,26 @@ TEST_F(WholeBattle, LaterWavesWinTheirWaveAndOpenWithTheUnitsOnStage) {
         << phaseList();
     EXPECT_TRUE(sawWinLayer);
     EXPECT_EQ(root()->getChildByTag(BattleLayer::kStageWinTag), nullptr);
+}
+
+TEST_F(WholeBattle, WaveWinWaitsOnTheRootForItsAnimation) {
+    startBattle(example("three_waves.json"));
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_WIN_RUN, 40000)) << phaseList();
+    auto* win = dynamic_cast<BattleStageWinLayer*>(root()->getChildByTag(BattleLayer::kStageWinTag));
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->getLocalZOrder(), BattleLayer::kStageWinZOrder);
+    EXPECT_FLOAT_EQ(win->getPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(win->getPosition().y, 0.0f);
+    engine::RefPtr<BattleStageWinLayer> held(win);
+    int waited = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        if (currentPhase() != BattleSystem::PHASE_STAGE_WIN_RUN) return true;
+        ++waited;
+        return false;
+    }));
+    // The placeholder's 1.5 s timeline at the normal play speed.
+    EXPECT_GT(waited, 30);
+    EXPECT_EQ(currentPhase(), BattleSystem::PHASE_NEXT_STAGE);
+    EXPECT_EQ(win->getParent(), nullptr);
+    EXPECT_EQ(win->getCcbAnimationManager()->delegate(), nullptr);
 }

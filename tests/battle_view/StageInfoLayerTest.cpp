@@ -126,6 +126,49 @@ TEST_F(StageInfo, TheEmergencyBannerStopsTheMusicAndStartsTheWavesOwnLater) {
     EXPECT_TRUE(music) << "without a BGM id the emergency music starts after 3 s";
 }
 
+struct BannerMusicCase {
+    int index, waves;
+    bool versus;
+    long long bgm;  // the running wave's; 0 for none
+    std::vector<std::pair<std::string, float>> music;  // queued music: file ("" for the wave's) and delay
+};
+
+TEST_F(StageInfo, TheBannerStartsTheWavesMusic) {
+    const BannerMusicCase cases[] = {
+        {0, 3, false, 1101, {{"", 0.0f}}},
+        {0, 3, false, 0, {}},
+        {0, 1, true, 1101, {{"", 0.0f}}},
+        {0, 1, true, 0, {}},
+        {0, 1, false, 1101, {{"", 3.0f}}},  // the emergency's alarm first
+        {0, 1, false, 0, {{"sounds/app/bgm/battle91.mp3", 3.0f}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<engine::RefDict*> waves;
+        for (int i = 0; i < c.waves; ++i) waves.push_back(dict({{"bgm", I(c.bgm)}}));
+        if (c.versus) {
+            showAt(c.index, c.waves, {{"battle_type", I(1)}}, waves);
+        } else {
+            showAt(c.index, c.waves, {}, waves);
+        }
+        AudioManager* audio = AudioManager::sharedManager();
+        const size_t queued = audio->queue().size();
+        if (c.versus) {
+            battle()->getLayerManager()->startMovieOfPVPStageInfo();
+        } else {
+            battle()->getLayerManager()->startMovieOfStageInfo();
+        }
+        std::vector<std::pair<std::string, float>> music;
+        for (size_t i = queued; i < audio->queue().size(); ++i) {
+            const auto& q = audio->queue()[i];
+            if (q.kind != AudioManager::KIND_BGM) continue;
+            const bool wavesOwn = c.bgm != 0 && q.file == audio->getFilenameWithMappingNo(static_cast<int>(c.bgm));
+            music.push_back({wavesOwn ? "" : q.file, q.delay});
+        }
+        EXPECT_EQ(music, c.music) << c.index << "/" << c.waves << (c.versus ? " versus" : "") << " bgm " << c.bgm;
+        root.info->removeFromParent();
+    }
+}
+
 TEST_F(StageInfo, AVersusBattleShowsTheBattleStartBannerAndWaitsForItsTimeline) {
     StageInfoLayer* layer = showAt(0, 1, {{"battle_type", I(1)}});
     ASSERT_TRUE(battle()->isPVP());

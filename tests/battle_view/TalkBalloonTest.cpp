@@ -74,6 +74,26 @@ TEST_F(TalkBalloon, TheSecondTextFollowsTheLastRowOfTheFirst) {
     EXPECT_TRUE(layer->getEndTalkFlg());
 }
 
+TEST_F(TalkBalloon, TheLastRowGoneHidesTheBalloon) {
+    struct Case {
+        std::vector<std::string> texts;
+        int taps;  // taps that end the talk
+    };
+    const Case cases[] = {{{"x"}, 1}, {{"a\r\nb"}, 2}, {{"a", "b\r\nc"}, 3}};
+    for (const auto& c : cases) {
+        BattleTalkLayer* layer = startTalk(c.texts);
+        for (int i = 0; i < c.taps; ++i) {
+            EXPECT_TRUE(layer->isVisible()) << c.texts.back() << " tap " << i;
+            EXPECT_FALSE(layer->getEndTalkFlg());
+            tapCentre();
+        }
+        EXPECT_TRUE(layer->getEndTalkFlg()) << c.texts.back();
+        EXPECT_FALSE(layer->isVisible()) << c.texts.back();
+        EXPECT_FLOAT_EQ(layer->getDuration(), 0.0f) << c.texts.back();
+        layer->removeFromParent();
+    }
+}
+
 TEST_F(TalkBalloon, AnEmptyTalkEndsWhileItIsMade) {
     BattleTalkLayer* layer = startTalk({});
     EXPECT_TRUE(layer->getEndTalkFlg());

@@ -1,7 +1,7 @@
-// battle-sim: computes one battle from a battle JSON file without drawing and prints the
-// outcome as one JSON object. Exit status: 0 when the battle ran (finished or not), 2 when
-// the data store refuses the battle JSON or the seed lies outside 32 bits, 1 for a usage or
-// file error.
+// battle-sim: computes one battle from a battle JSON file (or a packaged boss case) without
+// drawing and prints the outcome as one JSON object. Exit status: 0 when the battle ran
+// (finished or not), 2 when the data store refuses the battle JSON, a case file is missing or
+// the seed lies outside 32 bits, 1 for a usage or file error (also --case in a release build).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +15,9 @@
 namespace {
 
 const char* const kUsage =
-    "usage: battle-sim BATTLE.json [--seed N] [--dt SECONDS] [--speed normal|fast|slow] [--max-frames N]\n"
-    "                  [--continue never|always] [--command-policy highest|attack] [--assets DIR] [--trace]\n";
+    "usage: battle-sim BATTLE.json|--case ID [--seed N] [--dt SECONDS] [--speed normal|fast|slow] [--max-frames N]\n"
+    "                  [--continue never|always] [--continue-code N] [--command-policy highest|attack]\n"
+    "                  [--assets DIR] [--trace]\n";
 
 bool parseLong(const char* text, long& out) {
     char* end = nullptr;
@@ -37,6 +38,7 @@ int usage(const std::string& problem) {
 int main(int argc, char** argv) {
     BattleSimulator::Options options;
     std::string path;
+    long caseId = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char*& out) {
@@ -77,10 +79,23 @@ int main(int argc, char** argv) {
             if (s == "never") options.continues = BattleSimulator::Continue::Never;
             else if (s == "always") options.continues = BattleSimulator::Continue::Always;
             else return usage("--continue needs never or always");
+        } else if (arg == "--continue-code") {
+            long code = 0;
+            if (!value(v) || !parseLong(v, code) || code < 0 || code > 999999) {
+                return usage("--continue-code needs an error code, 0 to 999999");
+            }
+            options.continueCode = static_cast<int>(code);
         } else if (arg == "--command-policy") {
             if (!value(v) || !BattleCommandChooser::policyByName(v, options.commandPolicy)) {
                 return usage("--command-policy needs highest or attack");
             }
+        } else if (arg == "--case") {
+            if (!value(v) || !parseLong(v, caseId) || caseId < 0 || caseId > 0x7FFFFFFFL)
+                return usage("--case needs a case id");
+#ifndef VQ_DEV_TOOLS
+            std::fprintf(stderr, "battle-sim: --case needs a development build\n");
+            return 1;
+#endif
         } else if (arg == "--assets") {
             if (!value(v) || !*v) return usage("--assets needs a folder");
             options.assetsDir = v;
@@ -95,7 +110,8 @@ int main(int argc, char** argv) {
             return usage("one battle file only");
         }
     }
-    if (path.empty()) return usage("no battle file");
+    if (path.empty() && caseId < 0) return usage("no battle file");
+    if (!path.empty() && caseId >= 0) return usage("a battle file or a case, not both");
     if (!options.assetsDir.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(options.assetsDir, error)) {
@@ -103,6 +119,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (options.assetsDir.back() != '/') options.assetsDir += "/";
+    }
+    if (caseId >= 0) {
+        BattleSimulator simulator(options);
+        std::string problem;
+        if (!simulator.loadCase(static_cast<int>(caseId), &problem)) {
+            std::fprintf(stderr, "battle-sim: %s\n", problem.c_str());
+            return 2;
+        }
+        std::printf("%s\n", simulator.run().toJSON().c_str());
+        return 0;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {

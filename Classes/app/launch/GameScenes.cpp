@@ -10,6 +10,7 @@
 #include "battle/BattleSystemHousekeeping.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
+#include "battle_view/BattleTutoScene.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "battle_view/DownloadCharacterLayer.h"
 #ifdef VQ_DEV_TOOLS
@@ -42,6 +43,7 @@ void GameScenes::registerAll() {
     MaintenanceScene::registerScenes(scenes);
     WebScene::registerScenes(scenes);
     BattleScene::registerScenes(scenes);
+    BattleTutoScene::registerScenes(scenes);
     BattleResultScene::registerScenes(scenes);
     OpeningScene::registerScenes(scenes);
     GachaScene::registerScenes(scenes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -506,5 +507,41 @@ TEST(BattleSimCommand, ThePlayersTapsChooseTheSlotsTheUnitsUse) {
         if (std::sscanf(line.c_str(), "action executor=%d command=%d", &unit, &command) == 2 && unit <= 6) {
             EXPECT_EQ(command % 1000, 1) << line;
         }
+    }
+}
+
+// The simulator answers the game's own continue screen through the shared continue player.
+TEST_F(SimulatedBattles, ContinuesGoThroughTheRealScreen) {
+    struct Case {
+        BattleSimulator::Continue continues;
+        int code;
+        std::vector<std::string> taps;
+        int bought;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {BattleSimulator::Continue::Never, 100000, {"tap pressToSurrender"}, 0, "gameover"},
+        {BattleSimulator::Continue::Always, 100000, {"tap pressToHeal", "tap pressToHealFinish"}, 1, "gameover"},
+        // A refused continue leaves the screen on its retry alert, as a player who waits.
+        {BattleSimulator::Continue::Always, 300, {"tap pressToHeal", "tap pressToHealFinish"}, 0, "unfinished"},
+    };
+    for (const Case& c : cases) {
+        BattleSimulator::Options o = options();
+        o.continues = c.continues;
+        o.continueCode = c.code;
+        o.maxContinues = 1;
+        o.maxFrames = 20000;
+        o.trace = true;
+        std::vector<std::string> taps;
+        BattleSimulator sim(o);
+        sim.traceSink = [&taps](const std::string& line) {
+            if (line.rfind("tap press", 0) == 0) taps.push_back(line.substr(0, line.find(" at (")));
+        };
+        ASSERT_TRUE(sim.load(example("weak_party.json")));
+        const BattleSimulator::Outcome out = sim.run();
+        std::vector<std::string> first(taps.begin(), taps.begin() + static_cast<long>(std::min(taps.size(), c.taps.size())));
+        EXPECT_EQ(first, c.taps) << c.code;
+        EXPECT_EQ(out.continues, c.bought) << c.code;
+        EXPECT_EQ(out.outcome, c.outcome) << c.code;
     }
 }

@@ -154,3 +154,26 @@ TEST_F(DevServerArchivesTest, AStalledArchiveGoesQuietAfterItsBytes) {
 }
 
 }  // namespace
+
+TEST_F(DevServerArchivesTest, TheDebugDownloadArchivesAreSmallOneEscapingAndInNoVersionList) {
+    auto small = get("data/debug/1.zip");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->status, 200);
+    EXPECT_LT(small->body.size(), 100000u);
+    const ZipUnpacker::Result fine = unpack(small->body, "debug1");
+    ASSERT_TRUE(fine.ok) << fine.error;
+    EXPECT_TRUE(fs::is_regular_file(root + "/debug1/texts/debug_dl.txt"));
+
+    auto escaping = get("data/debug/2.zip");
+    ASSERT_TRUE(escaping);
+    EXPECT_EQ(escaping->status, 200);
+    const ZipUnpacker::Result refused = unpack(escaping->body, "debug2");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("../debug_dl_escape.txt"), std::string::npos) << refused.error;
+    EXPECT_FALSE(fs::exists(root + "/debug_dl_escape.txt"));
+
+    EXPECT_EQ(get("data/debug/3.zip")->status, 404);
+    int code = -1;
+    const std::string list = versionCheck(token, "0.0.0", &code);
+    EXPECT_EQ(list.find("debug"), std::string::npos) << list;
+}

@@ -238,3 +238,25 @@ TEST_F(DevServerTest, DoubledSlashesReachTheSamePage) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
 }
+
+TEST_F(DevServerTest, CharacterMasterOfTheViewerAnswersAGetWithRecordsAndNoCode) {
+    auto res = client->Get("/battle/out_datalist/1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    rapidjson::Document doc;
+    ASSERT_TRUE(decodeReply(res->body, doc));
+    EXPECT_FALSE(doc.HasMember("error_cd"));
+    int moveThree = 0, sizeThree = 0;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        SCOPED_TRACE(it->name.GetString());
+        ASSERT_TRUE(it->value.IsObject());
+        for (const char* key : {"name", "id", "atk_type", "rare", "size", "move"}) EXPECT_TRUE(it->value.HasMember(key)) << key;
+        EXPECT_EQ(std::to_string(it->value["id"].GetInt()), it->name.GetString());
+        moveThree += it->value["move"].GetInt() == 3;
+        sizeThree += it->value["size"].GetInt() == 3;
+    }
+    EXPECT_GE(doc.MemberCount(), 3u);
+    EXPECT_EQ(moveThree, 1);
+    EXPECT_EQ(sizeThree, 1);
+    EXPECT_NE(logText().find("GET battle/out_datalist/1 account=none"), std::string::npos) << logText();
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "BoundControlFinder.h"
+#include "app/framework/ModalLayer.h"
+#include "app/framework/VQScene.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Layer.h"
 #include "engine/node/Scene.h"
@@ -103,6 +108,43 @@ TEST_F(BoundControlFinderTest, MissingFileSelectorOrRootClassIsExplained) {
     engine::RefPtr<engine::Scene> other(engine::Scene::create());
     EXPECT_EQ(elsewhere.find(other.get()), nullptr);
     EXPECT_NE(elsewhere.problem().find("no FinderTitle on screen"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class BoundControlFinderModal : public EngineTest {};
+
+// A modal over a scene: what lies beneath waits for it, unless the dispatcher asks it first.
+TEST_F(BoundControlFinderModal, ButtonsBeneathAShownModalAreNotPressableUntilItGoes) {
+    {
+        engine::View* view = engine::View::create();
+        view->setFrameSize(640, 960);
+        engine::Director::shared().setView(view);
+        VQScene* scene = VQScene::create();
+        engine::Director::shared().runWithScene(scene);
+        engine::Director::shared().step(0);
+        engine::Button* beneath = engine::Button::create("Back", "Helvetica-Bold", 20);
+        scene->getContentsLayer()->addChild(beneath);
+        engine::Button* first = engine::Button::create("Alert", "Helvetica-Bold", 20);
+        first->setTouchPriority(ModalLayer::TOUCH_PRIORITY - 10);
+        scene->getContentsLayer()->addChild(first);
+        EXPECT_TRUE(host::BoundControlFinder::isPressable(beneath));
+
+        ModalLayer* modal = ModalLayer::create();
+        engine::Button* inside = engine::Button::create("OK", "Helvetica-Bold", 20);
+        modal->addContentsNode(inside);
+        scene->displayModalLayer(modal);
+        EXPECT_FALSE(host::BoundControlFinder::isPressable(beneath));
+        EXPECT_TRUE(host::BoundControlFinder::isPressable(first));
+        EXPECT_TRUE(host::BoundControlFinder::isPressable(inside));
+
+        scene->dismissModalLayer();
+        EXPECT_TRUE(host::BoundControlFinder::isPressable(beneath));
+        engine::Director::shared().end();
+        engine::Director::shared().step(0);
+    }
 }
 
 }  // namespace

@@ -58,12 +58,24 @@ TEST(HostOptions, BadCommandLinesAreRefused) {
         {"--alerts", "ignore"},
         {"--friend", "maybe"},
         {"--friend"},
+        {"--open-scene"},
+        {"--open-scene", "0"},
+        {"--open-scene", "twenty"},
         {"--command-policy", "random"},
         {"--battle-seed", "4294967296"},
         {"--battle-seed", "-7"},
         {"--suspend-at-phase", "0"},
         {"--suspend-at-phase", "73"},
         {"--expect-battle", "win"},
+        {"--setting", "def_battle_skip"},
+        {"--setting", "=true"},
+        {"--open-scene", "0"},
+        {"--open-scene", "43"},
+        {"--open-scene", "title"},
+        {"--give-up-after", "0"},
+        {"--give-up-after", "10000"},
+        {"--give-up-after"},
+        {"--continue", "always"},
     };
     for (const auto& args : cases) {
         HostOptions options;
@@ -85,6 +97,24 @@ TEST(HostOptions, RoadFileAndWhatOverridesItAreRead) {
     EXPECT_FALSE(options.autoplay);
 }
 
+TEST(HostOptions, DevMenuStandsForTheTitlesDeveloperMenuThenTheStart) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* road;
+    } const cases[] = {
+        {{}, ""},
+        {{"--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--autoplay", "--dev-menu"}, "2 devmenu\n2 start\n"},
+        {{"--open-scene", "27"}, ""},  // a step of its own, ahead of --dev-menu's
+    };
+    for (const Case& c : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, options, &error)) << error;
+        EXPECT_EQ(options.openingRoad(), c.road);
+    }
+}
+
 TEST(HostOptions, BattleOptionsAreRead) {
     HostOptions options;
     std::string error;
@@ -100,6 +130,24 @@ TEST(HostOptions, BattleOptionsAreRead) {
     ASSERT_TRUE(parse({}, plain, &error));
     EXPECT_EQ(plain.battleSeed, -1);  // the road file's, else the battle seeds itself
     EXPECT_TRUE(plain.commandPolicy.empty());
+    EXPECT_EQ(plain.giveUpAfter, -1);
+    EXPECT_TRUE(plain.continueChoice.empty());  // the road file's, else surrender
+    HostOptions giveUp;
+    ASSERT_TRUE(parse({"--give-up-after", "2", "--continue", "heal"}, giveUp, &error)) << error;
+    EXPECT_EQ(giveUp.giveUpAfter, 2);
+    EXPECT_EQ(giveUp.continueChoice, "heal");
+}
+
+TEST(HostOptions, SettingsAndTheOpenedSceneAreRead) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--setting", "def_battle_skip=true", "--setting", "note=a=b", "--open-scene", "28"}, options,
+                      &error))
+        << error;
+    ASSERT_EQ(options.settings.size(), 2u);
+    EXPECT_EQ(options.settings[0], (std::pair<std::string, std::string>{"def_battle_skip", "true"}));
+    EXPECT_EQ(options.settings[1], (std::pair<std::string, std::string>{"note", "a=b"}));
+    EXPECT_EQ(options.openScene, 28);
 }
 
 TEST(HostOptions, TokenFileKeepsTheTokenWithoutItsLineEnd) {

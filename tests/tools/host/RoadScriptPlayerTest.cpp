@@ -87,6 +87,61 @@ TEST(RoadScriptPlayer, SceneStepsGoInOrderOnePerIdleMomentAndStartAgainOnEntry) 
     EXPECT_EQ(context.lines, (std::vector<std::string>{"first"}));
 }
 
+// Acts on its first take only, as devmenu and open-scene do once per road.
+class OnceStep : public NamedStep {
+public:
+    using NamedStep::NamedStep;
+    Outcome take(host::RoadContext& context) override {
+        if (taken_) {
+            acted_ = false;
+            return Outcome::DONE;
+        }
+        const Outcome outcome = NamedStep::take(context);
+        taken_ = outcome == Outcome::DONE;
+        return outcome;
+    }
+    bool spent() const override { return taken_; }
+
+private:
+    bool taken_ = false;
+};
+
+TEST(RoadScriptPlayer, ASpentOncePerRoadStepIsPassedOverWithTheStepsThatFollowedIt) {
+    RoadScript script;
+    auto once = [](const char* name) { return RoadScript::StepRule{2, std::make_shared<OnceStep>(name), false, "test"}; };
+    script.steps = {once("menu"), stepRule(2, "tap 3"), stepRule(27, "row"), once("menu again"), stepRule(2, "tap 1"),
+                    stepRule(2, "end", false, 1)};
+    host::RoadScriptPlayer player(std::move(script), true);
+    FakeContext context;
+    player.sceneEntered(2);
+    for (int i = 0; i < 2; ++i) player.act(context, {});
+    player.sceneEntered(27);
+    player.act(context, {});
+    EXPECT_EQ(context.lines, (std::vector<std::string>{"menu", "tap 3", "row"}));
+
+    context.lines.clear();
+    player.sceneEntered(2);
+    for (int i = 0; i < 2; ++i) player.act(context, {});
+    EXPECT_EQ(context.lines, (std::vector<std::string>{"menu again", "tap 1"}));
+
+    // "end" waited and never finished: a third entry starts there.
+    context.lines.clear();
+    player.sceneEntered(2);
+    for (int i = 0; i < 2; ++i) player.act(context, {});
+    EXPECT_EQ(context.lines, (std::vector<std::string>{"end"}));
+
+    // Steps without a spent step at their head start from the first, finished or not.
+    RoadScript plain;
+    plain.steps = {stepRule(3, "first"), stepRule(3, "second")};
+    host::RoadScriptPlayer again(std::move(plain), true);
+    context.lines.clear();
+    again.sceneEntered(3);
+    again.act(context, {});
+    again.sceneEntered(3);
+    again.act(context, {});
+    EXPECT_EQ(context.lines, (std::vector<std::string>{"first", "first"}));
+}
+
 TEST(RoadScriptPlayer, RepeatedStepStaysUntilTheSceneChanges) {
     RoadScript script;
     script.steps = {stepRule(3, "again", true), stepRule(3, "never")};

@@ -50,7 +50,7 @@ TEST_F(BattleRoadTest, ARoadRuleSeesTheBattlePhase) {
         writeFile("phase.txt", "title start\n3 follow-autoplay-link repeat\n7 when phase 20 end\nexpect scenes 1,2,3,7\n");
     const HostRun run = playBattle(road);
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
-    EXPECT_TRUE(hasLine(run, "road ended as scripted; scenes 1,2,3,7")) << run.output;
+    EXPECT_TRUE(hasLine(run, "road ended by the road file; scenes 1,2,3,7")) << run.output;
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(RoadTest, TitleMenuHandOverMovesTheAccountAndEndsOnTheEndPage) {
     EXPECT_TRUE(hasLine(run, "tap onPressButtonToHandover at"));
     EXPECT_TRUE(hasLine(run, "tap onPressButtonToHandOver at"));
     EXPECT_TRUE(hasLine(run, "native handover/<masked>"));
-    EXPECT_TRUE(hasLine(run, "road ended as scripted on page handover2/end"));
+    EXPECT_TRUE(hasLine(run, "road ended by the road file on page handover2/end"));
     EXPECT_EQ(answers(), (std::vector<std::string>{"handover2/input_code/1 page", "xxx/hand/<masked> error_cd=0 account moved",
                                                    "xxx/hand2/<masked> error_cd=0", "handover2/end page"}));
     // The moved account's token is kept, the old one is gone.

@@ -79,6 +79,16 @@ BattleAutoplay::Tap BattleAutoplay::step() {
     if (!isBattleSceneRunning() || director.hasPendingChange() || director.isInTransition() ||
         !engine::TouchDispatcher::shared().isDispatchEnabled())
         return tap;
+    const auto screenTap = [&tap](Tap::Kind kind, const std::string& control, const engine::Vec2& point) {
+        tap.kind = kind;
+        tap.control = control;
+        tap.point = point;
+        return tap;
+    };
+    const ContinueAutoplay::Tap answer = continue_.step();
+    if (answer.made) return screenTap(Tap::CONTINUE, answer.selector, answer.point);
+    const PauseAutoplay::Tap giveUp = pause_.step();
+    if (giveUp.made) return screenTap(Tap::PAUSE, giveUp.what, giveUp.point);
     engine::Node* found = overlayScan_->find(director.runningScene());
     const std::string overlay = found ? overlayClass(found) : "";
     if (!overlay.empty()) {

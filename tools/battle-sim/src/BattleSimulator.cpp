@@ -13,7 +13,9 @@
 #include "app/framework/VQScene.h"
 #include "app/data/VQFileUtils.h"
 #include "app/data/GameSettings.h"
+#include "app/server/Base64.h"
 #include "app/server/PostData.h"
+#include "app/server/ServerBaseUrl.h"
 #include "app/data/SecretKeys.h"
 #include "app/data/VQJSON.h"
 #include "battle/BattleCharacter.h"
@@ -21,15 +23,16 @@
 #include "battle/BattleManagerFactory.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleCharacterDropItemLayer.h"
-#include "battle_view/BattleContinueStandIn.h"
 #include "battle/BattleStageData.h"
 #include "battle_view/BattleScene.h"
 #include "battle_view/BattleSkeletonStaging.h"
 #include "battle_view/BattleViewManagerFactory.h"
+#include "devtools/BattleDebugDataManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random48.h"
@@ -37,6 +40,7 @@
 #include "engine/sched/Clock.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/testing/Journal.h"
+#include "engine/testing/ScriptedTransport.h"
 
 using Phase = BattleSystem::Phase;
 
@@ -83,6 +87,35 @@ std::string throwawayRoot() {
     const char* tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? std::string(tmp) : std::string("/tmp");
 }
+
+#ifdef VQ_DEV_TOOLS
+// A boss case as the boss case test plays it: the battle scene on the test battles' store,
+// which sets the battle up from the case's files with the normal set-up.
+class CaseBattleScene : public BattleScene {
+public:
+    static CaseBattleScene* create(const std::vector<std::string>& paths) {
+        auto* scene = new CaseBattleScene();
+        scene->paths_ = paths;
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        return engine::autoreleased(scene);
+    }
+    bool init() override {
+        if (!BattleScene::init()) return false;
+        BattleSystem::sharedSystem()->changeManagerToDebug();
+        auto* store = dynamic_cast<BattleDebugDataManager*>(BattleSystem::sharedSystem()->getDataManager());
+        if (!store) return false;
+        store->setDebugType(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
+        store->setLoadPaths(paths_);
+        return true;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+#endif
 
 }  // namespace
 
@@ -151,7 +184,16 @@ BattleSimulator::BattleSimulator(const Options& options)
     }
     BattleManagerFactory::install(factory_.get());
     BattleSkeletonStaging::installShared();
-    BattleContinueStandIn::setGrantsContinue(options_.continues == Continue::Always && options_.maxContinues != 0);
+    // The continue screen is answered by the player; its request by a scripted server.
+    autoplay_.setContinueChoice(options_.continues == Continue::Always && options_.maxContinues != 0
+                                    ? ContinueAutoplay::HEAL
+                                    : ContinueAutoplay::SURRENDER);
+    server_ = std::make_shared<engine::ScriptedTransport>();
+    server_->on(engine::HttpMethod::Post, ServerBaseUrl::urlForPath("vvv/con"),
+                engine::ScriptedReply::respond(
+                    200, base64EncodeText("{\"error_cd\":" + std::to_string(options_.continueCode) + "}")));
+    savedTransport_ = engine::HttpClient::shared().transport();
+    engine::HttpClient::shared().setTransport(server_);
     SceneManager* scenes = SceneManager::sharedManager();
     BattleScene::registerScenes(scenes);
     for (int id : kCatchScenes) scenes->registerScene(id, [] { return static_cast<VQScene*>(CatchScene::create()); });
@@ -179,8 +221,9 @@ BattleSimulator::~BattleSimulator() {
     SceneManager* scenes = SceneManager::sharedManager();
     scenes->unregisterScene(scene_def::BATTLE_SCENE);
     for (int id : kCatchScenes) scenes->unregisterScene(id);
-    BattleContinueStandIn::setGrantsContinue(false);
     BattleCharacterDropItemLayer::setDropObserver(nullptr);
+    engine::HttpClient::shared().waitIdle();
+    engine::HttpClient::shared().setTransport(savedTransport_);
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
@@ -220,6 +263,33 @@ bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) 
     return true;
 }
 
+bool BattleSimulator::loadCase(int caseId, std::string* problem) {
+#ifdef VQ_DEV_TOOLS
+    engine::PoolScope pool;
+    static const char* const kRoles[] = {"stage", "command", "units", "battles"};
+    std::vector<std::string> paths = BattleDebugDataManager::bossCasePaths(caseId);
+    engine::Files& files = engine::Files::shared();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (files.exists(paths[i])) continue;
+        if (problem) *problem = "case " + std::to_string(caseId) + ": no " + kRoles[i] + " file " + paths[i];
+        return false;
+    }
+    // As the case list does: the command file by its full path, the store resolves the others.
+    paths[1] = files.resolve(paths[1]);
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 0);
+    GameSettings::flush();
+    SceneManager* scenes = SceneManager::sharedManager();
+    scenes->registerScene(scene_def::BATTLE_SCENE,
+                          [paths] { return static_cast<VQScene*>(CaseBattleScene::create(paths)); });
+    scenes->replace(scene_def::BATTLE_SCENE);
+    return true;
+#else
+    (void)caseId;
+    if (problem) *problem = "--case needs a development build";
+    return false;
+#endif
+}
+
 void BattleSimulator::trace(const std::string& line) const {
     if (options_.trace && traceSink) traceSink(line);
 }
@@ -232,6 +302,9 @@ bool BattleSimulator::step() {
     }
     engine::PoolScope pool;
     engine::Clock::advance(options_.dt);
+    // A reply is delivered on the frame after its request went out, never on whichever
+    // frame the worker happens to finish.
+    engine::HttpClient::shared().waitIdle();
     engine::Director& director = engine::Director::shared();
     director.step(options_.dt);
     engine::Scene* running = director.runningScene();
@@ -264,6 +337,10 @@ bool BattleSimulator::step() {
         trace(line);
     } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
         trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
     }
     observePhase();
     observeCounters();
@@ -329,9 +406,9 @@ void BattleSimulator::observePhase() {
         case Phase::PHASE_DRAW_INIT: outcome_ = "draw"; break;
         case Phase::PHASE_RESURRECTION_INIT:
             ++continues_;
-            // The continue stand-in grants while its switch is on.
+            // The player buys continues up to the limit, then surrenders.
             if (options_.maxContinues >= 0 && continues_ >= options_.maxContinues)
-                BattleContinueStandIn::setGrantsContinue(false);
+                autoplay_.setContinueChoice(ContinueAutoplay::SURRENDER);
             break;
         default: break;
     }

@@ -6,6 +6,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class HttpTransport;
+class ScriptedTransport;
+}  // namespace engine
+
 #include "BattleAutoplay.h"
 #include "BattleCommandChooser.h"
 #include "TracingDirectionCreators.h"
@@ -28,8 +33,10 @@ public:
         Speed speed = Speed::Unset;
         long maxFrames = 200000;
         Continue continues = Continue::Never;
-        // With Continue::Always, the continues granted before the player gives up; -1 for no end.
+        // With Continue::Always, the continues bought before the player surrenders; -1 for no end.
         int maxContinues = -1;
+        // The "error_cd" the simulated server answers "vvv/con" with.
+        int continueCode = 100000;
         BattleCommandChooser::Policy commandPolicy = BattleCommandChooser::POLICY_HIGHEST;
         // The asset root (direction files, skeletons); empty for the source assets/.
         std::string assetsDir;
@@ -61,6 +68,10 @@ public:
     // Stores the battle JSON as the web hub does and replaces the scene by the battle scene;
     // false (with the data store's reason) when the store refuses it.
     bool load(const std::string& battleJSON, std::string* refusal = nullptr);
+    // The boss case of the id (development builds only): the battle scene on the test
+    // battles' store, which sets the battle up from the case's four packaged files under the
+    // asset root. False, with the reason (the first missing file), when it cannot start.
+    bool loadCase(int caseId, std::string* problem = nullptr);
     // One frame of the game, then the autoplay's tap. False once the battle has left for the
     // web hub or the title, or the frame limit is reached.
     bool step();
@@ -111,6 +122,9 @@ private:
     int boxes_ = 0;
     std::string endReason_ = "none";
     std::string outcome_ = "unfinished";
+    // The server of the continue request: "vvv/con" answers continueCode.
+    std::shared_ptr<engine::ScriptedTransport> server_;
+    std::shared_ptr<engine::HttpTransport> savedTransport_;
     std::string savedWritablePath_;
     std::string savedAssetRoot_;
     std::vector<std::string> savedSearchPaths_;

@@ -132,7 +132,14 @@ bool entriesOf(const fs::path& folder, const std::string& packagedAssets, std::v
         for (const auto& n : names->GetArray())
             if (n.IsString()) directories.push_back(n.GetString());
 
-    for (const auto& [name, bytes] : files) entries.push_back({(rooted.count(name) ? "/" : "") + name, bytes});
+    // "above": files written with a leading "../", an archive that must not unpack outside its target.
+    std::map<std::string, bool> above;
+    if (const rapidjson::Value* names = list("above"); names && names->IsArray())
+        for (const auto& n : names->GetArray())
+            if (n.IsString()) above[n.GetString()] = true;
+
+    for (const auto& [name, bytes] : files)
+        entries.push_back({(rooted.count(name) ? "/" : above.count(name) ? "../" : "") + name, bytes});
     for (const std::string& d : directories) entries.push_back({d, ""});
     return true;
 }
@@ -166,6 +173,10 @@ bool AssetArchives::build(const std::string& assetsDir, const std::string& packa
     if (assetsDir.empty() || !fs::is_directory(assetsDir)) return true;
     for (const auto& version : fs::directory_iterator(assetsDir)) {
         if (!version.is_directory()) continue;
+        if (version.path().filename() == kDebugFolder) {
+            if (!buildDebugArchives(version.path().string(), packagedAssets, error)) return false;
+            continue;
+        }
         for (const auto& letter : fs::directory_iterator(version.path())) {
             if (!letter.is_directory()) continue;
             for (const auto& archive : fs::directory_iterator(letter.path())) {
@@ -190,6 +201,19 @@ bool AssetArchives::isArchivePath(const std::string& path) {
 const std::string* AssetArchives::find(const std::string& path) const {
     auto it = archives_.find(normalisePath(path));
     return it == archives_.end() ? nullptr : &it->second;
+}
+
+bool AssetArchives::buildDebugArchives(const std::string& folder, const std::string& packagedAssets,
+                                       std::string& error) {
+    for (const auto& archive : fs::directory_iterator(folder)) {
+        if (!archive.is_directory()) continue;
+        std::vector<Entry> entries;
+        std::string bytes;
+        if (!entriesOf(archive.path(), packagedAssets, entries, error) || !zipEntries(entries, bytes, error))
+            return false;
+        archives_[std::string("data/") + kDebugFolder + "/" + archive.path().filename().string() + ".zip"] = bytes;
+    }
+    return true;
 }
 
 std::string AssetArchives::newestVersion() const {

@@ -12,9 +12,13 @@ namespace devserver {
 // folder may hold "archive.json": "directories" (entries ending in "/"), "rooted" (files
 // written with a leading "/"), "noise" (name -> size of bytes that do not compress), "copy"
 // (name -> a file of the packaged assets, used when it exists) and "plist_add" (name -> string
-// members added to that plist's dictionary).
+// members added to that plist's dictionary) and "above" (files written with a leading "../").
+// The folder "debug" holds the debug download test's archives instead of versions:
+// <assets>/debug/<archive>/ is served as "data/debug/<archive>.zip" and is in no version list.
 class AssetArchives {
 public:
+    static constexpr const char* kDebugFolder = "debug";
+
     // packagedAssets may be empty. An absent assets folder builds nothing.
     bool build(const std::string& assetsDir, const std::string& packagedAssets, std::string& error);
 
@@ -35,6 +39,8 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
 
 private:
+    bool buildDebugArchives(const std::string& folder, const std::string& packagedAssets, std::string& error);
+
     std::map<std::string, std::string> archives_;  // "data/..." path -> bytes
 };
 

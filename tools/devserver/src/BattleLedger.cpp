@@ -115,6 +115,25 @@ BattleLedger::Verdict BattleLedger::check(const std::string& account, const Form
     }
     verdict.result = std::atoi(result.c_str());
     verdict.key = body.value("key");
+    return judgeKey(account, verdict);
+}
+
+BattleLedger::Verdict BattleLedger::checkTutorial(const std::string& account, const FormBody& body) const {
+    Verdict verdict;
+    if (!body.has("key")) {
+        verdict.reason = "no \"key\"";
+        return verdict;
+    }
+    if (body.value("result") != "1") {
+        verdict.reason = "\"result\" is not 1";
+        return verdict;
+    }
+    verdict.result = 1;
+    verdict.key = body.value("key");
+    return judgeKey(account, verdict);
+}
+
+BattleLedger::Verdict BattleLedger::judgeKey(const std::string& account, Verdict verdict) const {
     auto known = recorded_.find(verdict.key);
     if (known != recorded_.end() && known->second.account == account) {
         verdict.accepted = true;

@@ -29,6 +29,9 @@ public:
     // keys of the result, "result" 1, 2 or 9, every Base64 value decoding to "%d" text or
     // to "#" and 0/1 digits.
     Verdict check(const std::string& account, const FormBody& body) const;
+    // The tutorial's result body ("tuto/index/2"): the account's open (or recorded) key and
+    // "result" 1; the other keys are not read.
+    Verdict checkTutorial(const std::string& account, const FormBody& body) const;
     // Records an accepted verdict's result and closes the battle.
     void record(const std::string& account, const Verdict& verdict);
 
@@ -42,6 +45,8 @@ private:
     };
 
     bool save() const;
+    // The verdict's key against the account's open and recorded battles.
+    Verdict judgeKey(const std::string& account, Verdict verdict) const;
 
     std::string stateFile_;
     std::map<std::string, std::string> open_;   // account -> key

@@ -256,6 +256,24 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
                         entry.answer = "page, result " + std::to_string(verdict.result) + " recorded";
                     }
                 }
+                if (path == World::kTutorialEndPath) {
+                    // Its effects (the tutorial done) follow only an accepted result body.
+                    effects = false;
+                    const BattleLedger::Verdict verdict = req.method == "POST"
+                                                              ? world_.battles().checkTutorial(acting, body)
+                                                              : BattleLedger::Verdict{};
+                    if (req.method != "POST") {
+                        entry.answer = "page, no tutorial result";
+                    } else if (!verdict.accepted) {
+                        entry.answer = "page, tutorial result refused: " + verdict.reason;
+                    } else if (verdict.repeat) {
+                        entry.answer = "page, tutorial result already recorded";
+                    } else {
+                        world_.battles().record(acting, verdict);
+                        world_.applyEffects(path, acting);
+                        entry.answer = "page, tutorial result accepted";
+                    }
+                }
                 std::optional<std::string> html = world_.page(shown, acting, pageBaseUrl(req, baseUrl()));
                 content = html ? *html : std::string();
                 contentType = "text/html; charset=utf-8";

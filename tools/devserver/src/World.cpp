@@ -130,6 +130,7 @@ std::optional<std::string> World::findFile(const std::string& folder, const std:
 }
 
 World::Kind World::classify(const std::string& path) const {
+    if (normalisePath(path) == kTutorialBattlePath) return Kind::Api;
     if (findFile("api", ".json", path, nullptr)) return Kind::Api;
     if (findFile("pages", ".html", path, nullptr)) return Kind::Page;
     return Kind::Unknown;
@@ -175,6 +176,11 @@ World::Reply World::codeReply(int code) const {
 }
 
 World::Reply World::apiReply(const std::string& path, const FormBody& body, std::string& account) {
+    if (normalisePath(path) == kTutorialBattlePath) {
+        rapidjson::Document battle;
+        battleReply(account, battle, kTutorialBattle);
+        return replyOf(battle);
+    }
     std::string rest;
     auto file = findFile("api", ".json", path, &rest);
     rapidjson::Document doc;
@@ -234,12 +240,17 @@ World::Reply World::apiReply(const std::string& path, const FormBody& body, std:
 
 bool World::battleReply(const std::string& account, rapidjson::Document& doc) {
     auto name = battleNames_.find(account);
-    if (name != battleNames_.end()) {
+    return battleReply(account, doc, name != battleNames_.end() ? name->second : std::string());
+}
+
+bool World::battleReply(const std::string& account, rapidjson::Document& doc, const std::string& name) {
+    if (!name.empty()) {
         rapidjson::Document battle;
         std::string error;
-        if (readJsonFile(dataDir_ + "/battles/" + name->second + ".json", battle, error) && battle.IsObject())
+        if (readJsonFile(dataDir_ + "/battles/" + name + ".json", battle, error) && battle.IsObject())
             doc.Swap(battle);
     }
+    if (!doc.IsObject()) doc.SetObject();
     if (!accounts_.find(account)) return false;
     setString(doc, "key", battles_.issue(account));
     return true;

@@ -19,13 +19,19 @@ namespace devserver {
 // sent "ver" is older than the newest archive version and the account has not reported it
 // ("ver/vdu" records the reported version).
 // "battle/start" answers the account's battle (world.json "battle": battles/<name>.json,
-// else api/battle/start.json) with a fresh "key" the ledger keeps as its open battle.
+// else api/battle/start.json) with a fresh "key" the ledger keeps as its open battle;
+// "battle/tutobattle" answers battles/tuto.json the same way.
 // A path finds the file of its longest leading part that has one, so "xxx/hand/AB12"
 // is answered by api/xxx/hand.json with "AB12" as its argument.
 // Not locked: the server calls it under its own lock.
 class World {
 public:
     enum class Kind { Api, Page, Unknown };
+    // The tutorial battle, whoever asks: battles/tuto.json with a fresh key.
+    static constexpr const char* kTutorialBattlePath = "battle/tutobattle";
+    static constexpr const char* kTutorialBattle = "tuto";
+    // The page the tutorial's result body is posted to.
+    static constexpr const char* kTutorialEndPath = "tuto/index/2";
 
     struct Reply {
         std::string json;
@@ -66,6 +72,8 @@ private:
 
     // The account's battle file, or the canned battle, with a fresh key.
     bool battleReply(const std::string& account, rapidjson::Document& doc);
+    // battles/<name>.json over the document when it reads; then the fresh key.
+    bool battleReply(const std::string& account, rapidjson::Document& doc, const std::string& name);
 
     std::string dataDir_;
     AssetArchives archives_;

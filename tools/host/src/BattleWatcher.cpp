@@ -10,19 +10,29 @@
 namespace host {
 
 BattleWatcher::BattleWatcher(Settings settings, std::function<void(const std::string&)> trace)
-    : settings_(settings), trace_(std::move(trace)), autoplay_(settings.policy) {}
+    : settings_(settings), trace_(std::move(trace)), autoplay_(settings.policy) {
+    autoplay_.setContinueChoice(settings.continueChoice);
+    autoplay_.setGiveUpAfter(settings.giveUpAfter);
+}
+
+namespace {
+
+// The boss case test plays its cases as normal battles.
+bool isBattleScene(int id) { return id == scene_def::BATTLE_SCENE || id == scene_def::TEST_BATTLE_BOSS_SCENE; }
+
+}  // namespace
 
 void BattleWatcher::afterFrame(int sceneId) {
-    const bool battle = sceneId == scene_def::BATTLE_SCENE;
+    const bool battle = isBattleScene(sceneId);
     if (!battle) {
-        if (lastScene_ == scene_def::BATTLE_SCENE && sceneId == scene_def::WEB_SCENE)
+        if (isBattleScene(lastScene_) && sceneId == scene_def::WEB_SCENE)
             trace_("battle leaves for the web hub");
         lastScene_ = sceneId;
         lastPhase_ = -1;
         return;
     }
     // Right after the frame on which the scene came to run, as the simulator does.
-    if (lastScene_ != scene_def::BATTLE_SCENE && settings_.seed >= 0) BattleAutoplay::seedBattle(settings_.seed);
+    if (!isBattleScene(lastScene_) && settings_.seed >= 0) BattleAutoplay::seedBattle(settings_.seed);
     lastScene_ = sceneId;
 
     const BattleAutoplay::Tap tap = autoplay_.step();
@@ -33,6 +43,10 @@ void BattleWatcher::afterFrame(int sceneId) {
         trace_(line.str());
     } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
         trace_("battle tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::PAUSE || tap.kind == BattleAutoplay::Tap::CONTINUE) {
+        std::ostringstream line;
+        line << "battle tap " << tap.control << " at (" << tap.point.x << ", " << tap.point.y << ")";
+        trace_(line.str());
     }
     if (BattleSystem* system = BattleSystem::existingSystem()) observePhase(system->getPhase());
 }
@@ -57,6 +71,9 @@ void BattleWatcher::observePhase(int phase) {
         case BattleSystem::PHASE_GAME_OVER_INIT:
             outcome_ = "gameover";
             trace_("battle game over");
+            break;
+        case BattleSystem::PHASE_RESURRECTION_INIT:
+            trace_("battle revived");
             break;
         case BattleSystem::PHASE_DRAW_INIT:
             outcome_ = "draw";

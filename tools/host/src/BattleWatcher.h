@@ -11,7 +11,8 @@ namespace host {
 // scene (7) comes to run it seeds the battle's draws (--battle-seed); while it runs, the
 // shared battle autoplay takes its one tap; then it reads the battle's phase: "battle wave
 // 1/1" as a wave is set up, "battle clear", "battle game over" or "battle draw" as the
-// battle ends, "battle leaves for the web hub" when the scene goes. At the first frame of
+// battle ends, "battle revived" after a granted continue, "battle leaves for the web hub"
+// when the scene goes; "battle tap <control> at (x, y)" for the pause and continue screens. At the first frame of
 // --suspend-at-phase it asks for the suspend. Never a body, token or key.
 class BattleWatcher {
 public:
@@ -19,6 +20,8 @@ public:
         BattleCommandChooser::Policy policy = BattleCommandChooser::POLICY_HIGHEST;
         long seed = -1;           // -1: the battle seeds itself from the clock
         int suspendAtPhase = -1;  // -1: never
+        int giveUpAfter = -1;     // -1: never; else through the pause menu after that many actions
+        ContinueAutoplay::Choice continueChoice = ContinueAutoplay::SURRENDER;
     };
 
     BattleWatcher(Settings settings, std::function<void(const std::string&)> trace);

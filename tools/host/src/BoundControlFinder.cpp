@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "app/framework/ModalLayer.h"
+#include "app/framework/VQScene.h"
+#include "engine/node/Layer.h"
 #include "engine/node/Node.h"
 #include "engine/node/TypeName.h"
 #include "engine/platform/Files.h"
@@ -122,8 +125,24 @@ bool BoundControlFinder::isPressable(const engine::Node* button) {
     if (!button || !button->isOnStage()) return false;
     if (auto* control = dynamic_cast<const engine::Control*>(button); control && !control->isEnabled()) return false;
     if (auto* item = dynamic_cast<const engine::MenuItem*>(button); item && !item->isEnabled()) return false;
-    for (const engine::Node* node = button; node; node = node->getParent())
+    const engine::Node* top = button;
+    for (const engine::Node* node = button; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
+        top = node;
+    }
+    // A modal shown over the scene swallows every touch, even a transparent one (the battle's
+    // loading screen): what lies beneath it cannot be pressed until it goes, unless the touch
+    // dispatcher asks it first (an alert, a control of a higher priority).
+    if (auto* scene = dynamic_cast<const VQScene*>(top); scene && scene->getDisplayedModalLayer()) {
+        const engine::Node* modal = scene->getDisplayedModalLayer();
+        bool inside = false;
+        for (const engine::Node* node = button; node && !inside; node = node->getParent()) inside = node == modal;
+        // A menu item takes its touches through its menu.
+        const engine::Node* handler = dynamic_cast<const engine::MenuItem*>(button) ? button->getParent() : button;
+        auto* layer = dynamic_cast<const engine::Layer*>(handler);
+        const bool before = layer && layer->getTouchPriority() < ModalLayer::TOUCH_PRIORITY;
+        if (!inside && !before) return false;
+    }
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     engine::Node* find(engine::Node* scene);
     // The live node built as the file's root under the scene, or null.
     engine::Node* findRoot(engine::Node* scene);
-    // Visible with every ancestor, on stage and enabled.
+    // Visible with every ancestor, on stage, enabled, and not beneath a modal the scene shows.
     static bool isPressable(const engine::Node* button);
     // The button's centre in design coordinates, where a touch lands on it.
     static engine::Vec2 centreOf(const engine::Node* button);

@@ -59,6 +59,13 @@ bool HostOptions::readPhase(const std::string& text, int* phase) {
     return true;
 }
 
+bool HostOptions::readActionCount(const std::string& text, int* count) {
+    unsigned long long value = 0;
+    if (!parseNumber(text, value) || value < 1 || value > 9999) return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
@@ -94,6 +101,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
             if (!take()) return needs();
             if (value != "send" && value != "cancel") return fail("--friend is send or cancel");
             friendChoice = value;
+        } else if (arg == "--setting") {
+            if (!take()) return needs();
+            const size_t eq = value.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--setting is KEY=VALUE");
+            settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--open-scene") {
+            if (!take()) return needs();
+            unsigned long long id = 0;
+            if (!parseNumber(value, id) || id < 1 || id > 42) return fail("--open-scene is a scene id from 1 to 42");
+            openScene = static_cast<int>(id);
         } else if (arg == "--command-policy") {
             if (!take()) return needs();
             if (value != "highest" && value != "attack") return fail("--command-policy is highest or attack");
@@ -104,12 +121,25 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
         } else if (arg == "--suspend-at-phase") {
             if (!take()) return needs();
             if (!readPhase(value, &suspendAtPhase)) return fail("--suspend-at-phase is a battle phase, 1 to 72");
+        } else if (arg == "--give-up-after") {
+            if (!take()) return needs();
+            if (!readActionCount(value, &giveUpAfter)) return fail("--give-up-after is a number of actions, 1 to 9999");
+        } else if (arg == "--continue") {
+            if (!take()) return needs();
+            if (value != "heal" && value != "surrender") return fail("--continue is heal or surrender");
+            continueChoice = value;
+        } else if (arg == "--tuto") {
+            if (!take()) return needs();
+            if (value != "play" && value != "skip") return fail("--tuto is play or skip");
+            tuto = value;
         } else if (arg == "--expect-battle") {
             if (!take()) return needs();
             if (!isBattleOutcome(value)) return fail("--expect-battle is clear, gameover or draw");
             expectBattle = value;
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--dev-menu") {
+            devMenu = true;
         } else if (arg == "--server") {
             if (!take()) return needs();
             server = value;
@@ -170,6 +200,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string* error) {
     return true;
 }
 
+std::string HostOptions::openingRoad() const {
+    return devMenu ? "2 devmenu\n2 start\n" : "";
+}
+
 std::string HostOptions::usage() {
     return "usage: host [options]\n"
            "Plays the Java activity headless: loads the game, starts it and runs its frame loop.\n"
@@ -187,12 +221,20 @@ std::string HostOptions::usage() {
            "  --title-action A    what the title does, over the road file's title line: start or handover\n"
            "  --alerts answer|stop  answer retry, code and contact alerts with OK (the default), or stop on any\n"
            "  --friend send|cancel  the result's friend page: send the request or decline (the default)\n"
+           "  --dev-menu          ahead of the road: the title's developer menu, then the start (2 devmenu, 2 start)\n"
            "  --verbose           prints every game log line, page link and missing platform method\n"
+           "  --setting KEY=VALUE seeds a setting before start-up (repeatable; true/false, numbers, text)\n"
+           "  --open-scene N      the title first pushes scene N, then starts (the road \"2 open-scene N\", \"2 start\")\n"
            "The battle (scene 7), played by the battle autoplay (over the road file's battle lines):\n"
            "  --command-policy P  the command buttons tapped: highest (the highest lit one, the default) or attack\n"
            "  --battle-seed N     seeds the battle's draws as battle-sim --seed N does (0 to 4294967295)\n"
            "  --suspend-at-phase N  at the battle's phase N the game goes to the background (its quick save),\n"
            "                      then the host ends as a killed process would\n"
+           "  --give-up-after N   after the Nth played action: the stop button, the menu's give-up, surrender\n"
+           "  --continue C        the continue screen of a lost battle: heal (buys a continue) or surrender (the default)\n"
+           "The tutorial battle (scene 8), played by the tutorial player:\n"
+           "  --tuto play|skip    play: each step by the road file's tutorial-step rules (a step without one\n"
+           "                      taps its explanation away); skip: the skip-all button at the first loop\n"
            "The road's script (exit 0 only when the road ends as it says):\n"
            "  --expect-scenes LIST     the scene ids passed, in order (1,2,3,18,3)\n"
            "  --expect-requests LIST   the game-server paths requested, in order\n"

@@ -123,7 +123,9 @@ private:
         if (!probe) return fail(why + " in " + usageOf(*kind), joined(arguments, 0));
         std::shared_ptr<RoadStep> step = readStep(Words(words.begin() + static_cast<std::ptrdiff_t>(valueAt) + 1, words.end()));
         if (!step) return false;
-        script_->whens.push_back(RoadScript::WhenRule{scene, std::move(probe), words[valueAt], step, source_});
+        script_->whens.push_back(RoadScript::WhenRule{scene, std::move(probe), words[valueAt], step, source_, kind->name,
+                                                      Words(words.begin() + static_cast<std::ptrdiff_t>(valueAt) + 1,
+                                                            words.end())});
         return true;
     }
 
@@ -135,7 +137,9 @@ private:
         }
         const size_t nameLength = wordsOf(kind->name).size();
         Words arguments(words.begin() + static_cast<std::ptrdiff_t>(nameLength), words.end());
-        if (arguments.size() != kind->argumentCount) {
+        if (kind->argumentCount == RoadStepKind::kRestOfLine && !arguments.empty())
+            arguments = Words{joined(arguments, 0)};
+        else if (arguments.size() != kind->argumentCount) {
             fail(usageOf(*kind), joined(words, 0));
             return nullptr;
         }
@@ -162,7 +166,9 @@ private:
     }
 
     bool readBattle(const Words& words) {
-        const std::string usage = "battle policy highest|attack, battle seed N or battle suspend-at-phase N";
+        const std::string usage =
+            "battle policy highest|attack, battle seed N, battle suspend-at-phase N, battle give-up-after N or "
+            "battle continue heal|surrender";
         if (words.size() != 3) return fail(usage, joined(words, 0));
         const std::string& what = words[1];
         const std::string& value = words[2];
@@ -173,6 +179,12 @@ private:
             if (!HostOptions::readBattleSeed(value, &script_->battleSeed)) return fail("a seed (0 to 4294967295)", value);
         } else if (what == "suspend-at-phase") {
             if (!HostOptions::readPhase(value, &script_->suspendAtPhase)) return fail("a battle phase (1 to 72)", value);
+        } else if (what == "give-up-after") {
+            if (!HostOptions::readActionCount(value, &script_->giveUpAfter))
+                return fail("a number of actions (1 to 9999)", value);
+        } else if (what == "continue") {
+            if (value != "heal" && value != "surrender") return fail("a continue answer (heal, surrender)", value);
+            script_->continueChoice = value;
         } else {
             return fail(usage, joined(words, 0));
         }
@@ -250,17 +262,27 @@ bool RoadFile::isTitleAction(const std::string& action) {
     return false;
 }
 
+bool RoadFile::addOpeningRules(const std::string& text, const std::string& name, RoadScript* script,
+                               std::string* error) {
+    RoadScript own;
+    if (!parse(text, name, &own, error)) return false;
+    script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
+    script->whens.insert(script->whens.begin(), own.whens.begin(), own.whens.end());
+    return true;
+}
+
 bool RoadFile::addTitleAction(const std::string& action, RoadScript* script, std::string* error) {
     for (const TitleAction& known : kTitleActions) {
         if (action != known.name) continue;
-        RoadScript own;
-        if (!parse(known.rules, "title " + action, &own, error)) return false;
-        script->steps.insert(script->steps.begin(), own.steps.begin(), own.steps.end());
-        script->whens.insert(script->whens.begin(), own.whens.begin(), own.whens.end());
-        return true;
+        return addOpeningRules(known.rules, "title " + action, script, error);
     }
     if (error) *error = "unknown title action " + action + " (start or handover)";
     return false;
+}
+
+bool RoadFile::addOpenScene(int id, RoadScript* script, std::string* error) {
+    const std::string rules = "2 open-scene " + std::to_string(id) + "\n2 start\n";
+    return addOpeningRules(rules, "--open-scene " + std::to_string(id), script, error);
 }
 
 }  // namespace host

@@ -22,7 +22,13 @@ public:
     static bool load(const std::string& path, RoadScript* script, std::string* error);
     // Puts the title action's own rules ahead of the script's: "start" or "handover".
     static bool addTitleAction(const std::string& action, RoadScript* script, std::string* error);
+    // Puts "2 open-scene N" and "2 start" before every other rule.
+    static bool addOpenScene(int id, RoadScript* script, std::string* error);
     static bool isTitleAction(const std::string& action);
+    // Puts the rules of a road text (the command line's shorthands: "2 devmenu\n2 start\n")
+    // ahead of the script's, title action included; name is what errors call it.
+    static bool addOpeningRules(const std::string& text, const std::string& name, RoadScript* script,
+                                std::string* error);
 };
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "app/server/ServerBaseUrl.h"
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/WebView.h"
+#include "engine/bridge/WebViewKit.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Application.h"
@@ -30,6 +31,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/sched/Clock.h"
 #include "engine/testing/Journal.h"
 
@@ -109,11 +111,15 @@ void RoadPlayer::touch(const engine::Vec2& at) { engine::TouchDispatcher::shared
 double RoadPlayer::now() const { return engine::Clock::monotonic(); }
 
 bool RoadPlayer::loadRoad(std::string* error) {
-    if (options_.roadFile.empty()) return true;
+    const std::string opening = options_.openingRoad();
+    if (options_.roadFile.empty() && opening.empty() && options_.openScene <= 0) return true;
     RoadScript script;
-    if (!RoadFile::load(options_.roadFile, &script, error)) return false;
+    if (!options_.roadFile.empty() && !RoadFile::load(options_.roadFile, &script, error)) return false;
     const std::string title = options_.titleAction.empty() ? script.title : options_.titleAction;
     if (!title.empty() && !RoadFile::addTitleAction(title, &script, error)) return false;
+    // The shorthands come first: the title's own steps follow them.
+    if (options_.openScene > 0 && !RoadFile::addOpenScene(options_.openScene, &script, error)) return false;
+    if (!opening.empty() && !RoadFile::addOpeningRules(opening, "--dev-menu", &script, error)) return false;
     // The options say it over the file.
     if (options_.expectScenes.empty()) options_.expectScenes = script.expectScenes;
     if (options_.expectRequests.empty()) options_.expectRequests = script.expectRequests;
@@ -125,6 +131,15 @@ bool RoadPlayer::loadRoad(std::string* error) {
     if (options_.commandPolicy.empty()) options_.commandPolicy = script.battlePolicy;
     if (options_.battleSeed < 0) options_.battleSeed = script.battleSeed;
     if (options_.suspendAtPhase < 0) options_.suspendAtPhase = script.suspendAtPhase;
+    if (options_.giveUpAfter < 0) options_.giveUpAfter = script.giveUpAfter;
+    if (options_.continueChoice.empty()) options_.continueChoice = script.continueChoice;
+    for (const RoadScript::WhenRule& when : script.whens) {
+        if (when.probeName != std::string("tutorial-step")) continue;
+        TutorialAutoplay::Rule rule;
+        if (TutorialAutoplay::ruleByWords(when.stepWords, rule) && !when.value.empty() &&
+            when.value.find_first_not_of("0123456789") == std::string::npos && when.value.size() < 4)
+            tutorialRules_[std::stoi(when.value)] = rule;
+    }
     const std::string alerts = options_.alerts.empty() ? script.alerts : options_.alerts;
     road_ = std::make_unique<RoadScriptPlayer>(std::move(script), alerts != "stop");
     return true;
@@ -139,7 +154,18 @@ bool RoadPlayer::setUp(std::string* error) {
     }
     battle.seed = options_.battleSeed;
     battle.suspendAtPhase = options_.suspendAtPhase;
+    battle.giveUpAfter = options_.giveUpAfter;
+    if (!options_.continueChoice.empty()) ContinueAutoplay::readChoice(options_.continueChoice, &battle.continueChoice);
     battle_ = std::make_unique<BattleWatcher>(battle, [this](const std::string& line) { trace(line); });
+    TutorialWatcher::Settings tutorial;
+    tutorial.enabled = !options_.tuto.empty();
+    if (tutorial.enabled && !TutorialAutoplay::modeByName(options_.tuto, tutorial.mode)) {
+        *error = "unknown tutorial mode " + options_.tuto;
+        return false;
+    }
+    tutorial.rules = tutorialRules_;
+    tutorial.seed = options_.battleSeed;
+    tutorial_ = std::make_unique<TutorialWatcher>(tutorial, [this](const std::string& line) { trace(line); });
     // A run may last long; nothing reads the journal here.
     engine::Journal::shared().setEnabled(false);
 
@@ -193,6 +219,23 @@ bool RoadPlayer::setUp(std::string* error) {
         }
     }
 
+    if (!options_.settings.empty()) {
+        engine::Settings& settings = engine::Settings::shared();
+        for (const auto& [key, value] : options_.settings) {
+            if (value == "true" || value == "false") {
+                settings.setBool(key, value == "true");
+            } else if (!value.empty() && value.size() < 10 && value.find_first_not_of("0123456789") == std::string::npos) {
+                settings.setInt(key, std::atoi(value.c_str()));
+            } else {
+                settings.setString(key, value);
+            }
+        }
+        if (!settings.flush()) {
+            *error = "cannot write the settings store in " + dataDir_;
+            return false;
+        }
+    }
+
     webView_.install();
     webView_.setServerBase(ServerBaseUrl::get());
     webView_.setListsLinks(options_.verbose);
@@ -220,6 +263,7 @@ int RoadPlayer::run() {
     transport_ = std::make_shared<TracingTransport>(http.transport());
     http.setTransport(transport_);
     scenes_.watchUnbuiltScenes();
+    cookieDeletions_ = engine::WebViewKit::shared().cookieDeletions();
     observe();
 
     using Clock = std::chrono::steady_clock;
@@ -254,6 +298,11 @@ void RoadPlayer::step() {
     observe();
     // Every frame, without the quiet time of the road's steps: a battle does not wait.
     battle_->afterFrame(scenes_.runningId());
+    tutorial_->afterFrame(scenes_.runningId());
+    if (!tutorial_->failure().empty()) {
+        end_ = End::TUTORIAL_STUCK;
+        return;
+    }
     if (battle_->suspendDue()) {
         // The game quick-saves in its background handler; then the process is gone.
         engine::Application::shared().enterBackground();
@@ -283,6 +332,7 @@ void RoadPlayer::observe() {
     }
     for (const std::string& line : screenTexts_.poll(scenes_.runningScene())) trace(line);
     observeMusic();
+    observeCookies();
     if (road_) road_->sample(*this);
     observeLog();
 }
@@ -304,6 +354,13 @@ void RoadPlayer::observeMusic() {
     if (music == lastMusic_) return;
     lastMusic_ = music;
     trace("music " + (music.empty() ? std::string("none") : music));
+}
+
+void RoadPlayer::observeCookies() {
+    const size_t deletions = engine::WebViewKit::shared().cookieDeletions();
+    if (deletions == cookieDeletions_) return;
+    cookieDeletions_ = deletions;
+    trace("webview cookies deleted");
 }
 
 void RoadPlayer::observeTransfers() {
@@ -383,10 +440,11 @@ int RoadPlayer::verdict() {
         case End::APP_ENDED: how = "by the application's end"; break;
         case End::FRAME_LIMIT: how = "at the frame limit"; break;
         case End::SCRIPTED:
-            how = "as scripted" + (endedOnAlert_ ? " on alert " + lastAlertKind_
-                                                 : endPage_.empty() ? std::string() : " on page " + endPage_);
+            how = "by the road file" + (endedOnAlert_ ? " on alert " + lastAlertKind_
+                                                      : endPage_.empty() ? std::string() : " on page " + endPage_);
             break;
         case End::SUSPENDED: how = "in the background at phase " + std::to_string(options_.suspendAtPhase); break;
+        case End::TUTORIAL_STUCK: how = "with the tutorial stuck"; break;
         case End::NONE: how = "?"; break;
     }
     trace("road ended " + how + "; scenes " + joined(scenes_.passed()));
@@ -405,6 +463,7 @@ int RoadPlayer::verdict() {
     if (!suspended && !options_.expectBattle.empty() && battle_->outcome() != options_.expectBattle)
         faults.push_back("expected battle " + options_.expectBattle + ", " +
                          (battle_->outcome().empty() ? std::string("no battle ended") : "it ended " + battle_->outcome()));
+    if (end_ == End::TUTORIAL_STUCK) faults.push_back(tutorial_->failure());
     if (options_.suspendAtPhase >= 0 && end_ != End::SUSPENDED)
         faults.push_back("expected to suspend at phase " + std::to_string(options_.suspendAtPhase));
     if (!options_.expectScenes.empty() && scenes_.passed() != options_.expectScenes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RoadContext.h"
 #include "SceneTracker.h"
 #include "ScreenTextWatcher.h"
+#include "TutorialWatcher.h"
 
 namespace host {
 
@@ -32,7 +34,7 @@ class TracingTransport;
 // or at the frame limit.
 class RoadPlayer : public RoadContext {
 public:
-    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED, SUSPENDED };
+    enum class End { NONE, PAGE, ALERT, APP_ENDED, FRAME_LIMIT, SCRIPTED, SUSPENDED, TUTORIAL_STUCK };
 
     explicit RoadPlayer(HostOptions options, std::FILE* trace = stdout);
     ~RoadPlayer() override;
@@ -69,6 +71,8 @@ private:
     void seedSoundTable();
     // "music FILE" whenever the music playing changes.
     void observeMusic();
+    // "webview cookies deleted" whenever the game empties the web view's cookie store.
+    void observeCookies();
     void observeTransfers();
     void observeLog();
     void play();
@@ -89,9 +93,12 @@ private:
     AlertWatcher alerts_;
     std::unique_ptr<RoadScriptPlayer> road_;
     std::unique_ptr<BattleWatcher> battle_;
+    std::unique_ptr<TutorialWatcher> tutorial_;
+    std::map<int, TutorialAutoplay::Rule> tutorialRules_;  // the road file's tutorial-step rules
     RoadMemory memory_;
     std::string lastAlertKind_;
     std::string lastMusic_;
+    size_t cookieDeletions_ = 0;
     static constexpr const char* kSoundTable = "sounds/mapping.plist";
     std::vector<std::string> requests_;
     std::set<std::string> loggedOnce_;

@@ -3,7 +3,9 @@
 #include "BoundControlFinder.h"
 #include "HostWebView.h"
 #include "RoadContext.h"
+#include "TutorialAutoplay.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleTutoScene.h"
 #include "engine/bridge/WebView.h"
 #include "engine/node/Scene.h"
 #include "engine/scenefile/TimelinePlayer.h"
@@ -70,6 +72,15 @@ public:
     }
 };
 
+// tutorial-step: the tutorial's step while its overlay runs in scene 8; "none" otherwise.
+class TutorialStepProbe : public RoadProbe {
+public:
+    ProbeAnswer answer(RoadContext&) override {
+        if (!TutorialAutoplay::runningOverlay()) return {RoadProbes::kNoBattle, 0};
+        return {std::to_string(BattleTutoScene::_step), 0};
+    }
+};
+
 const std::vector<RoadProbeKind> kRoadProbes = {
     {"timeline", "<scene file>", 1,
      "the running timeline of the file's root under the running scene; \"none\" when none runs, \"absent\" "
@@ -85,6 +96,10 @@ const std::vector<RoadProbeKind> kRoadProbes = {
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<VisitProbe>(); }},
     {"phase", "", 0, "the battle's phase in force (\"20\"); \"none\" without a battle",
      [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<PhaseProbe>(); }},
+    {"tutorial-step", "", 0,
+     "the tutorial's step (\"0\" to \"62\") while the tutorial battle runs; \"none\" otherwise. Its rules' steps "
+     "(wait, tap, command) are the tutorial player's (--tuto play)",
+     [](const Arguments&, std::string*) -> std::unique_ptr<RoadProbe> { return std::make_unique<TutorialStepProbe>(); }},
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ struct RoadScript {
         std::string value;
         std::shared_ptr<RoadStep> step;
         std::string source;
+        std::string probeName = {};
+        std::vector<std::string> stepWords = {};  // the step as written, for the tutorial player's rules
     };
 
     std::vector<StepRule> steps;
@@ -37,10 +39,12 @@ struct RoadScript {
     std::vector<std::string> expectRequests;
     std::string expectEndPage;
     std::string expectEndAlert;
-    // "battle policy|seed|suspend-at-phase <value>" and "expect battle <outcome>".
+    // "battle policy|seed|suspend-at-phase|give-up-after|continue <value>" and "expect battle <outcome>".
     std::string battlePolicy;
     long battleSeed = -1;
     int suspendAtPhase = -1;
+    int giveUpAfter = -1;
+    std::string continueChoice;
     std::string expectBattle;
 };
 

@@ -10,13 +10,28 @@
 namespace host {
 
 RoadScriptPlayer::RoadScriptPlayer(RoadScript script, bool answersAlerts)
-    : script_(std::move(script)), answersAlerts_(answersAlerts), whens_(script_.whens.size()) {}
+    : script_(std::move(script)),
+      answersAlerts_(answersAlerts),
+      whens_(script_.whens.size()),
+      finished_(script_.steps.size(), false) {}
 
 void RoadScriptPlayer::sceneEntered(int sceneId) {
     scene_ = sceneId;
     nextStep_ = 0;
     for (RoadScript::StepRule& rule : script_.steps)
         if (rule.scene == sceneId) rule.step->reset();
+    // A spent once-per-road step (a developer screen opened from here, which came back here)
+    // is passed over with the steps that followed it on that earlier visit.
+    bool passing = false;
+    for (size_t i = 0; i < script_.steps.size(); ++i) {
+        if (script_.steps[i].scene != sceneId) continue;
+        if (script_.steps[i].step->spent()) {
+            passing = true;
+        } else if (!passing || !finished_[i]) {
+            break;
+        }
+        ++nextStep_;
+    }
     for (size_t i = 0; i < whens_.size(); ++i) {
         whens_[i] = WhenState();
         script_.whens[i].step->reset();
@@ -98,6 +113,7 @@ void RoadScriptPlayer::actOnSteps(RoadContext& context) {
     while (RoadScript::StepRule* rule = currentStep()) {
         const RoadStep::Outcome outcome = rule->step->take(context);
         if (outcome != RoadStep::Outcome::DONE) return;
+        finished_[static_cast<size_t>(rule - script_.steps.data())] = true;
         const bool acted = rule->step->acted();
         rule->step->reset();
         if (!rule->repeat) ++nextStep_;

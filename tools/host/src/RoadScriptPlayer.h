@@ -16,8 +16,9 @@ class RoadContext;
 // Plays a road script as a player would. Each time the host is idle it does at most one
 // thing: answers the alert on top (when alerts are answered), or takes the step of a
 // "when" rule whose probe came to answer its value, or the running scene's next step.
-// A scene's steps start again from its first whenever the scene is entered; a repeated
-// step stays until the scene changes.
+// A scene's steps start again from its first whenever the scene is entered, except that a
+// spent once-per-road step at their head is passed over together with the steps that
+// finished after it; a repeated step stays until the scene changes.
 //
 // Alerts: "retry", "code" and "contact" are answered through their own OK item; a
 // contact alert on the title has the start pressed again until a request or a scene
@@ -57,6 +58,7 @@ private:
     std::vector<WhenState> whens_;
     std::map<std::string, int> answered_;  // alert kind -> OKs since the last scene change
     std::shared_ptr<RoadStep> interjected_;  // the title's start, again after a contact alert
+    std::vector<bool> finished_;  // per step of the script: done at least once
 };
 
 }  // namespace host

@@ -24,6 +24,9 @@ public:
     bool acted() const { return acted_; }
     // Back to the state before the first take: the scene was entered again or a repeat goes on.
     virtual void reset() {}
+    // A once-per-road step that has been taken: on a later entry of its scene it is passed
+    // over, with the steps after it that finished then.
+    virtual bool spent() const { return false; }
 
 protected:
     bool acted_ = false;
@@ -31,6 +34,10 @@ protected:
 
 // One entry of the step table: the words a step starts with and how its arguments read.
 struct RoadStepKind {
+    // An argument count meaning "the rest of the line": one or more words, handed to make()
+    // as one argument joined by single spaces ("tap title Back to Menu").
+    static constexpr size_t kRestOfLine = static_cast<size_t>(-1);
+
     const char* name;       // one or more words: "tap tag"; the longest name that fits wins
     const char* arguments;  // as the README and the errors show them: "<n>"
     size_t argumentCount;

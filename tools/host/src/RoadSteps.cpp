@@ -7,6 +7,7 @@
 #include "HostWebView.h"
 #include "RoadContext.h"
 #include "SecretMask.h"
+#include "TutorialAutoplay.h"
 #include "app/data/DebugSwitches.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Switch.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewDataSource.h"
 
 namespace host {
 
@@ -162,6 +165,7 @@ public:
         done_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     bool done_ = false;
@@ -186,6 +190,7 @@ public:
         acted_ = true;
         return Outcome::DONE;
     }
+    bool spent() const override { return done_; }
 
 private:
     int id_;
@@ -237,6 +242,49 @@ public:
 
 private:
     std::string title_;
+};
+
+// tap cell <n>: row n of the first table on screen with that many rows, scrolled into view
+// first (cells exist only in view), tapped at its centre.
+class TapCellStep : public RoadStep {
+public:
+    explicit TapCellStep(unsigned row) : row_(row) {}
+    Outcome take(RoadContext& context) override {
+        acted_ = false;
+        engine::TableView* table = findUnder<engine::TableView>(
+            context.runningScene(), [this](engine::TableView* t) { return t->numberOfCells() > row_; });
+        if (!table || !table->isRunning()) return Outcome::WAITING;
+        engine::TableViewCell* cell = table->cellAtIndex(row_);
+        if (!cell) {
+            scrollRowIntoView(table);
+            cell = table->cellAtIndex(row_);
+        }
+        if (!cell || !BoundControlFinder::isPressable(cell)) return Outcome::WAITING;
+        // The row's middle by the data source's size: a cell need not carry its row's size.
+        const engine::Size size = table->getDataSource()->tableCellSizeForIndex(table, row_);
+        context.tap("tap cell " + std::to_string(row_), cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        acted_ = true;
+        return Outcome::DONE;
+    }
+
+private:
+    void scrollRowIntoView(engine::TableView* table) const {
+        const engine::Size cell = table->getDataSource()->tableCellSizeForIndex(table, row_);
+        const engine::Vec2 origin = table->offsetFromIndex(row_);
+        const engine::Size view = table->getViewSize();
+        engine::Vec2 offset = table->getContentOffset();
+        if (table->getDirection() == engine::ScrollView::Direction::HORIZONTAL)
+            offset.x = view.width / 2 - (origin.x + cell.width / 2);
+        else
+            offset.y = view.height / 2 - (origin.y + cell.height / 2);
+        const engine::Vec2 low = table->minContainerOffset();
+        const engine::Vec2 high = table->maxContainerOffset();
+        offset.x = std::min(std::max(low.x, high.x), std::max(std::min(low.x, high.x), offset.x));
+        offset.y = std::min(std::max(low.y, high.y), std::max(std::min(low.y, high.y), offset.y));
+        table->setContentOffset(offset);
+    }
+
+    unsigned row_;
 };
 
 // follow-autoplay-link: the page's link marked data-autoplay="1", once per page, through
@@ -335,6 +383,14 @@ public:
     }
 };
 
+// tap, command <panel> <tag>: what the tutorial player does at a step of the tutorial
+// (the rules of "8 when tutorial-step N ..."); the tutorial player takes them every frame,
+// so the road's own turn does nothing.
+class TutorialRuleStep : public RoadStep {
+public:
+    Outcome take(RoadContext&) override { return Outcome::DONE; }
+};
+
 // end: the road ends here, as scripted.
 class EndStep : public RoadStep {
 public:
@@ -411,11 +467,35 @@ const std::vector<RoadStepKind> kRoadSteps = {
          }
          return std::make_unique<SwitchStep>(tag, a[1] == "on");
      }},
-    {"tap title", "<text>", 1, "taps the button whose title is the text (one word), scrolled into view",
+    {"tap title", "<text>", RoadStepKind::kRestOfLine,
+     "taps the button whose title is the text (the rest of the line), scrolled into view",
      [](const Arguments& a, std::string*) -> std::unique_ptr<RoadStep> {
          return std::make_unique<TapTitleStep>(a[0]);
      }},
+    {"tap cell", "<n>", 1, "taps row n (from 0) of the table on screen that has it, scrolled into view",
+     [](const Arguments& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         int row = 0;
+         if (!readWholeNumber(a[0], &row) || row < 0) {
+             *expected = "a row number from 0";
+             return nullptr;
+         }
+         return std::make_unique<TapCellStep>(static_cast<unsigned>(row));
+     }},
     {"wait", "", 0, "does nothing for one quiet time", plain<WaitStep>},
+    {"tap", "", 0,
+     "in a tutorial-step rule: the tutorial player taps the step's explanation away once its loop runs",
+     plain<TutorialRuleStep>},
+    {"command", "<panel> <tag>", 2,
+     "in a tutorial-step rule: the tutorial player taps that panel's (1-4) command button of the tag",
+     [](const std::vector<std::string>& a, std::string* expected) -> std::unique_ptr<RoadStep> {
+         std::vector<std::string> words = {"command", a[0], a[1]};
+         TutorialAutoplay::Rule rule;
+         if (!TutorialAutoplay::ruleByWords(words, rule)) {
+             *expected = "a panel (1-6) and a tag";
+             return nullptr;
+         }
+         return std::make_unique<TutorialRuleStep>();
+     }},
     {"end", "", 0, "ends the road as scripted, on the page or alert showing", plain<EndStep>},
 };
 
@@ -443,7 +523,12 @@ const RoadStepKind* RoadSteps::find(const std::vector<std::string>& words) {
     size_t bestLength = 0;
     for (const RoadStepKind& kind : kRoadSteps) {
         const std::vector<std::string> name = wordsOf(kind.name);
-        if (name.size() > words.size() || name.size() <= bestLength) continue;
+        if (name.size() > words.size() || name.size() < bestLength) continue;
+        // Of two kinds of one name ("tap" and "tap <scene file> <selector>"), the one whose
+        // argument count fits.
+        if (best && name.size() == bestLength &&
+            (words.size() - bestLength == best->argumentCount || words.size() - name.size() != kind.argumentCount))
+            continue;
         bool fits = true;
         for (size_t i = 0; i < name.size() && fits; ++i) fits = name[i] == words[i];
         if (fits) {

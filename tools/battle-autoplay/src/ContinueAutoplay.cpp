@@ -1,5 +1,7 @@
 #include "ContinueAutoplay.h"
 
+#include "FirstNodeScan.h"
+
 #include "AutoplayNodes.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
@@ -19,6 +21,16 @@ bool ContinueAutoplay::readChoice(const std::string& text, Choice* choice) {
     return true;
 }
 
+ContinueAutoplay::ContinueAutoplay(Choice choice)
+    : choice_(choice),
+      anyScreen_(std::make_shared<FirstNodeScan>(
+          [](engine::Node* node) { return dynamic_cast<BattleContinueLayer*>(node) != nullptr; }, false)) {}
+
+BattleContinueLayer* ContinueAutoplay::screenShown() {
+    if (!anyScreen_->find(engine::Director::shared().runningScene())) return nullptr;
+    return screenOnStage();
+}
+
 BattleContinueLayer* ContinueAutoplay::screenOnStage() {
     // The pause menu's confirmation is the same screen in give-up mode.
     BattleContinueLayer* screen = autoplay::findUnder<BattleContinueLayer>(
@@ -28,7 +40,7 @@ BattleContinueLayer* ContinueAutoplay::screenOnStage() {
 
 ContinueAutoplay::Tap ContinueAutoplay::step() {
     Tap tap;
-    BattleContinueLayer* screen = screenOnStage();
+    BattleContinueLayer* screen = screenShown();
     if (!screen) {
         // The screen has gone: the next one shown is answered anew.
         progress_ = WAITING;

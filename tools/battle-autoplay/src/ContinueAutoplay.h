@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
 
 class BattleContinueLayer;
+class FirstNodeScan;
 
 // Answers the continue screen of a lost battle (phase 56) as a player does, through the
 // touch dispatcher: "surrender" presses "pressToSurrender"; "heal" presses "pressToHeal" and,
@@ -21,7 +23,7 @@ public:
         engine::Vec2 point;
     };
 
-    explicit ContinueAutoplay(Choice choice = SURRENDER) : choice_(choice) {}
+    explicit ContinueAutoplay(Choice choice = SURRENDER);
 
     Choice choice() const { return choice_; }
     void setChoice(Choice choice) { choice_ = choice; }
@@ -36,7 +38,11 @@ public:
 private:
     enum Progress { WAITING, HEAL_PRESSED, ANSWERED };
 
+    // screenOnStage(), without a walk of the tree on the many frames without any continue screen.
+    BattleContinueLayer* screenShown();
+
     Choice choice_;
     Progress progress_ = WAITING;
     const BattleContinueLayer* screen_ = nullptr;  // the screen answered; compared, never used
+    std::shared_ptr<FirstNodeScan> anyScreen_;      // kept between frames
 };

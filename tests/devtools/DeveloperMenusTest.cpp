@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,9 @@
 #include "engine/node/ColorLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
+#include "engine/testing/Journal.h"
+#include "engine/text/BitmapFontLabel.h"
+#include "engine/ui/LabelMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -70,6 +74,28 @@ protected:
     TitleDebugMenuLayer* menu = nullptr;
 };
 
+// The last scene switch asked of the director: "push ..." or "replace ...", with the
+// transition's kind and duration when there is one.
+std::string lastSwitch() {
+    std::string found;
+    for (const engine::JournalEntry& e : engine::Journal::shared().ofCategory("director")) {
+        if (e.op != "push" && e.op != "replace") continue;
+        found = e.op + " " + e.field("transition") + " " + e.field("duration");
+    }
+    return found;
+}
+
+// Plain scenes under the ids, so that every switch reaches the director.
+void registerPlainScenes(std::initializer_list<int> ids) {
+    for (int id : ids) SceneManager::sharedManager()->registerScene(id, [] { return VQScene::create(); });
+}
+
+std::string labelText(const engine::Node* node) {
+    if (auto* text = dynamic_cast<const engine::TextLabel*>(node)) return text->getString();
+    if (auto* bitmap = dynamic_cast<const engine::BitmapFontLabel*>(node)) return bitmap->getString();
+    return "";
+}
+
 TEST_F(DeveloperMenuTest, ItemsRunTopToBottomInTheirOrder) {
     const int tags[] = {1, 2, 7, 8, 3, 5, 9, 6};
     float previousY = 1e9f;
@@ -97,6 +123,51 @@ TEST_F(DeveloperMenuTest, ItemsOpenTheirScenes) {
         press(route.tag);
         EXPECT_EQ(lastSceneRequest(), route.scene) << "item " << route.tag;
     }
+}
+
+struct MenuItemCase {
+    int tag;
+    const char* text;
+    engine::Rgb8 color;
+    int scene;           // 0: no scene of its own
+    const char* change;  // the director's switch
+};
+
+TEST_F(DeveloperMenuTest, ItemsShowTheirTextsInTheirColoursAndSwitchWithTheirTransitions) {
+    const MenuItemCase cases[] = {
+        {1, "WEB View", {0, 0, 255}, 0, ""},
+        {2, "Battle start", {255, 0, 0}, scene_def::BATTLE_SCENE, "replace flipRightOver 0.5"},
+        {7, "Battle tutorial", {0, 255, 0}, 0, ""},
+        {8, "Config Debug", {255, 0, 255}, scene_def::DEBUG_CONFIG_SCENE, "push flipRightOver 0.5"},
+        {3, "Debug menu", {255, 255, 255}, scene_def::DEBUG_SCENE, "replace flipRightOver 0.5"},
+        {5, "Local IP", {255, 127, 0}, scene_def::LOCAL_IP_SCENE, "push flipRightOver 0.5"},
+        {9, "Debug DL", {255, 255, 0}, scene_def::DEBUG_DL_SCENE, "push flipRightOver 0.5"},
+        {6, "Back to Title", {255, 0, 0}, 0, ""},
+    };
+    for (const MenuItemCase& c : cases)
+        if (c.scene) registerPlainScenes({c.scene});
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* found = dynamic_cast<engine::LabelMenuItem*>(item(c.tag));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(labelText(found->getLabel()), c.text);
+        EXPECT_EQ(found->getLabel()->getColor(), c.color);
+        if (c.scene == 0) continue;
+        engine::Journal::shared().clear();
+        press(c.tag);
+        EXPECT_EQ(lastSceneRequest(), c.scene);
+        EXPECT_EQ(lastSwitch(), c.change);
+    }
+}
+
+TEST_F(DeveloperMenuTest, BattleStartStopsTheMusicAndPlaysTheEncounter) {
+    engine::Journal::shared().clear();
+    press(TitleDebugMenuLayer::TAG_BATTLE_START);
+    const auto stops = engine::Journal::shared().find("audio", "stopMusic");
+    const auto effects = engine::Journal::shared().find("audio", "playEffect");
+    EXPECT_EQ(stops.size(), 1u);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_NE(effects[0].field("path").find("sounds/app/se/encount.mp3"), std::string::npos);
 }
 
 TEST_F(DeveloperMenuTest, WebViewWithoutTokenRegistersWithoutARequest) {
@@ -227,18 +298,29 @@ TEST_F(DebugSceneTest, TwelveRowsOfAlternatingOpacity) {
 TEST_F(DebugSceneTest, RowsOpenTheirScenes) {
     DebugSceneLayer* layer = DebugSceneLayer::create();
     engine::RetainGuard keep(layer);
-    const int scenes[] = {31, 32, 33, 34, 35, 36, 37};
+    const struct {
+        int scene;
+        const char* change;
+    } rows[] = {
+        {31, "push fade 0.5"},           {32, "push slideInFromBottom 0.4"}, {33, "push slideInFromTop 0.4"},
+        {34, "push fade 0.5"},           {35, "push fade 0.5"},              {36, "push fade 0.5"},
+        {37, "push fade 0.5"},
+    };
+    registerPlainScenes({31, 32, 33, 34, 35, 36, 37});
     for (int i = 0; i < 7; ++i) {
         layer->debugActionByIndex(i);
-        EXPECT_EQ(lastSceneRequest(), scenes[i]) << i;
+        EXPECT_EQ(lastSceneRequest(), rows[i].scene) << i;
+        EXPECT_EQ(lastSwitch(), rows[i].change) << i;
     }
     SceneManager::sharedManager()->resetForTests();
     layer->debugActionByIndex(7);  // "nakamap Test"
     EXPECT_EQ(lastSceneRequest(), 0);
     for (int index : {11, 12, 40}) {
         SceneManager::sharedManager()->resetForTests();
+        registerPlainScenes({scene_def::TITLE_SCENE});
         layer->debugActionByIndex(index);
         EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE) << index;
+        EXPECT_EQ(lastSwitch(), "replace flipLeftOver 0.5") << index;
     }
 }
 

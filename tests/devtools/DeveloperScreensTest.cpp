@@ -30,6 +30,7 @@
 #include "engine/scenefile/TimelinePlayer.h"
 #include "devtools/TestScene.h"
 #include "devtools/TestSceneLayer.h"
+#include "devtools/TestSoundCategorySelectLayer.h"
 #include "devtools/TestSoundItem.h"
 #include "devtools/TestSoundLayer.h"
 #include "devtools/TestSoundScene.h"
@@ -41,6 +42,8 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/Plist.h"
 #include "engine/text/TextLabel.h"
+#include "engine/testing/Journal.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 
 namespace {
@@ -294,6 +297,57 @@ TEST_F(SoundTestScreen, MenuLeadsToTheListsAndBack) {
     auto* list = dynamic_cast<TestSoundLayer*>(scene->getCurrentContentsLayer());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getItems().size(), 2u);
+}
+
+TEST_F(SoundTestScreen, MenuButtonsOpenTheListsWhichStopTheSoundAndPlayTheirQueue) {
+    writeMapping({{"2", "sounds/app/se/two.mp3"}, {"3", "sounds/web/bgm/gacha.mp3"}});
+    auto* scene = run<TestSoundScene>(scene_def::TEST_SOUND_SCENE);
+    ASSERT_NE(scene, nullptr);
+    frame(2);
+    auto* menu = dynamic_cast<TestSoundCategorySelectLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        int tag;
+        const char* title;
+        int row;  // from the top, 100 apart
+    } buttons[] = {{16, "SE", 1}, {17, "BGM", 2}, {18, "BACK", 3}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.title);
+        auto* button = dynamic_cast<engine::Button*>(menu->getChildByTag(b.tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTitleForState(engine::Control::State::NORMAL), b.title);
+        EXPECT_FLOAT_EQ(button->getPosition().y, menu->getContentSize().height - 100.0f * b.row);
+        EXPECT_FLOAT_EQ(button->getPosition().x, menu->getContentSize().width / 2);
+    }
+
+    engine::Journal::shared().clear();
+    menu->buttonOfAction(menu->getChildByTag(TestSoundCategorySelectLayer::TAG_BGM), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(3);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_BGM);
+    auto* list = dynamic_cast<TestSoundLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);  // the music and BACK
+    EXPECT_EQ(list->getItems()[0]->getLabel()->getString(), "[3]\ngacha");
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty());
+
+    // The list's frames run the queue: a tile's music is taken from it and started.
+    AudioManager* audio = AudioManager::sharedManager();
+    const size_t queued = audio->queue().size();
+    list->getItems()[0]->playBGM();
+    ASSERT_EQ(audio->queue().size(), queued + 1);
+    frame(3);
+    EXPECT_EQ(audio->queue().size(), queued);
+
+    // BACK leads to the menu, whose BACK pops the scene.
+    TestSoundItem* back = list->getItems()[1];
+    EXPECT_FALSE(back->onTouchBegan(engine::Touch::create(1, back->convertToWorldSpace(engine::Vec2(5, 5)))));
+    frame(3);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_MENU);
+    menu = dynamic_cast<TestSoundCategorySelectLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(menu, nullptr);
+    menu->buttonOfAction(menu->getChildByTag(TestSoundCategorySelectLayer::TAG_BACK), engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(engine::Journal::shared().find("director", "pop").size(), 1u);
 }
 
 // --- Framework tests

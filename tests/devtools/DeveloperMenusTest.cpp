@@ -16,6 +16,8 @@
 #include "app/data/GameSettings.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/platform/PlatformSupport.h"
+#include "app/screens/TitleLayer.h"
 #include "app/screens/TitleScene.h"
 #include "devtools/DebugScene.h"
 #include "devtools/DebugSceneLayer.h"
@@ -267,6 +269,34 @@ TEST_F(DeveloperMenuTest, OnlyADevelopmentTitleGetsTheMenu) {
     DevToolsScenes::registerScenes(SceneManager::sharedManager());
     for (int id : {27, 28, 29, 30, 36, 37, 38, 39, 41, 42})
         EXPECT_TRUE(SceneManager::sharedManager()->isRegistered(id)) << id;
+    TitleScene::setDebugMenuCreator(nullptr);
+}
+
+// The menu as the title scene's contents layer, asked for by the layer id the host uses.
+TEST_F(DeveloperMenuTest, BackToTitleTakesTheMenuOffTheTitle) {
+    usePackagedAssets({"ccbi/title/TitleLayer.ccbi", "ccbi/title/TitleMenuLayer.ccbi"});
+    writeTexts({"TitleLayer_001", "TitleMenuLayer_001", "TitleMenuLayer_002"});
+    java->define(brisel::plugin::PlatformSupport::kClass, "getFBcurrentToken", "()Ljava/lang/String;",
+                 engine::JavaValue::ofString("null"));
+    TitleScene::registerScenes(SceneManager::sharedManager());
+    DevToolsScenes::registerScenes(SceneManager::sharedManager());
+    SceneManager::sharedManager()->setFirst(scene_def::TITLE_SCENE);
+    frame(3);
+    auto* title = dynamic_cast<TitleScene*>(engine::Director::shared().runningScene());
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(dynamic_cast<TitleLayer*>(title->getCurrentContentsLayer()), nullptr);
+
+    title->changeRunningLayerId(TitleScene::LAYER_CREATE_DEBUG_MENU);
+    frame(2);
+    auto* shown = dynamic_cast<TitleDebugMenuLayer*>(title->getCurrentContentsLayer());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(title->getRunningLayerId(), TitleScene::LAYER_RUN_DEBUG_MENU);
+
+    shown->callbackMenuAction(shown->getMenu()->getChildByTag(TitleDebugMenuLayer::TAG_BACK_TO_TITLE));
+    frame(2);
+    EXPECT_NE(dynamic_cast<TitleLayer*>(title->getCurrentContentsLayer()), nullptr);
+    EXPECT_EQ(title->getRunningLayerId(), TitleScene::LAYER_RUN_TITLE);
+    EXPECT_EQ(engine::Director::shared().runningScene(), title);  // no scene change
     TitleScene::setDebugMenuCreator(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "app/data/VQFileUtils.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/platform/PlatformSupport.h"
 #include "app/server/Download.h"
 #include "app/server/ServerBaseUrl.h"
 #include "app/sound/AudioManager.h"
@@ -23,6 +24,9 @@
 #include "devtools/HelloWorld.h"
 #include "devtools/LocalIpScene.h"
 #include "devtools/TestCCBuilderScene.h"
+#include "devtools/TestFontLayer.h"
+#include "devtools/TestFontNameItem.h"
+#include "devtools/TestFontScene.h"
 #include "devtools/TestLayerLayer.h"
 #include "devtools/TestLayerScene.h"
 #include "devtools/TestLoadingLayer.h"
@@ -385,6 +389,89 @@ TEST_F(DeveloperScreenTest, SceneStackLevelsFollowPushReplaceAndPopToLevel) {
           TestSceneLayer::TAG_POP_TO_LEVEL_3);
     frame(2);
     EXPECT_EQ(engine::Director::shared().stackDepth(), 3u);
+}
+
+TEST_F(DeveloperScreenTest, SceneStackPopsOneOrToTheRootWithItsTransitions) {
+    auto* first = run<TestScene>(scene_def::TEST_SCENE);
+    ASSERT_NE(first, nullptr);
+    auto press = [](int tag) {
+        auto* scene = dynamic_cast<TestScene*>(engine::Director::shared().runningScene());
+        ASSERT_NE(scene, nullptr);
+        auto* item = dynamic_cast<engine::Node*>(scene->getLayer()->getChildren().back()->getChildByTag(tag));
+        ASSERT_NE(item, nullptr) << "no item " << tag;
+        scene->getLayer()->callbackMenuAction(item);
+    };
+    auto lastOf = [](const char* op) {
+        const auto found = engine::Journal::shared().find("director", op);
+        return found.empty() ? std::string() : found.back().field("transition") + " " + found.back().field("duration");
+    };
+    press(TestSceneLayer::TAG_PUSH);
+    EXPECT_EQ(lastOf("push"), "slideInFromRight 0.5");
+    frame(30);
+    press(TestSceneLayer::TAG_REPLACE);
+    EXPECT_EQ(lastOf("replace"), "fade 0.5");
+    frame(30);
+    press(TestSceneLayer::TAG_PUSH);
+    frame(30);
+    ASSERT_EQ(engine::Director::shared().stackDepth(), 3u);
+    press(TestSceneLayer::TAG_POP);
+    frame(2);
+    EXPECT_EQ(engine::Director::shared().stackDepth(), 2u);
+    for (int tag : {TestSceneLayer::TAG_POP_TO_ROOT, TestSceneLayer::TAG_BACK}) {
+        press(TestSceneLayer::TAG_PUSH);
+        frame(30);
+        press(TestSceneLayer::TAG_PUSH);
+        frame(30);
+        press(tag);
+        frame(2);
+        EXPECT_EQ(engine::Director::shared().stackDepth(), 1u) << tag;
+        EXPECT_EQ(engine::Director::shared().runningScene(), first) << tag;
+    }
+}
+
+TEST_F(DeveloperScreenTest, FontListShowsEveryPlatformFontInItsOwnFaceUnscaled) {
+    const char* kSupport = brisel::plugin::PlatformSupport::kClass;
+    java->define(kSupport, "getFontCountMax", "()I", engine::JavaValue::ofInt(3));
+    java->define(kSupport, "getFontNameWithIndex", "(I)Ljava/lang/String;", [](const engine::JavaArgs& args) {
+        return engine::JavaValue::ofString("font" + std::to_string(args.at(0).asInt()));
+    });
+    auto* scene = run<TestFontScene>(scene_def::TEST_FONT_SCENE);
+    ASSERT_NE(scene, nullptr);
+    frame(2);
+    EXPECT_EQ(scene->getRunningLayerId(), TestFontScene::LAYER_RUN_FONTS);
+    auto* list = dynamic_cast<TestFontLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    std::vector<TestFontNameItem*> items;
+    std::vector<const engine::Node*> pending{list};
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* item = dynamic_cast<TestFontNameItem*>(child)) items.push_back(item);
+            pending.push_back(child);
+        }
+    }
+    ASSERT_EQ(items.size(), 3u);
+    const engine::Node* container = items[0]->getParent();
+    EXPECT_FLOAT_EQ(container->getContentSize().height, 4 * 120.0f);  // one row more than the fonts
+    for (TestFontNameItem* item : items) {
+        const int i = item->getFontName().back() - '0';
+        SCOPED_TRACE(item->getFontName());
+        EXPECT_FLOAT_EQ(item->getPosition().y, container->getContentSize().height - 120.0f * i);
+        EXPECT_EQ(item->getAnchorPoint(), engine::Vec2(0, 1));
+        ASSERT_EQ(item->getChildren().size(), 2u);
+        auto* name = dynamic_cast<engine::TextLabel*>(item->getChildren()[0]);
+        auto* sample = dynamic_cast<engine::TextLabel*>(item->getChildren()[1]);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(name->getString(), item->getFontName());
+        EXPECT_EQ(name->getFontName(), item->getFontName());
+        EXPECT_EQ(sample->getString(), "Test font name item");
+        EXPECT_FLOAT_EQ(name->getFontSize(), 44);
+        EXPECT_FLOAT_EQ(sample->getFontSize(), 44);
+        EXPECT_EQ(name->getPosition(), engine::Vec2(0, 50));
+        EXPECT_EQ(sample->getPosition(), engine::Vec2(320, 0));
+    }
 }
 
 TEST_F(DeveloperScreenTest, LayerStackPushesSmallerReplacesSameAndKeepsTheLast) {

@@ -43,12 +43,14 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/director/View.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Plist.h"
 #include "engine/text/TextLabel.h"
 #include "engine/testing/Journal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/TextMenuItem.h"
 
 namespace {
 
@@ -472,6 +474,39 @@ TEST_F(DeveloperScreenTest, FontListShowsEveryPlatformFontInItsOwnFaceUnscaled) 
         EXPECT_EQ(name->getPosition(), engine::Vec2(0, 50));
         EXPECT_EQ(sample->getPosition(), engine::Vec2(320, 0));
     }
+}
+
+// Their fonts are sized for a 640-wide design and grow with a wider one.
+TEST_F(DeveloperScreenTest, FrameworkScreensScaleTheirFontsWithTheDesignWidth) {
+    engine::View* view = engine::View::create();
+    view->setFrameSize(1280, 1920);
+    view->setDesignResolution(1280, 1920, engine::ResolutionPolicy::ShowAll);
+    engine::Director::shared().setView(view);
+
+    TestSceneLayer* stack = TestSceneLayer::create();
+    engine::RetainGuard keepStack(stack);
+    auto* level = dynamic_cast<engine::TextLabel*>(stack->getChildByTag(TestSceneLayer::TAG_LEVEL_LABEL));
+    ASSERT_NE(level, nullptr);
+    EXPECT_FLOAT_EQ(level->getFontSize(), 48);
+    auto* push = dynamic_cast<engine::TextMenuItem*>(stack->getChildren().back()->getChildByTag(TestSceneLayer::TAG_PUSH));
+    ASSERT_NE(push, nullptr);
+    EXPECT_FLOAT_EQ(push->getFontSize(), 48);
+
+    TestLayerLayer* numbered = TestLayerLayer::create();
+    engine::RetainGuard keepNumbered(numbered);
+    numbered->setup(1, engine::Size(100, 100));
+    auto* number = dynamic_cast<engine::TextLabel*>(numbered->getChildren().back());
+    ASSERT_NE(number, nullptr);
+    EXPECT_FLOAT_EQ(number->getFontSize(), 64);
+
+    TestLayerScene* layers = TestLayerScene::create();
+    engine::RetainGuard keepLayers(layers);
+    std::vector<float> sizes;
+    for (engine::Node* child : layers->getFooterLayer()->getChildren())
+        if (auto* button = dynamic_cast<engine::Button*>(child))
+            if (auto* title = dynamic_cast<engine::TextLabel*>(button->getTitleLabelForState(engine::Control::State::NORMAL)))
+                sizes.push_back(title->getFontSize());
+    EXPECT_EQ(sizes, (std::vector<float>{48, 48, 48}));
 }
 
 TEST_F(DeveloperScreenTest, LayerStackPushesSmallerReplacesSameAndKeepsTheLast) {

@@ -230,6 +230,43 @@ TEST_F(DeveloperMenuTest, FailedVersionCheckOffersRetry) {
     EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
 }
 
+TEST_F(DeveloperMenuTest, FailedTransfersOfferTheirRetryAlerts) {
+    const struct {
+        int tag;
+        const char* path;
+        const char* message;
+        bool closeButton;
+    } cases[] = {
+        {TitleDebugMenuLayer::TAG_WEB_VIEW, "ver/cf", "ConnectionError_Retry_Confirm", true},
+        {TitleDebugMenuLayer::TAG_BATTLE_TUTORIAL, "battle/tutobattle", "ConnectionError_Retry", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (VQAlertLayer* alert : alertsIn(menu)) alert->removeFromParent();
+        transport->clearRules();
+        transport->clearRecords();
+        failTransfer(c.path);
+        press(c.tag);
+        frame(3);
+        EXPECT_FALSE(progress);
+        ASSERT_EQ(alertsIn(menu).size(), 1u);
+        VQAlertLayer* alert = alertsIn(menu)[0];
+        EXPECT_EQ(messageOf(alert), c.message);
+        EXPECT_EQ(alert->getCloseItem() != nullptr, c.closeButton);
+        if (c.closeButton) {
+            pressClose(alert);  // cancel: nothing is sent again
+            frame(3);
+            EXPECT_EQ(sendsTo(c.path), 1);
+            continue;
+        }
+        pressOk(alert);  // retry
+        EXPECT_TRUE(progress);
+        frame(3);
+        EXPECT_EQ(sendsTo(c.path), 2);
+    }
+    EXPECT_TRUE(battle->calls.empty());
+}
+
 TEST_F(DeveloperMenuTest, AcceptedTutorialReplyReplacesTheBattleData) {
     answer("battle/tutobattle", sourceFile("tests/battle/fixtures/battle_normal.json"));
     press(TitleDebugMenuLayer::TAG_BATTLE_TUTORIAL);

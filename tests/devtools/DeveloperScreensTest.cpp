@@ -13,6 +13,7 @@
 #include "app/data/VQFileUtils.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
 #include "app/platform/PlatformSupport.h"
 #include "app/server/Download.h"
 #include "app/server/ServerBaseUrl.h"
@@ -204,6 +205,52 @@ TEST_F(DeveloperScreenTest, UnreachableAddressGivesUpAndGivesTouchesBack) {
     EXPECT_FALSE(progress);
     EXPECT_EQ(scene->getEditBoxLayer()->getStatusLabel()->getString().rfind("Download failed", 0), 0u);
     Download::setTiming(Download::Timing());
+}
+
+// The address screens' own buttons: title, place, highlighted colour; both Backs push
+// the title over the screen without a transition.
+TEST_F(DeveloperScreenTest, AddressScreensShowTheirButtonsAndBackPushesTheTitle) {
+    const struct {
+        int scene;
+        std::vector<std::string> titles;
+        std::vector<engine::Vec2> places;
+        std::vector<engine::Rgb8> highlighted;
+    } screens[] = {
+        {scene_def::DEBUG_DL_SCENE,
+         {"Download", "Reset", "Back"},
+         {{320, 700}, {320, 140}, {320, 60}},
+         {{255, 0, 0}, {255, 0, 0}, {0, 0, 0}}},
+        {scene_def::LOCAL_IP_SCENE, {"Reset", "Back"}, {{320, 140}, {320, 60}}, {{255, 0, 0}, {0, 0, 0}}},
+    };
+    SceneManager::sharedManager()->registerScene(scene_def::TITLE_SCENE, [] { return VQScene::create(); });
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        SceneManager::sharedManager()->setFirst(screen.scene);
+        frame(2);
+        engine::Scene* running = engine::Director::shared().runningScene();
+        ASSERT_NE(running, nullptr);
+        std::vector<engine::Button*> buttons;
+        for (engine::Node* child : running->getChildren())
+            if (auto* button = dynamic_cast<engine::Button*>(child)) buttons.push_back(button);
+        ASSERT_EQ(buttons.size(), screen.titles.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->getTitleForState(engine::Control::State::NORMAL), screen.titles[i]);
+            EXPECT_EQ(buttons[i]->getPosition(), screen.places[i]);
+            EXPECT_EQ(buttons[i]->getAnchorPoint(), engine::Vec2(0.5f, 0));
+            EXPECT_EQ(buttons[i]->getTitleColorForState(engine::Control::State::HIGHLIGHTED), screen.highlighted[i]);
+        }
+        engine::Journal::shared().clear();
+        buttons.back()->sendActionsForControlEvents(engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+        const auto pushes = engine::Journal::shared().find("director", "push");
+        ASSERT_EQ(pushes.size(), 1u);
+        EXPECT_EQ(pushes[0].field("transition"), "");
+        EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
+    }
+    auto* box = DebugDlEditBoxTest::create();
+    engine::RetainGuard keep(box);
+    EXPECT_EQ(box->getEditBox()->getMaxLength(), 255);
+    EXPECT_EQ(box->getPosition(), engine::Vec2(10, 20));
+    EXPECT_EQ(box->getStatusLabel()->getString(), "No edit control return!");
 }
 
 TEST_F(DeveloperScreenTest, EditingTheDownloadBoxStoresTheAddress) {

@@ -595,6 +595,24 @@ TEST_F(DeveloperScreenTest, MissingSceneFileLeavesTheSceneFileTestEmpty) {
     EXPECT_EQ(loaded->getChildren().size(), frameworkChildren + 1);
 }
 
+TEST_F(DeveloperScreenTest, SceneFileTestCarriesItsBackButtonWhichPops) {
+    usePackagedAssets({TestCCBuilderScene::kFile});
+    TestCCBuilderScene* scene = TestCCBuilderScene::create();
+    engine::RetainGuard keep(scene);
+    engine::Button* back = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* button = dynamic_cast<engine::Button*>(inner)) back = button;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTitleForState(engine::Control::State::NORMAL), "Back");
+    EXPECT_FLOAT_EQ(back->getPosition().x, VQScene::getVisibleSize().width - back->getContentSize().width);
+    EXPECT_FLOAT_EQ(back->getPosition().y, 10);
+    EXPECT_FALSE(back->getZoomOnTouchDown());
+    engine::Journal::shared().clear();
+    back->sendActionsForControlEvents(engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+    EXPECT_EQ(engine::Journal::shared().find("director", "pop").size(), 1u);
+}
+
 TEST_F(DeveloperScreenTest, LoadingTestCountsToTenSecondsThenPops) {
     usePackagedAssets({TestLoadingScene::kFile, "images/common/empty.png"});
     SceneManager::sharedManager()->setFirst(scene_def::TITLE_SCENE);  // unregistered: nothing runs

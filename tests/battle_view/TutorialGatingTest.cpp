@@ -2,6 +2,7 @@
 
 #include "TutorialTestSupport.h"
 #include "battle/BattleLayerManager.h"
+#include "battle/BattleStageData.h"
 #include "battle_view/BattleTutoInfoLayer.h"
 #include "battle_view/BattleTutoLayer.h"
 #include "battle_view/BattleTutoScene.h"
@@ -18,7 +19,9 @@ protected:
     void SetUp() override {
         TutorialTest::SetUp();
         usePackagedAssets({BattleTutoLayer::kCcbiFile, BattleTutoInfoLayer::kFile});
-        build({record(), record(), record(), record()}, {record(), record()});
+        std::vector<engine::RefDict*> enemies;
+        for (size_t i = 0; i < enemyCount(); ++i) enemies.push_back(record());
+        build({record(), record(), record(), record()}, enemies);
         scene = runScene();
         root = BattleTutoLayer::createFromCcbi();
         ASSERT_NE(root, nullptr);
@@ -27,6 +30,7 @@ protected:
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->getParent(), root);
     }
+    virtual size_t enemyCount() const { return 2; }
     // The gate of a frame that starts in the phase at the step: whether it paused and
     // whether the step's end began.
     std::pair<bool, bool> gate(int phase, int step) {
@@ -91,6 +95,63 @@ TEST_F(TutorialGating, NothingGatesOnceTheTutorialHasEnded) {
     BattleTutoScene::_step = 3;
     root->gateBeforeFrame(BattleSystem::PHASE_BATTLE_RUN);
     EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_RUN);
+}
+
+// Phase 44 at step 55, after the frame step: the boss is revived only once the last wave's
+// enemies are all down.
+TEST_F(TutorialGating, TheLastWaveWonAtStepFiftyFiveAsksForTheRevival) {
+    struct AfterCase {
+        int phase;
+        int step;
+        bool enemiesDown;
+        int waves;
+        bool revives;
+    };
+    const AfterCase cases[] = {
+        {44, 55, true, 1, true},  {44, 55, false, 1, false}, {44, 55, true, 3, false},
+        {44, 54, true, 1, false}, {20, 55, true, 1, false},
+    };
+    BattleSystem* system = BattleSystem::sharedSystem();
+    for (const AfterCase& c : cases) {
+        data()->getStageData()->setupWithData(dict({{"battle_count", I(c.waves)}}));
+        for (unsigned n : {7u, 8u}) setHP(n, c.enemiesDown ? 0 : 10);
+        system->changePhase(BattleSystem::PHASE_BATTLE_END);
+        engine::TimelinePlayer::of(overlay)->runTimeline("step_0_loop");
+        BattleTutoScene::_step = c.step;
+        root->gateAfterFrame(c.phase);
+        bool revives = system->getRequestedPhase() == BattleSystem::PHASE_RESURRECTION_INIT;
+        bool ended = overlay->runningTimelineName().find("_end") != std::string::npos;
+        EXPECT_EQ(revives, c.revives) << "phase " << c.phase << " step " << c.step << " waves " << c.waves;
+        EXPECT_EQ(ended, c.revives) << "phase " << c.phase << " step " << c.step << " waves " << c.waves;
+    }
+}
+
+TEST_F(TutorialGating, TheRevivalDisplayWaitsForItsDirectionsThenStartsTheBattle) {
+    BattleSystem* system = BattleSystem::sharedSystem();
+    BattleLayerManager* layers = system->getLayerManager();
+    system->changePhase(BattleSystem::PHASE_RESURRECTION);
+    layers->addPlayingDirectionKey("revival");
+    root->updateResurrection(0.04f);
+    EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_RESURRECTION);
+    layers->resetPlayingDirectionKeys();
+    root->updateResurrection(0.04f);
+    EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_START_INIT);
+}
+
+// With enemy 9 in the wave: step 18 stops the battle only once its wait is above 200.
+class TutorialGatingWithEnemyNine : public TutorialGating {
+protected:
+    size_t enemyCount() const override { return 3; }
+};
+
+TEST_F(TutorialGatingWithEnemyNine, StepEighteenWaitsForEnemyNinesWaitAbove200) {
+    const std::pair<float, bool> cases[] = {{0.0f, false}, {200.0f, false}, {200.5f, true}, {300.0f, true}};
+    for (const auto& c : cases) {
+        data()->getCharacterByNumber(9)->setWait(c.first);
+        std::pair<bool, bool> got = gate(20, 18);
+        EXPECT_EQ(got.first, c.second) << "wait " << c.first;
+        EXPECT_EQ(got.second, c.second) << "wait " << c.first;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "BattleSceneSupport.h"
 #include "app/server/PostData.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleStageLayer.h"
 #include "battle_view/BattleTutoDataManager.h"
 #include "battle_view/BattleTutoInfoLayer.h"
 #include "battle_view/BattleTutoLayer.h"
@@ -43,6 +45,24 @@ TEST_F(TutorialScene, StartsTheTutorialWithItsManagersAndAHiddenRoot) {
     EXPECT_EQ(battleScene()->getRequestedLayerId(), BattleScene::LAYER_RUN_BATTLE);
     ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_INFO_RUN, 3000));
     EXPECT_TRUE(root->isVisible());
+}
+
+TEST_F(TutorialScene, UnitTwoStandsFiftyAboveItsFormationPlace) {
+    start();
+    step();
+    auto* root = dynamic_cast<BattleTutoLayer*>(battleScene()->getCurrentContentsLayer());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_INFO_RUN, 3000));
+    BattleStageLayer* stage = root->getStageLayer();
+    ASSERT_NE(stage, nullptr);
+    std::vector<engine::Vec2> shown;
+    for (unsigned n = 1; n <= 3; ++n) shown.push_back(stage->getCharacterLayerByNo(n)->getDefaultPosition());
+    stage->setupUnitFormation();  // the places of an ordinary battle
+    for (unsigned n = 1; n <= 3; ++n) {
+        engine::Vec2 place = stage->getCharacterLayerByNo(n)->getDefaultPosition();
+        EXPECT_FLOAT_EQ(shown[n - 1].x, place.x) << n;
+        EXPECT_FLOAT_EQ(shown[n - 1].y, place.y + (n == 2 ? 50.0f : 0.0f)) << n;
+    }
 }
 
 TEST_F(TutorialScene, AnUnreadableOverlayReturnsToTheHubWithoutAPost) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "HudAssets.h"
+#include "PresentationAssets.h"
 #include "TutorialTestSupport.h"
+#include "battle_view/BattlePartyStatusLayer.h"
+#include "battle_view/BattleUnitCommandsLayer.h"
+#include "battle_view/BattleUnitStatusLayer.h"
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleStageData.h"
 #include "battle_view/BattleTutoInfoLayer.h"
@@ -95,6 +100,33 @@ TEST_F(TutorialGating, NothingGatesOnceTheTutorialHasEnded) {
     BattleTutoScene::_step = 3;
     root->gateBeforeFrame(BattleSystem::PHASE_BATTLE_RUN);
     EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_RUN);
+}
+
+// The paused battle at step 12 waits for command 1003 on the second panel, whatever the others show.
+TEST_F(TutorialGating, StepTwelveEndsOnlyOnceTheSecondPanelShowsItsCommand) {
+    presentation::writeFontsAndBars(env);
+    hud::writePictures(env);
+    hud::writePack(env);
+    for (unsigned n = 1; n <= 4; ++n) unit(n)->setPositionStatus(BattleCharacter::POSITION_STATUS_FIELD);
+    BattlePartyStatusLayer* status = BattlePartyStatusLayer::create();
+    status->setContentSize(engine::Size(640, 500));
+    scene->addChild(status);
+    status->updateSetupStage(0);
+    PanelsOnly views;
+    views.status = status;
+    BattleLayerManager* layers = BattleSystem::sharedSystem()->getLayerManager();
+    layers->setBattleLayer(&views);
+    auto select = [&](size_t panel, int tag) {
+        status->getStatusLayer(panel)->getCommandsLayer()->setSelectingCommand(tag);
+    };
+    const std::pair<int, bool> cases[] = {{1001, false}, {1002, false}, {1004, false}, {1003, true}};
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < 4; ++i) select(i, 1002);
+        select(1, c.first);
+        EXPECT_EQ(gate(30, 12).second, c.second) << "panel 2 shows " << c.first;
+        EXPECT_EQ(BattleTutoScene::_step, 12);
+    }
+    layers->setBattleLayer(nullptr);
 }
 
 // Phase 44 at step 55, after the frame step: the boss is revived only once the last wave's

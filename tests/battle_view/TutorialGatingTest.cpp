@@ -129,6 +129,20 @@ TEST_F(TutorialGating, StepTwelveEndsOnlyOnceTheSecondPanelShowsItsCommand) {
     layers->setBattleLayer(nullptr);
 }
 
+// Phase 12: only the first wave hands its stage information to the script (step 0 ends).
+TEST_F(TutorialGating, TheFirstWavesStageInformationEndsStepZero) {
+    engine::TimelinePlayer* player = engine::TimelinePlayer::of(overlay);
+    player->runTimeline("step_0_loop");
+    root->updateStageInfoInit(0.04f);
+    EXPECT_EQ(overlay->runningTimelineName(), "step_0_end");
+    data()->getStageData()->setupWithData(dict({{"battle_count", I(3)}}));
+    data()->addRunningBattleDataIndexOfNextStage();
+    ASSERT_EQ(data()->getRunningBattleDataIndex(), 1);
+    player->runTimeline("step_0_loop");
+    root->updateStageInfoInit(0.04f);
+    EXPECT_EQ(overlay->runningTimelineName(), "step_0_loop");
+}
+
 // Phase 44 at step 55, after the frame step: the boss is revived only once the last wave's
 // enemies are all down.
 TEST_F(TutorialGating, TheLastWaveWonAtStepFiftyFiveAsksForTheRevival) {

@@ -23,6 +23,15 @@ protected:
         ASSERT_TRUE(BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(json));
         SceneManager::sharedManager()->replace(scene_def::BATTLE_TUTO_SCENE);
     }
+    // A description that does not read: the scene goes back to the hub with nothing posted.
+    void expectBackAtTheHubWhenUnreadable(const char* file) {
+        engine::MemorySceneFiles::shared().put(file, "{ not a scene");
+        start();
+        step();
+        step();
+        EXPECT_NE(dynamic_cast<CatchScene*>(runningScene()), nullptr) << file;
+        EXPECT_EQ(postedKeys(), 0u) << file;
+    }
     static size_t postedKeys() {
         PostData* post = PostData::createWithLoadData();
         size_t n = post->getPostDatas()->count();
@@ -66,13 +75,12 @@ TEST_F(TutorialScene, UnitTwoStandsFiftyAboveItsFormationPlace) {
 }
 
 TEST_F(TutorialScene, AnUnreadableOverlayReturnsToTheHubWithoutAPost) {
-    // A description that does not read: the overlay is refused before anything uses it.
-    engine::MemorySceneFiles::shared().put(BattleTutoInfoLayer::kFile, "{ not a scene");
-    start();
-    step();
-    step();
-    EXPECT_NE(dynamic_cast<CatchScene*>(runningScene()), nullptr);
-    EXPECT_EQ(postedKeys(), 0u);
+    // The overlay is refused before anything uses it.
+    expectBackAtTheHubWhenUnreadable(BattleTutoInfoLayer::kFile);
+}
+
+TEST_F(TutorialScene, AnUnreadableRootReturnsToTheHubWithoutAPost) {
+    expectBackAtTheHubWhenUnreadable(BattleTutoLayer::kCcbiFile);
 }
 
 }  // namespace

@@ -143,6 +143,23 @@ TEST_F(TutorialGating, TheFirstWavesStageInformationEndsStepZero) {
     EXPECT_EQ(overlay->runningTimelineName(), "step_0_loop");
 }
 
+// On a stepped frame the gate runs before the frame step, so the pause is in force within the same frame.
+TEST_F(TutorialGating, AFrameInPhaseTwentyAtStepThreePausesAtOnce) {
+    BattleSystem* system = BattleSystem::sharedSystem();
+    system->changePhase(BattleSystem::PHASE_BATTLE_RUN);
+    system->updateSystem(0.0f);
+    ASSERT_EQ(system->getPhase(), BattleSystem::PHASE_BATTLE_RUN);
+    engine::TimelinePlayer::of(overlay)->runTimeline("step_0_loop");
+    BattleTutoScene::_step = 3;
+    root->setRunning(true);
+    root->update(1.0f / 30);
+    EXPECT_EQ(system->getPhase(), BattleSystem::PHASE_TUTO_BATTLE_PAUSE_INIT);
+    EXPECT_NE(overlay->runningTimelineName().find("_end"), std::string::npos);
+    root->update(1.0f / 30);
+    EXPECT_EQ(system->getPhase(), BattleSystem::PHASE_TUTO_BATTLE_PAUSE_RUN);
+    EXPECT_EQ(BattleTutoScene::_step, 3);  // its end still runs
+}
+
 // Phase 44 at step 55, after the frame step: the boss is revived only once the last wave's
 // enemies are all down.
 TEST_F(TutorialGating, TheLastWaveWonAtStepFiftyFiveAsksForTheRevival) {

@@ -36,6 +36,7 @@ BattleMenuLayer::~BattleMenuLayer() {
 }
 
 void BattleMenuLayer::setupForLoadedCCB() {
+    if (!beginSetup()) return;
     const engine::ControlCallback action(this, &BattleMenuLayer::actionOfButton);
     setupButtons({{settingButton_, "settingButton", SETTING_TAG},
                   {helpButton_, "helpButton", HELP_TAG},

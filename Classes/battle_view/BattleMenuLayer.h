@@ -43,11 +43,10 @@ public:
     // Not retained: the overlay holds this page.
     void setButtonActionDelegate(BattlePausingLayer* pausingLayer) { delegate_ = pausingLayer; }
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
+    // The buttons' tags and action, the stage line and, in debug mode, the leave button; once.
+    void setupForLoadedCCB() override;
 
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
-
-protected:
-    void setupForLoadedCCB() override;
 
 private:
     BattlePausingLayer* delegate_ = nullptr;

@@ -7,9 +7,13 @@
 
 void BattlePausePage::onEnter() {
     engine::Layer::onEnter();
-    if (configured_) return;
-    configured_ = true;
     setupForLoadedCCB();
+}
+
+bool BattlePausePage::beginSetup() {
+    if (configured_) return false;
+    configured_ = true;
+    return true;
 }
 
 void BattlePausePage::setupButtons(std::initializer_list<PageButton> buttons, const engine::ControlCallback& action) {

@@ -19,9 +19,13 @@ public:
 
     void onEnter() override;
     bool isConfigured() const { return configured_; }
+    // Configures the page from its bound members; runs once, whether the first enter or a
+    // caller asks for it.
+    virtual void setupForLoadedCCB() = 0;
 
 protected:
-    virtual void setupForLoadedCCB() = 0;
+    // True for the first set-up only.
+    bool beginSetup();
 
     struct PageButton {
         engine::Button* button;  // null when the file lacks it (logged)

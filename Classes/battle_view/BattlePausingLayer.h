@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "battle_view/PausingActionID.h"
 #include "engine/core/Geometry.h"
 #include "engine/node/Layer.h"
@@ -49,6 +51,14 @@ public:
     void setSelectedAction(T* target, void (C::*callback)(PausingActionID)) {
         setSelectedAction(engine::TargetCallback<PausingActionID>(target, callback));
     }
+    // A callback that reads the action as a plain number (the battle root's).
+    template <class T, class C>
+    void setSelectedAction(T* target, void (C::*callback)(int)) {
+        static_assert(std::is_base_of<C, T>::value, "method of another class");
+        if (!target) return setSelectedAction(nullptr);
+        setSelectedAction(engine::TargetCallback<PausingActionID>(
+            target, [target, callback](PausingActionID id) { (target->*callback)(id); }));
+    }
     // The bottom button centred near the rect's bottom, the battle menu the only page.
     void setupWithRect(const engine::Rect& rect);
 
@@ -68,9 +78,11 @@ public:
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
     void actionOfMenu(engine::RefObject* sender);
 
+    // A battle menu reporting to this overlay; null when its file cannot be read.
+    BattleMenuLayer* createMenuLayer();
+
 protected:
     void setupSubLayers();
-    BattleMenuLayer* createMenuLayer();
 
 private:
     void report(int tag);

@@ -30,6 +30,7 @@ SettingLayer::~SettingLayer() {
 }
 
 void SettingLayer::setupForLoadedCCB() {
+    if (!beginSetup()) return;
     setupButtons({{bgmOnButton_, "bgmONButton", BGM_ON_TAG},
                   {bgmOffButton_, "bgmOFFButton", BGM_OFF_TAG},
                   {seOnButton_, "seONButton", SE_ON_TAG},

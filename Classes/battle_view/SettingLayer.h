@@ -39,11 +39,10 @@ public:
     // The lit button of each pair follows its flag.
     void updateButtons();
     void actionOfButton(engine::RefObject* sender, engine::ControlEvent event);
+    // The buttons' tags and action and both flags from the stored volumes; once.
+    void setupForLoadedCCB() override;
 
     bool onAssignCCBMemberVariable(engine::RefObject* target, const std::string& name, engine::Node* node) override;
-
-protected:
-    void setupForLoadedCCB() override;
 
 private:
     engine::Button* bgmOnButton_ = nullptr;  // bound from the file; retained

@@ -135,9 +135,16 @@ void DebugConfigScene::actionOfSlider(engine::RefObject* sender, engine::Control
     if (!slider) return;
     const std::string key = keyAt(slider->getTag());
     if (key.empty()) return;
-    const float whole = std::floor(slider->getValue() + 0.5f);
+    // The nearest whole number the slider can hold: one past an end of its range would be
+    // clamped off again and come back here for ever.
+    float whole = std::floor(slider->getValue() + 0.5f);
+    if (whole > slider->getMaximumValue()) whole = std::floor(slider->getMaximumValue());
+    if (whole < slider->getMinimumValue()) whole = std::ceil(slider->getMinimumValue());
     if (slider->getValue() != whole) {
+        if (snapping_) return;  // no whole number in its range
+        snapping_ = true;
         slider->setValue(whole);  // its own change event comes back here
+        snapping_ = false;
         return;
     }
     engine::Settings::shared().setInt(key, static_cast<int>(whole));

@@ -37,8 +37,8 @@ public:
     void valueChanged(engine::RefObject* sender, engine::ControlEvent event);
     void touchUpBackButton(engine::RefObject* sender, engine::ControlEvent event);
     // For integer settings edited by a slider (the screen makes none): snaps the slider to
-    // the nearest whole number first, stores it on the change that follows. A null slider
-    // or a tag outside the key array is ignored.
+    // the nearest whole number inside its range first, stores it on the change that follows.
+    // A null slider, a tag outside the key array or a range without a whole number is ignored.
     void actionOfSlider(engine::RefObject* slider, engine::ControlEvent event);
 
     // 1/60 s while "def_high_fps" is on, else one platform frame.
@@ -47,4 +47,5 @@ public:
 private:
     engine::RefArray* keys_ = nullptr;  // retained
     engine::ScrollView* scrollView_ = nullptr;  // a child
+    bool snapping_ = false;  // inside actionOfSlider's own setValue
 };

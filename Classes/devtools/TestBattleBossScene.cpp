@@ -11,6 +11,7 @@ TestBattleBossScene* TestBattleBossScene::create() { return engine::createWith<T
 bool TestBattleBossScene::init() {
     if (!BattleScene::init()) return false;
     notedContinueCount_ = GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT);
+    restored_ = false;
     TestBattleSceneSteps::useTestStore(BattleDebugDataManager::DEBUG_TYPE_BATTLE);
     changeRunningLayerId(LAYER_START);
     return true;

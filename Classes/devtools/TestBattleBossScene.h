@@ -25,5 +25,5 @@ private:
     void restoreContinueCount();
 
     int notedContinueCount_ = 0;
-    bool restored_ = false;
+    bool restored_ = true;  // nothing to give back until init notes the count
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "app/framework/VQCCBAnimationManagerDelegate.h"
 #include "app/framework/VQLayer.h"
@@ -70,6 +71,12 @@ public:
     engine::Button* getHealFinishButton() const { return healFinishButton_; }
     engine::Button* getHealCancelButton() const { return healCancelButton_; }
     engine::TextLabel* getHaveAmountLabel() const { return haveAmountLabel_; }
+    engine::TextLabel* getSilverCoinLabel() const { return silverCoinLabel_; }
+    engine::TextLabel* getManaLabel() const { return manaLabel_; }
+    // The treasure boxes of rarity 1, 2 or 3; null for another rarity or an unbound label.
+    engine::TextLabel* getBoxLabel(int rarity) const {
+        return rarity == 1 ? boxLabel_ : rarity == 2 ? boxSilverLabel_ : rarity == 3 ? boxGoldLabel_ : nullptr;
+    }
     engine::Node* getContinueCountLayer() const { return continueCountLayer_; }
 
     // --- Set-up
@@ -80,6 +87,14 @@ public:
     template <class T, class C>
     void setFinishAction(T* target, void (C::*callback)(BattleContinueLayer*)) {
         setFinishAction(engine::TargetCallback<BattleContinueLayer*>(target, callback));
+    }
+    // A callback that takes the screen as a plain node (the battle root's).
+    template <class T, class C>
+    void setFinishAction(T* target, void (C::*callback)(engine::Node*)) {
+        static_assert(std::is_base_of<C, T>::value, "method of another class");
+        if (!target) return setFinishAction(nullptr);
+        setFinishAction(engine::TargetCallback<BattleContinueLayer*>(
+            target, [target, callback](BattleContinueLayer* screen) { (target->*callback)(screen); }));
     }
     // The pause menu's confirmation of giving up: heal goes back to the menu, surrender
     // gives up through the delegate. No finish action is used in this mode.
@@ -112,8 +127,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+    // Titles, crystals, tallies and the remaining-continues line, then "heal_intro" (run by
+    // createFromCcbi).
     void setupForLoadedCCB();
+    // The remaining-continues line from the stage's limit and the continues used.
     void setupBattleContinueCount();
 
 private:

@@ -134,6 +134,26 @@ TEST_F(CharacterSetup, DebugSwitchesShortenTheFight) {
 }
 #endif
 
+#ifdef VQ_DEV_TOOLS
+TEST_F(CharacterSetup, BothFastSwitchesGiveBothSidesOneHPAndTheFirstMove) {
+    runningWave("");
+    DebugSwitches::setOn(DebugSwitches::BATTLE_UNIT_DEAD_FAST, true);
+    DebugSwitches::setOn(DebugSwitches::BATTLE_ENEMY_KILL_FAST, true);
+    BattleUnit* u = make<BattleUnit>(1, characterSetup(plainRecord()));
+    BattleEnemy* e = make<BattleEnemy>(7, characterSetup(plainRecord()));
+    EXPECT_EQ(u->getHP(), 1);
+    EXPECT_EQ(e->getHP(), 1);
+    u->setupBattleStart();
+    e->setupBattleStart();
+    EXPECT_EQ(u->getWait(), 101.0f);
+    EXPECT_EQ(e->getWait(), 101.0f);
+    u->setupStartWaitByTuto();
+    e->setupStartWaitByTuto();
+    EXPECT_EQ(u->getWait(), 101.0f);
+    EXPECT_EQ(e->getWait(), 101.0f);
+}
+#endif
+
 TEST_F(CharacterSetup, ReleaseBuildsIgnoreDebugSwitches) {
     DebugSwitches::setOn(DebugSwitches::BATTLE_UNIT_DEAD_FAST, true);
     DebugSwitches::setOn(DebugSwitches::BATTLE_MP_MAX, true);

@@ -18,6 +18,7 @@
 #include "engine/core/Values.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scenefile/TimelinePlayer.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/Button.h"
@@ -151,4 +152,25 @@ TEST_F(BattlePauseContinue, WithoutAContinueScreenThePartyGivesUpInsteadOfWaitin
     EXPECT_EQ(runningScene()->getDisplayedModalLayer(), nullptr);
     EXPECT_TRUE(engine::Log::contains("no continue screen"));
     EXPECT_EQ(postValue("my_hp_rest"), "0");
+}
+
+TEST_F(BattlePauseContinue, TheDebugLeaveButtonLeavesForTheTitleWithTheOverlayStillShown) {
+    startBattle(example("one_wave.json"));
+    BattleSystem::existingSystem()->setDebugMode(true);
+    ASSERT_TRUE(pauseWithTheStopButton());
+    ASSERT_TRUE(stepUntilPhase(S::PHASE_BATTLE_PAUSE_RUN, 10));
+    auto* overlay = findUnder<BattlePausingLayer>(scene());
+    ASSERT_NE(overlay, nullptr);
+    auto* menu = dynamic_cast<BattleMenuLayer*>(overlay->getLayerStack()->at(0));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->getLeaveButton(), nullptr);
+    phases.clear();
+    menu->getLeaveButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_NE(runningScene()->getDisplayedModalLayer(), nullptr) << "the overlay stays until the scene changes";
+    ASSERT_TRUE(stepUntil([] { return dynamic_cast<CatchScene*>(scene()) != nullptr; }, 30));
+    EXPECT_FALSE(passed(S::PHASE_BATTLE_PAUSE_CANCEL)) << ::testing::PrintToString(phases);
+    EXPECT_TRUE(passed(S::PHASE_GOTO_TITLE)) << ::testing::PrintToString(phases);
+    EXPECT_EQ(SceneManager::sharedManager()->lastRequestedSceneId(), scene_def::TITLE_SCENE);
+    EXPECT_EQ(BattleSystem::existingSystem(), nullptr);
+    EXPECT_FLOAT_EQ(engine::Scheduler::shared().timeScale(), 1.0f) << "the title does not run paused";
 }

@@ -14,6 +14,7 @@
 #include "app/sound/VQAudioEngine.h"
 #include "battle/BattleRulesTestSupport.h"
 #include "battle_view/BattleHelpLayer.h"
+#include "battle_view/BattleLayer.h"
 #include "battle_view/BattleMenuLayer.h"
 #include "battle_view/BattlePausingLayer.h"
 #include "battle_view/SettingLayer.h"
@@ -27,6 +28,7 @@
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MenuItem.h"
 #include "result/BattleContinueLayer.h"
 
 namespace {
@@ -269,6 +271,35 @@ TEST_F(PauseOverlayTest, TheDebugLeaveButtonIsAddedOnceAndRequestsTheTitleWhileT
     EXPECT_TRUE(root->reports.empty());
 }
 
+TEST_F(PauseOverlayTest, APageSetUpByHandBeforeItEntersIsConfiguredOnce) {
+    S::sharedSystem()->setDebugMode(true);
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    BattleMenuLayer* m = overlay->createMenuLayer();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getButtonActionDelegate(), overlay);
+    m->setupForLoadedCCB();
+    EXPECT_TRUE(m->isConfigured());
+    EXPECT_EQ(m->getSettingButton()->getTag(), 1);
+    EXPECT_EQ(countLeaveButtons(m), 1);
+    overlay->setupLayerStackWithRootLayer(m);  // enters the stage
+    m->setupForLoadedCCB();
+    EXPECT_EQ(countLeaveButtons(m), 1);
+    AudioManager::sharedManager()->resetForTests();
+    tap(m->getHelpButton());
+    EXPECT_EQ(pages(overlay), 2u);
+    EXPECT_EQ(sounds().size(), 1u) << "one action on the button";
+
+    SettingLayer* settings = SettingLayer::createFromCcbi();
+    ASSERT_NE(settings, nullptr);
+    settings->setupForLoadedCCB();
+    overlay->changeLayer(settings);
+    engine::Journal::shared().clear();
+    tap(settings->getSeOffButton());
+    EXPECT_EQ(engine::Journal::shared().find("audio", "playEffect").size(), 1u) << "one action on the button";
+    EXPECT_FALSE(settings->isSeOn());
+}
+
 TEST_F(PauseOverlayTest, TheSoundPageStoresAllOrNothingAndRestartsTheMusic) {
     GameSettings::setFloat(GameSettings::BGM_VOLUME, 0.4f);
     GameSettings::setFloat(GameSettings::SE_VOLUME, 0.0f);
@@ -317,6 +348,95 @@ TEST_F(PauseOverlayTest, TheSoundPageStoresAllOrNothingAndRestartsTheMusic) {
     engine::Settings::shared().reloadForTests();
     EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::BGM_VOLUME), 1.0f);
     EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::SE_VOLUME), 1.0f);
+}
+
+TEST_F(PauseOverlayTest, EachSoundTagStoresFlushesAndAppliesBothVolumes) {
+    struct Case {
+        int tag;  // 7: a tag of no button
+        float bgm, se;  // stored afterwards
+        bool bgmOn, seOn;
+        bool restartsMusic;
+    };
+    const Case cases[] = {
+        {1, 1.0f, 0.6f, true, true, true},  {2, 0.0f, 0.6f, false, true, false}, {3, 0.4f, 1.0f, true, true, false},
+        {4, 0.4f, 0.0f, true, false, false}, {7, 0.4f, 0.6f, true, true, false},
+    };
+    VQAudioEngine* audio = VQAudioEngine::sharedInstance();
+    audio->setBgmChangeFilePath("sounds/app/bgm/battle.mp3");
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    for (const Case& c : cases) {
+        GameSettings::setFloat(GameSettings::BGM_VOLUME, 0.4f);
+        GameSettings::setFloat(GameSettings::SE_VOLUME, 0.6f);
+        tap(menu(overlay)->getSettingButton());  // a fresh page over the menu
+        auto* settings = dynamic_cast<SettingLayer*>(page(overlay, 1));
+        ASSERT_NE(settings, nullptr) << c.tag;
+        engine::Button* button = c.tag == 1   ? settings->getBgmOnButton()
+                                 : c.tag == 2 ? settings->getBgmOffButton()
+                                 : c.tag == 3 ? settings->getSeOnButton()
+                                              : settings->getSeOffButton();
+        if (c.tag == 7) button->setTag(7);
+        engine::Journal::shared().clear();
+        tap(button);
+        engine::Settings::shared().reloadForTests();  // what was flushed
+        EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::BGM_VOLUME), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(GameSettings::getFloat(GameSettings::SE_VOLUME), c.se) << c.tag;
+        EXPECT_FLOAT_EQ(audio->getBgmVolume(), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(audio->storedBgmVolume(), c.bgm) << c.tag;
+        EXPECT_FLOAT_EQ(audio->getEffectVolume(), c.se) << c.tag;
+        EXPECT_FLOAT_EQ(audio->storedEffectVolume(), c.se) << c.tag;
+        EXPECT_EQ(settings->isBgmOn(), c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->isSeOn(), c.seOn) << c.tag;
+        EXPECT_EQ(settings->getBgmOnButton()->isHighlighted(), c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->getBgmOffButton()->isHighlighted(), !c.bgmOn) << c.tag;
+        EXPECT_EQ(settings->getSeOnButton()->isHighlighted(), c.seOn) << c.tag;
+        EXPECT_EQ(settings->getSeOffButton()->isHighlighted(), !c.seOn) << c.tag;
+        EXPECT_EQ(engine::Journal::shared().find("audio", "stopMusic").size(), c.restartsMusic ? 1u : 0u) << c.tag;
+        EXPECT_EQ(engine::Journal::shared().find("audio", "playMusic").size(), c.restartsMusic ? 1u : 0u) << c.tag;
+        const auto clicks = engine::Journal::shared().find("audio", "playEffect");
+        ASSERT_EQ(clicks.size(), 1u) << c.tag;
+        EXPECT_EQ(clicks[0].field("path"), "sounds/web/se/dec.mp3") << c.tag;
+    }
+}
+
+TEST_F(PauseOverlayTest, AMenuItemReportsItsTagAndOnlyControlButtonsAct) {
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    engine::MenuItem* item = engine::MenuItem::create();
+    item->setTag(PAUSING_ACTION_LEAVE);
+    overlay->actionOfMenu(item);
+    EXPECT_EQ(root->reports, (std::vector<int>{PAUSING_ACTION_LEAVE}));
+    EXPECT_TRUE(sounds().empty()) << "a menu item plays no click";
+
+    // Anything but a control button: no report, no back, no click.
+    root->reports.clear();
+    tap(menu(overlay)->getHelpButton());
+    AudioManager::sharedManager()->resetForTests();
+    engine::Node* plain = engine::Node::create();
+    plain->setTag(PAUSING_ACTION_BACK);
+    overlay->actionOfButton(plain, engine::ControlEvent::TOUCH_UP_INSIDE);
+    overlay->actionOfButton(item, engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(pages(overlay), 2u);
+    EXPECT_TRUE(root->reports.empty());
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(PauseOverlayTest, ACallbackTakingAPlainNumberGetsTheReportsToo) {
+    struct NumberRoot : engine::RefObject {
+        std::vector<int> reports;
+        void actionOfPausingLayer(int id) { reports.push_back(id); }
+    };
+    BattlePausingLayer* overlay = pause();
+    ASSERT_NE(overlay, nullptr);
+    engine::RefPtr<NumberRoot> numbers = engine::autoreleased(new NumberRoot());
+    overlay->setSelectedAction(numbers.get(), &NumberRoot::actionOfPausingLayer);
+    overlay->giveup();
+    EXPECT_EQ(numbers->reports, (std::vector<int>{PAUSING_ACTION_GIVE_UP}));
+    // The battle root's own callback binds as it is; without a root nothing is reported.
+    overlay->setSelectedAction(static_cast<BattleLayer*>(nullptr), &BattleLayer::actionOfPausingLayer);
+    overlay->giveup();
+    EXPECT_EQ(numbers->reports.size(), 1u);
+    EXPECT_TRUE(root->reports.empty());
 }
 
 TEST_F(PauseOverlayTest, InGiveUpModeHealGoesBackToTheMenuAndNeverSends) {

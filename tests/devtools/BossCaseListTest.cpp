@@ -15,6 +15,8 @@
 #include "devtools/TestBattleBossSettingLayer.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/Values.h"
+#include "engine/director/Director.h"
+#include "engine/node/ColorLayer.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
@@ -70,6 +72,42 @@ TEST_F(BossCaseList, ThirtyRowsOfTitleAndId) {
     ASSERT_NE(past, nullptr);
     EXPECT_EQ(static_cast<engine::TextLabel*>(past->getChildByTag(TestBattleBossSettingLayer::TAG_TEXT))->getString(),
               "No Title");
+}
+
+TEST_F(BossCaseList, RowsAlternateTheirShadeAndKeepItThroughCellReuse) {
+    engine::TableView* table = list->getTableView();
+    const engine::Size visible = VQScene::getVisibleSize();
+    EXPECT_FLOAT_EQ(table->getViewSize().width, visible.width);
+    EXPECT_FLOAT_EQ(table->getViewSize().height, visible.height);
+    const float scale = engine::Director::shared().windowSize().width / 640;
+    auto check = [&](unsigned row) {
+        SCOPED_TRACE(row);
+        engine::TableViewCell* cell = table->cellAtIndex(row);
+        ASSERT_NE(cell, nullptr);
+        auto* shade = dynamic_cast<engine::ColorLayer*>(cell->getChildByTag(TestBattleBossSettingLayer::TAG_BACKGROUND));
+        ASSERT_NE(shade, nullptr);
+        EXPECT_EQ(shade->getRgba().a, row % 2 == 0 ? 20 : 50);
+        EXPECT_EQ(shade->getRgba().r, 0);
+        EXPECT_FLOAT_EQ(shade->getContentSize().width, visible.width);
+        EXPECT_FLOAT_EQ(shade->getContentSize().height, 120);
+        auto* label = dynamic_cast<engine::TextLabel*>(cell->getChildByTag(TestBattleBossSettingLayer::TAG_TEXT));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), list->getTestData()[row].title + "\nID:" + std::to_string(list->getTestData()[row].id));
+        EXPECT_EQ(label->getFontName(), "Helvetica-Bold");
+        EXPECT_FLOAT_EQ(label->getFontSize(), 32 * scale);
+        EXPECT_EQ(label->getFontFillColor(), (engine::Rgb8{200, 200, 200}));
+        EXPECT_EQ(label->getStrokeColor(), engine::colors::black);
+        EXPECT_FLOAT_EQ(label->getStrokeSize(), 2);
+        EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
+        EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlignment::CENTER);
+    };
+    EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(table, 0).height, 120);
+    for (unsigned row : {0u, 1u, 2u}) check(row);
+    // Scrolled down, the cells of the rows above come back for the rows below.
+    for (unsigned top : {12u, 21u, 3u}) {
+        table->setContentOffset(engine::Vec2(0, table->minContainerOffset().y + 120 * static_cast<float>(top)));
+        for (unsigned row = top; row < top + 3; ++row) check(row);
+    }
 }
 
 TEST_F(BossCaseList, ACaseGivesItsFourFilesAndAsksForTheBattle) {

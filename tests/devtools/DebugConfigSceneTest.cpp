@@ -150,9 +150,92 @@ TEST_F(DebugConfigSceneTest, SliderSnapsToAWholeNumberBeforeStoring) {
     EXPECT_EQ(settingWrites(), writes);
 }
 
+// The slider's own change event comes back to the handler; a range that ends short of
+// the rounded number must not send it round for ever.
+TEST_F(DebugConfigSceneTest, SliderWhoseRangeEndsShortOfTheRoundedNumberStopsSnapping) {
+    struct Case { float minimum; float maximum; float value; bool stored; int expected; };
+    const Case cases[] = {
+        {0, 10, 2.49f, true, 2},    // snapped, then stored
+        {0, 10, 7.5f, true, 8},
+        {0, 2.6f, 2.6f, true, 2},   // 3 lies past the end: the last whole number inside
+        {-2.6f, 5, -2.6f, true, -2},
+        {2.2f, 2.8f, 2.5f, false, 0},  // no whole number inside: nothing stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::Settings::shared().remove("def_battle_mp_max");
+        engine::Slider* slider =
+            engine::Slider::create(engine::Sprite::create(), engine::Sprite::create(), engine::Sprite::create());
+        ASSERT_NE(slider, nullptr);
+        engine::RetainGuard keep(slider);
+        slider->setMaximumValue(c.maximum);
+        slider->setMinimumValue(c.minimum);
+        slider->setValue(c.value);
+        slider->setTag(3);
+        slider->addTarget(scene, &DebugConfigScene::actionOfSlider, engine::eventBit(engine::ControlEvent::VALUE_CHANGED));
+        scene->actionOfSlider(slider, engine::ControlEvent::VALUE_CHANGED);
+        EXPECT_EQ(engine::Settings::shared().has("def_battle_mp_max"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(engine::Settings::shared().getInt("def_battle_mp_max"), c.expected);
+            EXPECT_FLOAT_EQ(slider->getValue(), static_cast<float>(c.expected));
+        }
+    }
+}
+
 TEST_F(DebugConfigSceneTest, BackPushesANewTitle) {
     scene->touchUpBackButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
     EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
+}
+
+TEST_F(DebugConfigSceneTest, BackLeavesTheScreenUnderANewTitleWithoutATransition) {
+    SceneManager* scenes = SceneManager::sharedManager();
+    DevToolsScenes::registerScenes(scenes);
+    scenes->registerScene(scene_def::TITLE_SCENE, [] { return VQScene::create(); });
+    scenes->setFirst(scene_def::DEBUG_CONFIG_SCENE);
+    frame();
+    auto* screen = dynamic_cast<DebugConfigScene*>(engine::Director::shared().runningScene());
+    ASSERT_NE(screen, nullptr);
+    screen->touchUpBackButton(nullptr, engine::ControlEvent::TOUCH_UP_INSIDE);
+    engine::Scene* next = engine::Director::shared().pendingScene();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->isTransition());
+    frame();
+    EXPECT_EQ(engine::Director::shared().runningScene(), next);
+    ASSERT_EQ(engine::Director::shared().stackDepth(), 2u) << "pushed over the screen";
+    EXPECT_EQ(engine::Director::shared().sceneStack().front(), screen);
+}
+
+TEST_F(DebugConfigSceneTest, BackAndRowsUseTheirFontsAndColours) {
+    const float scale = engine::Director::shared().windowSize().width / 640;
+    engine::Button* back = nullptr;
+    for (engine::Node* child : container()->getChildren())
+        if (auto* button = dynamic_cast<engine::Button*>(child)) back = button;
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getPosition().x, 320);
+    EXPECT_FLOAT_EQ(back->getAnchorPoint().x, 0.5f);
+    EXPECT_FLOAT_EQ(back->getAnchorPoint().y, 0.5f);
+    EXPECT_EQ(back->getTitleColorForState(engine::Control::State::HIGHLIGHTED), engine::colors::black);
+    auto* title = dynamic_cast<engine::TextLabel*>(back->getTitleLabelForState(engine::Control::State::NORMAL));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getFontName(), "Helvetica-Bold");
+    EXPECT_FLOAT_EQ(title->getFontSize(), 24 * scale);
+    for (int tag : {0, 17}) {
+        SCOPED_TRACE(tag);
+        engine::TextLabel* label = labelOf(kScreenOrder[tag]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getFontSize(), 26 * scale);
+        EXPECT_EQ(label->getFontFillColor(), engine::colors::white);
+        EXPECT_FLOAT_EQ(label->getPosition().x, 320);
+        engine::Switch* control = switchOf(tag);
+        auto* on = dynamic_cast<engine::TextLabel*>(control->getOnLabel());
+        auto* off = dynamic_cast<engine::TextLabel*>(control->getOffLabel());
+        ASSERT_NE(on, nullptr);
+        ASSERT_NE(off, nullptr);
+        EXPECT_EQ(on->getString(), "On");
+        EXPECT_EQ(off->getString(), "Off");
+        EXPECT_EQ(on->getFontName(), "Arial");
+        EXPECT_FLOAT_EQ(on->getFontSize(), 16 * scale);
+    }
 }
 
 TEST_F(DebugConfigSceneTest, OnlyADevelopmentBuildRegistersTheScreen) {

@@ -29,19 +29,26 @@
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleLayer.h"
 #include "devtools/TestBattleScene.h"
+#include "devtools/TestBattleSceneSteps.h"
 #include "devtools/TestBattleUnit.h"
 #include "devtools/TestCommandPicker.h"
 #include "engine/core/RefArray.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/node/ColorLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/sched/Scheduler.h"
+#include "engine/testing/Journal.h"
 #include "engine/testing/ScriptedTransport.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Switch.h"
 #include "engine/ui/TableView.h"
@@ -160,6 +167,32 @@ TEST_F(TestBattleScenes, CommandTestFetchesTheMasterThenPlaysWithThePickerOverTh
     ASSERT_NE(first, nullptr);
     for (engine::RefObject* o : engine::each(debugStore()->getUnits()))
         EXPECT_EQ(static_cast<TestBattleUnit*>(o)->getSelectedCommand(), first);
+}
+
+TEST_F(TestBattleScenes, CommandTestWaitsForItsMasterOnABlackScreenWithTheLogo) {
+    usePackagedAssets({"images/title/titlelogo.png"});
+    transport->on(engine::HttpMethod::Get, masterUrl(),
+                  engine::ScriptedReply::respond(200, base64EncodeText(kMasterJSON), 30));
+    open(scene_def::TEST_BATTLE_SCENE);
+    frame();
+    auto* scene = running<TestBattleScene>();
+    ASSERT_NE(scene, nullptr);
+    ModalLayer* modal = scene->getDisplayedModalLayer();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->getBGColorLayer()->getRgba(), (engine::Rgba8{0, 0, 0, 255}));
+    if (engine::Button* close = modal->getCloseButton()) {
+        EXPECT_FALSE(close->isVisible());
+    }
+    engine::Sprite* logo = findUnder<engine::Sprite>(modal->getContentsNode());
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(logo->getTexture(), nullptr);
+    EXPECT_NE(logo->getTexture()->path().find("images/title/titlelogo.png"), std::string::npos);
+    EXPECT_FLOAT_EQ(logo->getPosition().x, modal->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(logo->getPosition().y, modal->getContentSize().height * 0.8f);
+    auto* layer = dynamic_cast<TestBattleDataSettingLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->getChildren().empty()) << "the layer itself shows nothing";
+    EXPECT_EQ(scene->getRunningLayerId(), 2);
 }
 
 TEST_F(TestBattleScenes, CommandTestBackgroundIsDrawnByTheSeededGenerator) {
@@ -351,6 +384,24 @@ TEST_F(GaugeTest, PanelComesAfterTheLoadingScreenWithUnitThreeAgainstEnemyNine) 
     EXPECT_EQ(panel->getUnitProgressLabel()->getString().rfind("Progress (1frame)\n   rate : 0.000500\nspeed : ", 0), 0u);
 }
 
+TEST_F(GaugeTest, PanelShowsInATransparentModalWithoutCloseButton) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    ModalLayer* modal = runningScene()->getDisplayedModalLayer();
+    EXPECT_EQ(modal->getBGColorLayer()->getRgba(), (engine::Rgba8{0, 0, 0, 0}));
+    if (engine::Button* close = modal->getCloseButton()) {
+        EXPECT_FALSE(close->isVisible());
+    }
+    BattlePartyStatusLayer* status = testRoot()->getPartyStatusLayer();
+    ASSERT_NE(status, nullptr);
+    EXPECT_FLOAT_EQ(panel->getContentSize().width, status->getContentSize().width);
+    EXPECT_FLOAT_EQ(panel->getContentSize().height, status->getContentSize().height);
+    EXPECT_FLOAT_EQ(panel->getAnchorPoint().x, 0);
+    EXPECT_FLOAT_EQ(panel->getAnchorPoint().y, 0);
+    EXPECT_FLOAT_EQ(panel->getPosition().x, 0);
+    EXPECT_FLOAT_EQ(panel->getPosition().y, 0);
+}
+
 TEST_F(GaugeTest, PanelComesBackWhenThePauseOverlayCloses) {
     TestBattleATLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);
@@ -379,6 +430,30 @@ TEST_F(GaugeTest, AgilityButtonsAreBoundedByTheSliderAndFullAgilityStillAdvances
     press(panel, TestBattleATLayer::TAG_WAIT_RESET);
     EXPECT_FLOAT_EQ(unit->getWait(), 200);
     EXPECT_FLOAT_EQ(panel->getTestEnemy()->getWait(), 200);
+}
+
+TEST_F(GaugeTest, LabelsShowTheCharactersValuesEveryFrame) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    TestBattleUnit* unit = panel->getTestUnit();
+    TestBattleEnemy* enemy = panel->getTestEnemy();
+    panel->getATSpeedRateSlider()->setValue(0.002f);
+    EXPECT_EQ(panel->getATSpeedRateLabel()->getString(), "AT Rate : 0.002000\n (def: 0.000500)");
+    EXPECT_FLOAT_EQ(unit->getTestATSpeed(), 0.002f);
+    EXPECT_FLOAT_EQ(enemy->getTestATSpeed(), 0.002f);
+    panel->getEnemyAgilitySlider()->setValue(-20);
+    EXPECT_FLOAT_EQ(enemy->getTestAgility(), -20);
+    press(panel, TestBattleATLayer::TAG_WAIT_RESET);
+    panel->update(0);
+    char agility[64];
+    std::snprintf(agility, sizeof agility, "Agility : %.0f /150", unit->getAgilityWithApplyBuffEffect());
+    EXPECT_EQ(panel->getUnitAgilityLabel()->getString(), agility);
+    EXPECT_EQ(panel->getUnitWaitLabel()->getString(), "Wait : 200");
+    EXPECT_EQ(panel->getEnemyWaitLabel()->getString(), "Wait : 200");
+    char progress[160];
+    std::snprintf(progress, sizeof progress, "Progress (1frame)\n   rate : %f\nspeed : %f\n   wait : %f",
+                  enemy->getTestATSpeed(), enemy->getProgressSpeed(), enemy->getTestProgressWait());
+    EXPECT_EQ(panel->getEnemyProgressLabel()->getString(), progress);
 }
 
 TEST_F(GaugeTest, EachCharacterGetsItsOwnBuffObject) {
@@ -423,6 +498,28 @@ TEST_F(GaugeTest, ControlsAndThePlaySpeedControllerTakeTouchesAboveTheModal) {
     EXPECT_EQ(BattleSystem::existingSystem()->getPlayMode(), BattleSystem::PLAY_MODE_FAST);
 }
 
+TEST_F(GaugeTest, PlaySpeedButtonsOnThePanelSwitchFastNormalAndStop) {
+    TestBattleATLayer* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* controller = findUnder<BattleProgressController>(panel);
+    ASSERT_NE(controller, nullptr);
+    BattleSystem* system = BattleSystem::existingSystem();
+    controller->buttonTapAction(controller->getFastButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(2);
+    EXPECT_EQ(system->getPlayMode(), BattleSystem::PLAY_MODE_FAST);
+    controller->buttonTapAction(controller->getFastButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(2);
+    EXPECT_EQ(system->getPlayMode(), BattleSystem::PLAY_MODE_NORMAL);
+    // Stop pauses the running battle.
+    ASSERT_TRUE(frameUntil([system] {
+        const int phase = system->getPhase();
+        return phase == system->getRequestedPhase() &&
+               (phase == BattleSystem::PHASE_BATTLE_RUN || phase == BattleSystem::PHASE_BATTLE_IN_ACTION_RUN);
+    }, 600));
+    controller->buttonTapAction(controller->getStopButton(), engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_PAUSE_INIT);
+}
+
 TEST_F(GaugeTest, APanelWithoutItsCharactersShowsDashesAndActsOnNothing) {
     TestBattleATLayer* panel = TestBattleATLayer::create();
     engine::RetainGuard keep(panel);
@@ -436,6 +533,71 @@ TEST_F(GaugeTest, APanelWithoutItsCharactersShowsDashesAndActsOnNothing) {
     for (int tag = TestBattleATLayer::TAG_UNIT_PLUS; tag <= TestBattleATLayer::TAG_BUFF_MINUS; ++tag) press(panel, tag);
     panel->updateCharacterAgility(nullptr, 10);
     EXPECT_EQ(panel->getATSpeedRateLabel()->getString(), "AT Rate : 0.000500\n (def: 0.000500)");
+}
+
+// Where the panel puts each control, top down from the panel's height.
+TEST_F(GaugeTest, PanelLaysItsControlsOutTopDown) {
+    TestBattleATLayer* panel = TestBattleATLayer::create();
+    engine::RetainGuard keep(panel);
+    const float w = 640;
+    const float h = 500;
+    panel->setContentSize(engine::Size(w, h));
+    panel->initSubLayers();
+    const float scale = engine::Director::shared().windowSize().width / 640;
+
+    struct Label { engine::TextLabel* label; float x; float y; const char* text; };
+    for (const Label& l : {Label{panel->getUnitAgilityLabel(), w / 4, h - 30, "Unit AGI"},
+                           Label{panel->getEnemyAgilityLabel(), 3 * w / 4, h - 30, "Enemy AGI"},
+                           Label{panel->getUnitWaitLabel(), w / 4, h - 60, "Unit Wait"},
+                           Label{panel->getEnemyWaitLabel(), 3 * w / 4, h - 60, "Enemy Wait"},
+                           Label{panel->getUnitProgressLabel(), w / 4, h - 120, "Unit Prog"},
+                           Label{panel->getEnemyProgressLabel(), 3 * w / 4, h - 120, "Enemy Prog"},
+                           Label{panel->getATSpeedRateLabel(), w / 2, h - 320, "AT Speed : 0.000500"}}) {
+        SCOPED_TRACE(l.text);
+        ASSERT_NE(l.label, nullptr);
+        EXPECT_EQ(l.label->getString(), l.text);
+        EXPECT_EQ(l.label->getFontName(), "Helvetica-Bold");
+        EXPECT_FLOAT_EQ(l.label->getFontSize(), 16 * scale);
+        EXPECT_FLOAT_EQ(l.label->getPosition().x, l.x);
+        EXPECT_FLOAT_EQ(l.label->getPosition().y, l.y);
+    }
+
+    struct Slider { int tag; float x; float y; float min; float max; };
+    for (const Slider& s : {Slider{100, w / 4, h - 190, -3000, 150}, Slider{101, 3 * w / 4, h - 190, -3000, 150},
+                            Slider{102, w / 2, h - 370, 0.00001f, 0.01f}}) {
+        SCOPED_TRACE(s.tag);
+        auto* slider = dynamic_cast<engine::Slider*>(panel->getChildByTag(s.tag));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->getPosition().x, s.x);
+        EXPECT_FLOAT_EQ(slider->getPosition().y, s.y);
+        EXPECT_FLOAT_EQ(slider->getMinimumValue(), s.min);
+        EXPECT_FLOAT_EQ(slider->getMaximumValue(), s.max);
+    }
+    EXPECT_EQ(panel->getUnitAgilitySlider(), panel->getChildByTag(100));
+    EXPECT_EQ(panel->getEnemyAgilitySlider(), panel->getChildByTag(101));
+    EXPECT_EQ(panel->getATSpeedRateSlider(), panel->getChildByTag(102));
+
+    struct Button { int tag; const char* title; float x; float y; float width; float height; };
+    for (const Button& b : {Button{103, "+10", w / 8, h - 240, 100, 50}, Button{104, "-10", 3 * w / 8, h - 240, 100, 50},
+                            Button{105, "+10", 5 * w / 8, h - 240, 100, 50}, Button{106, "-10", 7 * w / 8, h - 240, 100, 50},
+                            Button{107, "Wait Reset", w / 4, h - 430, 140, 60},
+                            Button{108, "Buff +50", w / 2, h - 430, 140, 60},
+                            Button{109, "Buff -50", 3 * w / 4, h - 430, 140, 60}}) {
+        SCOPED_TRACE(b.title);
+        engine::Button* control = button(panel, b.tag);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getTitleForState(engine::Control::State::NORMAL), b.title);
+        EXPECT_FLOAT_EQ(control->getPosition().x, b.x);
+        EXPECT_FLOAT_EQ(control->getPosition().y, b.y);
+        EXPECT_FLOAT_EQ(control->getPreferredSize().width, b.width);
+        EXPECT_FLOAT_EQ(control->getPreferredSize().height, b.height);
+    }
+
+    engine::ColorLayer* background = findUnder<engine::ColorLayer>(panel);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getRgba().a, 225);
+    EXPECT_FLOAT_EQ(background->getContentSize().width, w);
+    EXPECT_FLOAT_EQ(background->getContentSize().height, h);
 }
 
 // --- The background test
@@ -524,6 +686,89 @@ TEST_F(BackgroundTest, PlaySpeedButtonNamesTheNextSpeed) {
     }
 }
 
+TEST_F(BackgroundTest, ControlsSitWhereTheRootLayerLendsThemRoomAndTakeTheirPriorities) {
+    TestBattleBGLayer* layer = openLayer();
+    ASSERT_NE(layer, nullptr);
+    engine::RefPtr<BattleLayer> root = BattleLayer::createFromCcbi();
+    ASSERT_NE(root, nullptr);
+    const engine::Size size = layer->getContentSize();
+    EXPECT_FLOAT_EQ(size.width, root->getContentSize().width);
+    EXPECT_FLOAT_EQ(size.height, root->getContentSize().height);
+
+    BattleBGLayer* bg = layer->getBattleBGLayer();
+    EXPECT_FLOAT_EQ(bg->getPosition().y, root->getStagePlaceholder()->getPosition().y);
+    EXPECT_FLOAT_EQ(bg->getContentSize().height, root->getStagePlaceholder()->getContentSize().height);
+    engine::Sprite* header = nullptr;
+    for (engine::Node* child : layer->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            sprite && sprite->getTexture() && sprite->getTexture()->path().find("images/battle/battle-haeder.png") != std::string::npos)
+            header = sprite;
+    ASSERT_NE(header, nullptr);
+    EXPECT_FLOAT_EQ(header->getPosition().x, root->getATPlaceholder()->getPosition().x + 320);
+    EXPECT_FLOAT_EQ(header->getPosition().y, root->getATPlaceholder()->getPosition().y + 20);
+    EXPECT_FLOAT_EQ(layer->getScrollView()->getViewSize().height,
+                    root->getPartyStatusPlaceholder()->getContentSize().height);
+
+    // The switches and the slider above the scroll view, the buttons and the entry panel at the default.
+    struct Control { engine::Layer* control; int tag; int priority; };
+    for (const Control& c : {Control{layer->getScrollSwitch(), 100, -138}, Control{layer->getDirectionSwitch(), 101, -138},
+                             Control{layer->getSpeedSlider(), 103, -138},
+                             Control{dynamic_cast<engine::Layer*>(layer->getChildByTag(105)), 105, 0},
+                             Control{dynamic_cast<engine::Layer*>(layer->getChildByTag(107)), 107, 0},
+                             Control{layer->getTextEditBox(), 102, 0},
+                             Control{layer->getTextEditBox()->getEditBox(), 102, 0}}) {
+        SCOPED_TRACE(c.tag);
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control->getTouchPriority(), c.priority);
+    }
+    EXPECT_EQ(layer->getTextEditBox()->getTag(), 102);
+    EXPECT_EQ(layer->getSpeedLabel()->getTag(), 104);
+
+    // "Fast Mode" in the bottom right corner, 10 from both edges; "Back" bottom left.
+    auto* fast = dynamic_cast<engine::Button*>(layer->getChildByTag(105));
+    const engine::Vec2 anchor = fast->getAnchorPoint();
+    const engine::Size fastSize = fast->getContentSize();
+    EXPECT_FLOAT_EQ(fast->getPreferredSize().width, 150);
+    EXPECT_FLOAT_EQ(fast->getPreferredSize().height, 50);
+    EXPECT_FLOAT_EQ(fast->getPosition().x + (1 - anchor.x) * fastSize.width, size.width - 10);
+    EXPECT_FLOAT_EQ(fast->getPosition().y - anchor.y * fastSize.height, 10);
+    auto* back = dynamic_cast<engine::Button*>(layer->getChildByTag(107));
+    EXPECT_EQ(back->getTitleForState(engine::Control::State::NORMAL), "Back");
+    EXPECT_FLOAT_EQ(back->getPreferredSize().width, 100);
+    EXPECT_LT(back->getPosition().x, size.width / 2);
+
+    // The controller's rows: labels, then switches 40 and the slider 30 below them.
+    engine::TextLabel* speed = layer->getSpeedLabel();
+    const float panelWidth = root->getPartyStatusPlaceholder()->getContentSize().width;
+    EXPECT_FLOAT_EQ(speed->getPosition().x, panelWidth / 2);
+    EXPECT_FLOAT_EQ(layer->getScrollSwitch()->getPosition().x, 100);
+    EXPECT_FLOAT_EQ(layer->getScrollSwitch()->getPosition().y, speed->getPosition().y - 40);
+    EXPECT_FLOAT_EQ(layer->getDirectionSwitch()->getPosition().x, panelWidth - 100);
+    EXPECT_FLOAT_EQ(layer->getDirectionSwitch()->getPosition().y, speed->getPosition().y - 40);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getPosition().x, panelWidth / 2 + 50);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getPosition().y, speed->getPosition().y - 30);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getMinimumValue(), 1);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getMaximumValue(), 20);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getContentSize().width, 300);
+    EXPECT_FLOAT_EQ(layer->getSpeedSlider()->getContentSize().height, 40);
+    EXPECT_EQ(speed->getString(), "speed 1.0 | 0.3 | 0.0") << "the slider applied on entry";
+    struct Caption { engine::Switch* control; const char* on; const char* off; };
+    for (const Caption& c : {Caption{layer->getScrollSwitch(), "ON", "OFF"}, Caption{layer->getDirectionSwitch(), "R >>", "<< L"}}) {
+        SCOPED_TRACE(c.on);
+        EXPECT_FALSE(c.control->isOn());
+        EXPECT_EQ(static_cast<engine::TextLabel*>(c.control->getOnLabel())->getString(), c.on);
+        EXPECT_EQ(static_cast<engine::TextLabel*>(c.control->getOffLabel())->getString(), c.off);
+    }
+
+    engine::EditBox* box = layer->getTextEditBox()->getEditBox();
+    EXPECT_EQ(box->getPlaceHolder(), "Please input number of background ID.");
+    EXPECT_EQ(box->getInputMode(), engine::EditBox::InputMode::NUMERIC);
+    EXPECT_FLOAT_EQ(box->getContentSize().width, 0.8f * panelWidth);
+    EXPECT_FLOAT_EQ(box->getContentSize().height, 50);
+    EXPECT_EQ(layer->getTextEditBox()->getEditMessage()->getString(), "Message");
+    EXPECT_FLOAT_EQ(layer->getTextEditBox()->getEditMessage()->getPosition().y, 55);
+}
+
 // --- The boss case test
 
 TEST_F(TestBattleScenes, BossCaseSceneGivesThePlayersContinueCountBackOnExit) {
@@ -548,6 +793,35 @@ TEST_F(TestBattleScenes, BossCaseSceneGivesThePlayersContinueCountBackOnExit) {
     EXPECT_FALSE(engine::Settings::shared().hasUnflushedChanges());
 }
 
+TEST_F(TestBattleScenes, BossCaseBackToTitleReplacesTheSceneThroughWhiteInHalfASecond) {
+    open(scene_def::TEST_BATTLE_BOSS_SCENE);
+    frame(2);
+    auto* scene = running<TestBattleBossScene>();
+    ASSERT_NE(scene, nullptr);
+    auto* list = dynamic_cast<TestBattleBossSettingLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    const size_t depth = engine::Director::shared().stackDepth();
+    engine::Journal::shared().clear();
+    list->actionOfCellTouched(29);
+    auto* transition = dynamic_cast<engine::Transition*>(engine::Director::shared().pendingScene());
+    ASSERT_NE(transition, nullptr);
+    EXPECT_EQ(transition->kind(), engine::TransitionKind::Fade);
+    EXPECT_EQ(transition->color(), engine::colors::white);
+    EXPECT_FLOAT_EQ(transition->duration(), 0.5f);
+    ASSERT_TRUE(frameUntil([] { return running<battlescene::CatchScene>() != nullptr; }, 60));
+    EXPECT_EQ(engine::Director::shared().stackDepth(), depth) << "replaced, not pushed";
+    EXPECT_TRUE(engine::Journal::shared().find("director", "push").empty());
+    EXPECT_EQ(engine::Journal::shared().find("director", "replace").size(), 1u);
+}
+
+TEST_F(TestBattleScenes, ABossCaseSceneThatNeverNotedTheCountWritesNoneBack) {
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 2);
+    GameSettings::flush();
+    auto* unmade = new TestBattleBossScene();  // as a failed init leaves it
+    unmade->release();
+    EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 2);
+}
+
 TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {
     open(scene_def::TEST_BATTLE_BOSS_SCENE);
     frame(2);
@@ -559,6 +833,30 @@ TEST_F(TestBattleScenes, ABossCaseWithAMissingFileStillStarts) {
     ASSERT_TRUE(frameUntil([] { return currentPhase() >= BattleSystem::PHASE_SETUP_STAGE; }, 600));
     EXPECT_EQ(debugStore()->getUnits()->count(), 6u);
     EXPECT_EQ(debugStore()->getBattles()->count(), 1u);
+}
+
+// A test battle whose root layer file does not read.
+class NoRootScene : public BattleScene {
+public:
+    static NoRootScene* create() { return engine::createWith<NoRootScene>(); }
+    VQLayer* createBattleLayer() override { return nullptr; }
+    VQLayer* changeToContentsLayer() override { return TestBattleSceneSteps::changeToContentsLayer(this); }
+};
+
+TEST_F(TestBattleScenes, ARootLayerThatDoesNotReadLeavesTheContentsAndStillGoesOn) {
+    NoRootScene* scene = NoRootScene::create();
+    engine::RetainGuard keep(scene);
+    VQLayer* before = scene->getCurrentContentsLayer();
+    ASSERT_EQ(scene->getRequestedLayerId(), BattleScene::LAYER_CREATE_BATTLE);
+    SceneManager::sharedManager()->push(scene);
+    ASSERT_TRUE(frameUntil([scene] { return scene->getRunningLayerId() == BattleScene::LAYER_RUN_BATTLE; }, 20));
+    EXPECT_EQ(scene->getCurrentContentsLayer(), before);
+    EXPECT_EQ(findUnder<BattleLayer>(scene), nullptr);
+    // Ids outside 1..4 build nothing.
+    scene->changeRunningLayerId(7);
+    frame();
+    EXPECT_EQ(scene->getRunningLayerId(), 7);
+    EXPECT_EQ(scene->getCurrentContentsLayer(), before);
 }
 
 TEST_F(TestBattleScenes, APlaceholderOfTheWrongKindIsLoggedUnderTheTestRootsName) {

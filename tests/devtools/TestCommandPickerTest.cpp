@@ -8,18 +8,25 @@
 
 #include "app/data/SaveDataManager.h"
 #include "app/widgets/VQLabelBMFont.h"
+#include "battle/BattleActionData.h"
+#include "battle/BattleLogics.h"
 #include "battle/BattleSystem.h"
 #include "battle/BattleUnit.h"
 #include "battle/CharacterCommand.h"
 #include "battle_view/BattleViewManagerFactory.h"
 #include "devtools/BattleDebugDataManager.h"
+#include "devtools/CustomTableViewCell.h"
 #include "devtools/TestBattleEnemy.h"
 #include "devtools/TestBattleUnit.h"
 #include "devtools/TestCommandPicker.h"
+#include "engine/action/ActionRunner.h"
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/director/Director.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+#include "engine/node/ColorLayer.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/Fixtures.h"
 #include "engine/ui/TableView.h"
@@ -176,6 +183,30 @@ TEST_F(CommandPicker, ChoosingARowForcesItsCommandOnTestCharactersOnly) {
     EXPECT_EQ(plain->getSelectedCommand(), plainCommand);
 }
 
+TEST_F(CommandPicker, AChoiceReachesOnlyActionsNotYetMade) {
+    storeMaster(masterWithStrayEntries());
+    BattleDataManager* store = commandTestBattle();
+    TestCommandPicker* p = picker();
+    auto* unit = store->getUnits()->atAs<TestBattleUnit>(0);
+    ASSERT_NE(unit, nullptr);
+    BattleLogics* logics = BattleSystem::sharedSystem()->getLogics();
+    ASSERT_NE(logics, nullptr);
+    engine::RefPtr<BattleActionData> acting = BattleActionData::create();
+    logics->setExecuteCommandsToActionData(acting.get(), unit);
+    auto commandsOf = [](const BattleActionData* action) {
+        std::vector<CharacterCommand*> out;
+        for (const auto& entry : action->getCommands()) out.push_back(entry.second);
+        return out;
+    };
+    ASSERT_EQ(commandsOf(acting.get()), std::vector<CharacterCommand*>{p->getCommandByID(5)});
+
+    p->tableCellTouched(p->getTableView(), p->getTableView()->cellAtIndex(2));
+    EXPECT_EQ(commandsOf(acting.get()), std::vector<CharacterCommand*>{p->getCommandByID(5)}) << "the running action";
+    engine::RefPtr<BattleActionData> next = BattleActionData::create();
+    logics->setExecuteCommandsToActionData(next.get(), unit);
+    EXPECT_EQ(commandsOf(next.get()), std::vector<CharacterCommand*>{p->getCommandByID(30182)});
+}
+
 TEST_F(CommandPicker, HighlightFollowsTheChosenRowThroughCellReuse) {
     TestCommandPicker* p = picker(400);  // 360 high: five rows in view
     engine::TableView* table = p->getTableView();
@@ -198,6 +229,49 @@ TEST_F(CommandPicker, HighlightFollowsTheChosenRowThroughCellReuse) {
         }
     }
     EXPECT_EQ(p->getSelectedRowIndex(), 2);
+}
+
+TEST_F(CommandPicker, ShadeTableAndCellsTakeTheirSizesAndLooks) {
+    TestCommandPicker* p = picker(400);
+    auto* shade = dynamic_cast<engine::ColorLayer*>(p->getChildByTag(123));
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->getRgba(), (engine::Rgba8{0, 0, 0, 128}));
+    EXPECT_FLOAT_EQ(shade->getContentSize().width, 640);
+    EXPECT_FLOAT_EQ(shade->getContentSize().height, 400);
+    engine::TableView* table = p->getTableView();
+    EXPECT_FLOAT_EQ(table->getViewSize().width, 640);
+    EXPECT_FLOAT_EQ(table->getViewSize().height, 360);
+    EXPECT_FLOAT_EQ(table->getPosition().x, 0);
+    EXPECT_FLOAT_EQ(table->getPosition().y, 20);
+    EXPECT_FLOAT_EQ(p->tableCellSizeForIndex(table, 3).width, 640);
+    EXPECT_FLOAT_EQ(p->tableCellSizeForIndex(table, 3).height, 80);
+    for (unsigned row : {0u, 1u}) {
+        SCOPED_TRACE(row);
+        engine::TableViewCell* cell = table->cellAtIndex(row);
+        ASSERT_NE(dynamic_cast<CustomTableViewCell*>(cell), nullptr);
+        VQLabelBMFont* label = labelOf(cell);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getColor(), (engine::Rgb8{30, 220, 30}));
+        EXPECT_FLOAT_EQ(label->getAnchorPoint().x, 0.5f);
+        EXPECT_FLOAT_EQ(label->getPosition().x, 320);
+        EXPECT_FLOAT_EQ(label->getPosition().y, 40);
+        auto* cursor = dynamic_cast<engine::Sprite*>(cell->getChildByTag(TestCommandPicker::TAG_CURSOR));
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_FLOAT_EQ(cursor->getScaleX(), 1.5f);
+        ASSERT_NE(cursor->getTexture(), nullptr);
+        EXPECT_NE(cursor->getTexture()->path().find("images/battle/cursor.png"), std::string::npos);
+        EXPECT_FLOAT_EQ(cursor->getPosition().y, 40);
+        EXPECT_EQ(cursor->isVisible(), row == 0) << "only the chosen row shows it";
+    }
+    // The chosen row's cursor swings 6 to the right over 0.2 s and comes back.
+    engine::Node* cursor = table->cellAtIndex(0)->getChildByTag(TestCommandPicker::TAG_CURSOR);
+    const float x = cursor->getPosition().x;
+    engine::ActionRunner::shared().resumeTarget(cursor);  // off stage here
+    engine::ActionRunner::shared().tick(0);
+    engine::ActionRunner::shared().tick(0.2f);
+    EXPECT_NEAR(cursor->getPosition().x, x + 6, 1e-3);
+    engine::ActionRunner::shared().tick(0.2f);
+    EXPECT_NEAR(cursor->getPosition().x, x, 1e-3);
 }
 
 TEST_F(CommandPicker, AnEmptyListChoosesNothing) {

@@ -15,6 +15,7 @@
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
+#include "battle_view/BattleLayer.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
 #include "engine/platform/Log.h"
@@ -171,6 +172,51 @@ TEST_F(ContinueScreenTest, TheLoadedScreenShowsTitlesCrystalsAndTalliesAndOpensW
     EXPECT_EQ(screen->getButtonActionDelegate(), nullptr);
 }
 
+TEST_F(ContinueScreenTest, TheTalliesShowTheStagesCoinsManaAndBoxesByRarity) {
+    stage()->countupGetTresureBox(4, 1);
+    stage()->countupGetTresureBox(2, 2);
+    stage()->countupGetTresureBox(1, 3);
+    BattleContinueLayer* screen = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(screen, nullptr);
+    const std::pair<engine::TextLabel*, const char*> tallies[] = {{screen->getSilverCoinLabel(), "12"},
+                                                                  {screen->getManaLabel(), "3"},
+                                                                  {screen->getBoxLabel(1), "4"},
+                                                                  {screen->getBoxLabel(2), "2"},
+                                                                  {screen->getBoxLabel(3), "1"}};
+    for (const auto& t : tallies) {
+        ASSERT_NE(t.first, nullptr) << t.second;
+        EXPECT_EQ(t.first->getString(), t.second);
+    }
+}
+
+TEST_F(ContinueScreenTest, AMemberOfTheWrongKindIsLoggedAndLeftOutAndTheRestStillWorks) {
+    env.writeAsset("ccbi/battle/BattleContinueLayer.ccbi", R"({"format":"vq-scene","version":1,
+        "root":{"base":"Layer","class":"BattleContinueLayer","children":[
+          {"base":"Sprite","member":{"name":"ccbButtonHeal"}},
+          {"base":"Button","member":{"name":"_ccbHaveAmountHeal"}},
+          {"base":"Layer","member":{"name":"ccbLayerContinueCount"}},
+          {"base":"Button","title":"Surrender","member":{"name":"ccbButtonSurrender"},
+           "selector":{"target":"root","name":"pressToSurrender","kind":"control"}}]}})");
+    setStage({{"continue_limit", engine::IntValue::create(3)}});
+    BattleContinueLayer* screen = show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getHealButton(), nullptr);
+    EXPECT_EQ(screen->getHaveAmountLabel(), nullptr);
+    int asserts = 0;
+    for (const auto& line : engine::Log::lines()) {
+        if (line.text.find("Assert failed:") == std::string::npos) continue;
+        ++asserts;
+        EXPECT_NE(line.text.find("result/BattleContinueLayer"), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("onAssignCCBMemberVariable"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(asserts, 2);
+    // A remaining-continues holder without its line changes nothing.
+    EXPECT_TRUE(screen->getContinueCountLayer()->isVisible());
+    ASSERT_NE(screen->getSurrenderButton(), nullptr);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_GAME_OVER_INIT);
+}
+
 TEST_F(ContinueScreenTest, TheRemainingContinuesLineFollowsTheLimit) {
     struct Case {
         const char* name;
@@ -204,6 +250,22 @@ TEST_F(ContinueScreenTest, TheRemainingContinuesLineFollowsTheLimit) {
             EXPECT_EQ(colour == (engine::Rgb8{255, 255, 0}), c.yellow) << c.name;
         }
     }
+}
+
+TEST_F(ContinueScreenTest, TheRemainingLineIsReadAgainOnRequest) {
+    setStage({{"continue_limit", engine::IntValue::create(3)}});
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 1);
+    BattleContinueLayer* screen = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(remainingLine(screen)->getString(), "2 left");
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 2);
+    screen->setupBattleContinueCount();
+    EXPECT_EQ(remainingLine(screen)->getString(), "1 left");
+    EXPECT_EQ(remainingLine(screen)->getColor(), (engine::Rgb8{255, 255, 0}));
+    GameSettings::setInteger(GameSettings::BATTLE_CONTINUE_COUNT, 3);
+    screen->setupBattleContinueCount();
+    EXPECT_FALSE(screen->getContinueCountLayer()->isVisible());
+    EXPECT_FLOAT_EQ(screen->getContinueCountLayer()->getScale(), 0.0f);
 }
 
 TEST_F(ContinueScreenTest, ATranslationWithOtherConversionsPrintsThemLiterally) {
@@ -268,6 +330,10 @@ TEST_F(ContinueScreenTest, AGrantedContinueRevivesPaysAndCountsOnceThenCloses) {
     // The count is on disk: a fresh read of the store sees it.
     engine::Settings::shared().reloadForTests();
     EXPECT_EQ(GameSettings::getInteger(GameSettings::BATTLE_CONTINUE_COUNT), 1);
+    // The next screen shows the lower balance.
+    BattleContinueLayer* next = BattleContinueLayer::createFromCcbi();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getHaveAmountLabel()->getString(), "Crystals 150 held");
 }
 
 TEST_F(ContinueScreenTest, EachReplyOfTheContinueGetsItsAnswer) {
@@ -333,7 +399,10 @@ TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->getCloseItem(), nullptr);
     EXPECT_EQ(lastSceneRequest(), 0);
+    engine::Journal::shared().clear();
     pressOk(alerts[0]);
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty()) << "the battle's sound stops";
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
     ASSERT_EQ(java->callsTo("launchUrl").size(), 1u);
     EXPECT_EQ(java->callsTo("launchUrl")[0].args.at(0).asString(), "market://details?id=com.halvex.grenmoorTales");
     EXPECT_EQ(lastSceneRequest(), scene_def::ATTENTION_SCENE);
@@ -342,6 +411,8 @@ TEST_F(ContinueScreenTest, ANewerAppIsNeededOpensTheStoreAndRestarts) {
 TEST_F(ContinueScreenTest, MaintenanceHandsTheReplyToTheMaintenanceScene) {
     BattleContinueLayer* screen = answeredWith(R"({"error_cd":999998,"message":"back soon"})");
     ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty()) << "the battle's sound stops";
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
     EXPECT_EQ(lastSceneRequest(), scene_def::MAINTENANCE_SCENE);
     ASSERT_NE(MaintenanceScene::getDownloadJsonList(), nullptr);
     EXPECT_EQ(MaintenanceScene::getDownloadJsonList()->getStringByKey("message", ""), "back soon");
@@ -358,6 +429,24 @@ TEST_F(ContinueScreenTest, SurrenderGivesUpAndClosesTheModalFromInsideItsOwnHand
     EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_GAME_OVER_INIT);
     EXPECT_TRUE(S::sharedSystem()->getDataManager()->getGiveUpFlag());
     EXPECT_EQ(root->finished.size(), 1u);
+}
+
+TEST_F(ContinueScreenTest, AFinishActionTakingAPlainNodeIsCalledWithTheScreen) {
+    struct NodeRoot : engine::RefObject {
+        std::vector<engine::Node*> finished;
+        void actionOfContinueLayer(engine::Node* sender) { finished.push_back(sender); }
+    };
+    BattleContinueLayer* screen = show();
+    ASSERT_NE(screen, nullptr);
+    engine::RefPtr<NodeRoot> nodes = engine::autoreleased(new NodeRoot());
+    screen->setFinishAction(nodes.get(), &NodeRoot::actionOfContinueLayer);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(nodes->finished, (std::vector<engine::Node*>{screen}));
+    EXPECT_TRUE(root->finished.empty());
+    // The battle root's own callback binds as it is; without a root nothing is called.
+    screen->setFinishAction(static_cast<BattleLayer*>(nullptr), &BattleLayer::actionOfContinueLayer);
+    screen->getSurrenderButton()->sendActionsForControlEvents(kUpInside);
+    EXPECT_EQ(nodes->finished.size(), 1u);
 }
 
 TEST_F(ContinueScreenTest, AReplyAfterTheScreenHasGoneReachesNobody) {

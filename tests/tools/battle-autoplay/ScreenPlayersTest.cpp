@@ -87,6 +87,14 @@ protected:
         modal->addContentsNode(content);
         scene->displayModalLayer(modal);
     }
+    // The battle header's play-speed buttons, where the header puts them.
+    BattleProgressController* addStopButton() {
+        BattleProgressController* controller = BattleProgressController::create();
+        if (!controller) return nullptr;
+        controller->setupWithRect(engine::Rect(410, 52, 200, 90));
+        scene->addChild(controller);
+        return controller;
+    }
     static std::string running(engine::Node* screen) {
         return engine::TimelinePlayer::of(screen)->runningTimelineName();
     }
@@ -142,10 +150,7 @@ TEST_F(ScreenPlayersTest, TheContinuePlayerLeavesThePauseMenusConfirmationAlone)
 }
 
 TEST_F(ScreenPlayersTest, GivingUpPausesAfterTheNthActionThenConfirmsThroughTheMenu) {
-    BattleProgressController* controller = BattleProgressController::create();
-    ASSERT_NE(controller, nullptr);
-    controller->setupWithRect(engine::Rect(410, 52, 200, 90));
-    scene->addChild(controller);
+    ASSERT_NE(addStopButton(), nullptr);
     PauseAutoplay player(2);
 
     for (int action = 1; action <= 2; ++action) {
@@ -192,4 +197,23 @@ TEST_F(ScreenPlayersTest, WithoutACountThePausePlayerNeverPresses) {
         inPhase(S::PHASE_BATTLE_RUN);
         EXPECT_FALSE(player.step().made);
     }
+}
+
+TEST_F(ScreenPlayersTest, AStopThatOpensNoOverlayIsPressedAgainOnTheNextIdleFrame) {
+    ASSERT_NE(addStopButton(), nullptr);
+    PauseAutoplay player(1);
+    inPhase(S::PHASE_BATTLE_FINISH_ACTION);
+    EXPECT_FALSE(player.step().made);
+    inPhase(S::PHASE_BATTLE_IN_ACTION_RUN);
+    PauseAutoplay::Tap tap = player.step();
+    ASSERT_TRUE(tap.made);
+    EXPECT_EQ(tap.what, "stop");
+    // The pause request went nowhere (the model moved on); no overlay is shown.
+    inPhase(S::PHASE_BATTLE_IN_ACTION_RUN);
+    ASSERT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_BATTLE_IN_ACTION_RUN);
+    tap = player.step();
+    ASSERT_TRUE(tap.made);
+    EXPECT_EQ(tap.what, "stop");
+    EXPECT_EQ(S::sharedSystem()->getRequestedPhase(), S::PHASE_BATTLE_PAUSE_INIT);
+    EXPECT_FALSE(player.isDone());
 }

@@ -2,6 +2,7 @@
 
 #include "app/framework/SceneManager.h"
 #include "app/framework/VQCCBuilder.h"
+#include "devtools/DevToolsControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlEvent.h"
 
@@ -9,7 +10,7 @@ TestCCBuilderScene* TestCCBuilderScene::create() { return engine::createWith<Tes
 
 bool TestCCBuilderScene::init() {
     if (!VQScene::init()) return false;
-    engine::Button* back = engine::Button::create("Back", "Helvetica-Bold", 32);
+    engine::Button* back = engine::Button::create("Back", "Helvetica-Bold", 32 * DevToolsControls::designScale());
     back->setZoomOnTouchDown(false);
     back->setAnchorPoint(engine::Vec2());
     back->setPosition(engine::Vec2(getVisibleSize().width - back->getContentSize().width, 10));

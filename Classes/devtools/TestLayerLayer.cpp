@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/framework/VQScene.h"
+#include "devtools/DevToolsControls.h"
 #include "engine/node/ColorLayer.h"
 #include "engine/platform/Random48.h"
 #include "engine/text/TextLabel.h"
@@ -22,7 +23,7 @@ void TestLayerLayer::setup(int number, const engine::Size& size) {
     const unsigned char g = component();
     const unsigned char b = component();
     addChild(engine::ColorLayer::create(engine::Rgba8{r, g, b, 255}, size.width, size.height));
-    engine::TextLabel* label = engine::TextLabel::create(std::to_string(number), "Helvetica", 32);
+    engine::TextLabel* label = engine::TextLabel::create(std::to_string(number), "Helvetica", 32 * DevToolsControls::designScale());
     label->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     addChild(label);
 }

@@ -1,6 +1,7 @@
 #include "devtools/TestLayerScene.h"
 
 #include "app/framework/SceneManager.h"
+#include "devtools/DevToolsControls.h"
 #include "devtools/TestLayerLayer.h"
 #include "engine/node/ColorLayer.h"
 #include "engine/node/Layer.h"
@@ -21,11 +22,11 @@ bool TestLayerScene::init() {
     const engine::Rect header = getHeaderLayerRect();
     getHeaderLayer()->addChild(engine::ColorLayer::create(engine::Rgba8{0, 0, 128, 255}, header.size.width,
                                                           header.size.height));
-    engine::TextLabel* title = engine::TextLabel::create("Header", "Helvetica-Bold", 32);
+    engine::TextLabel* title = engine::TextLabel::create("Header", "Helvetica-Bold", 32 * DevToolsControls::designScale());
     title->enableStroke(engine::colors::black, 2);
     title->setPosition(engine::Vec2(header.size.width / 2, header.size.height / 2));
     getHeaderLayer()->addChild(title);
-    engine::Button* back = engine::Button::create("Back", "Helvetica-Bold", 24);
+    engine::Button* back = engine::Button::create("Back", "Helvetica-Bold", 24 * DevToolsControls::designScale());
     back->setAnchorPoint(engine::Vec2(1, 0.5f));
     back->setPosition(engine::Vec2(header.size.width, header.size.height / 2));
     back->addTarget(this, &TestLayerScene::touchUpBackButton, upInside);
@@ -43,7 +44,7 @@ bool TestLayerScene::init() {
                              {"push", &TestLayerScene::touchUpPushButton}};
     float right = footer.size.width - 20;
     for (const Entry& entry : entries) {
-        engine::Button* button = engine::Button::create(entry.title, "Helvetica", 24);
+        engine::Button* button = engine::Button::create(entry.title, "Helvetica", 24 * DevToolsControls::designScale());
         button->setAnchorPoint(engine::Vec2(1, 0.5f));
         button->setPosition(engine::Vec2(right, footer.size.height / 2));
         button->addTarget(this, entry.action, upInside);

@@ -5,6 +5,7 @@
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
 #include "app/framework/VQScene.h"
+#include "devtools/DevToolsControls.h"
 #include "devtools/TestScene.h"
 #include "engine/node/ColorLayer.h"
 #include "engine/platform/Random48.h"
@@ -30,7 +31,7 @@ bool TestSceneLayer::init() {
     const unsigned char b = randomComponent();
     addChild(engine::ColorLayer::create(engine::Rgba8{r, g, b, 255}, visible.width, visible.height));
 
-    engine::TextLabel* label = engine::TextLabel::create("Stack Level", "Arial", 24);
+    engine::TextLabel* label = engine::TextLabel::create("Stack Level", "Arial", 24 * DevToolsControls::designScale());
     label->setAnchorPoint(engine::Vec2(0.5f, 1));
     label->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height - 10));
     addChild(label, 0, TAG_LEVEL_LABEL);
@@ -42,7 +43,8 @@ bool TestSceneLayer::init() {
     float itemHeight = 0;
     for (int i = 0; i < 6; ++i) {
         engine::TextMenuItem* item =
-            engine::TextMenuItem::create(texts[i], "Arial", 24, {this, &TestSceneLayer::callbackMenuAction});
+            engine::TextMenuItem::create(texts[i], "Arial", 24 * DevToolsControls::designScale(),
+                                         {this, &TestSceneLayer::callbackMenuAction});
         item->setTag(tags[i]);
         itemHeight = item->getContentSize().height;
         menu->addChild(item);

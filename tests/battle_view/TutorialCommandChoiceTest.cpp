@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "HudTest.h"
-#include "battle/BattleLayerViews.h"
+#include "TutorialTestSupport.h"
 #include "battle_view/BattlePartyStatusLayer.h"
 #include "battle_view/BattleTutoLayerManager.h"
 #include "battle_view/BattleUnitCommandsLayer.h"
 #include "battle_view/BattleUnitStatusLayer.h"
 
 namespace {
-
-class PanelsOnly : public BattleLayerViews {
-public:
-    void removeLayers() override {}
-    BattleStageViews* getStageLayer() override { return nullptr; }
-    BattleATViews* getATLayer() override { return nullptr; }
-    BattlePartyStatusViews* getPartyStatusLayer() override { return status; }
-    BattleStageInfoViews* getStageInfoLayer() override { return nullptr; }
-    BattlePartyStatusViews* status = nullptr;
-};
 
 // Four units on the field with their panels, under the tutorial's layer manager.
 class TutorialCommandChoice : public HudTest {

@@ -153,6 +153,39 @@ TEST_F(TutorialOverlay, EndsOfStepsResumeTheBattleAndTwoMoveToTheNextWave) {
     }
 }
 
+TEST_F(TutorialOverlay, StepFiftyFiveGivesUnitOneTheLastAttackAndResumes) {
+    BattleSystem* system = BattleSystem::sharedSystem();
+    system->tutoPause();
+    system->updateSystem(0.04f);
+    system->updateSystem(0.04f);
+    ASSERT_EQ(system->getPhase(), BattleSystem::PHASE_TUTO_BATTLE_PAUSE_RUN);
+    setHP(3, 0);
+    unit(3)->setWait(50.0f);
+    BattleTutoScene::_step = 54;
+    overlay->playAnimationEnd();
+    complete();
+    ASSERT_EQ(BattleTutoScene::_step, 55);
+    EXPECT_EQ(system->getRequestedPhase(), BattleSystem::PHASE_BATTLE_PAUSE_CANCEL);
+    EXPECT_FLOAT_EQ(unit(1)->getWait(), 0.0f);
+    EXPECT_FLOAT_EQ(unit(1)->getMP(), unit(1)->getMPMAX());
+    for (unsigned n : {2u, 4u, 7u}) EXPECT_FLOAT_EQ(data()->getCharacterByNumber(n)->getWait(), 200.0f) << n;
+    EXPECT_FLOAT_EQ(unit(3)->getWait(), 50.0f);  // a fallen unit keeps its wait
+}
+
+// Step 52 lets the player act from its intro on (the finishing blow); its end blocks again.
+TEST_F(TutorialOverlay, StepFiftyTwoLiftsTheCommandBlockerFromItsIntro) {
+    engine::Control* blocker = overlay->getCcbEmptyButtonCommand();
+    BattleTutoScene::_step = 51;
+    overlay->playAnimationEnd();
+    EXPECT_TRUE(blocker->isEnabled());
+    complete();  // now step 52
+    EXPECT_FALSE(blocker->isEnabled());
+    complete();  // its loop keeps it lifted
+    EXPECT_FALSE(blocker->isEnabled());
+    overlay->playAnimationEnd();
+    EXPECT_TRUE(blocker->isEnabled());
+}
+
 TEST_F(TutorialOverlay, TheEndPostsTheResultOnceAndReturnsToTheHubOnce) {
     BattleTutoScene::_step = 61;
     overlay->playAnimationEnd();

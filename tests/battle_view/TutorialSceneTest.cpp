@@ -2,6 +2,8 @@
 
 #include "BattleSceneSupport.h"
 #include "app/server/PostData.h"
+#include "battle_view/BattleCharacterLayer.h"
+#include "battle_view/BattleStageLayer.h"
 #include "battle_view/BattleTutoDataManager.h"
 #include "battle_view/BattleTutoInfoLayer.h"
 #include "battle_view/BattleTutoLayer.h"
@@ -20,6 +22,15 @@ protected:
         std::string json = engine::Fixtures::readFile(sourceDir() + "/tools/devserver/data/battles/tuto.json");
         ASSERT_TRUE(BattleSystem::sharedSystem()->getDataManager()->saveBattleDataWithString(json));
         SceneManager::sharedManager()->replace(scene_def::BATTLE_TUTO_SCENE);
+    }
+    // A description that does not read: the scene goes back to the hub with nothing posted.
+    void expectBackAtTheHubWhenUnreadable(const char* file) {
+        engine::MemorySceneFiles::shared().put(file, "{ not a scene");
+        start();
+        step();
+        step();
+        EXPECT_NE(dynamic_cast<CatchScene*>(runningScene()), nullptr) << file;
+        EXPECT_EQ(postedKeys(), 0u) << file;
     }
     static size_t postedKeys() {
         PostData* post = PostData::createWithLoadData();
@@ -45,14 +56,31 @@ TEST_F(TutorialScene, StartsTheTutorialWithItsManagersAndAHiddenRoot) {
     EXPECT_TRUE(root->isVisible());
 }
 
-TEST_F(TutorialScene, AnUnreadableOverlayReturnsToTheHubWithoutAPost) {
-    // A description that does not read: the overlay is refused before anything uses it.
-    engine::MemorySceneFiles::shared().put(BattleTutoInfoLayer::kFile, "{ not a scene");
+TEST_F(TutorialScene, UnitTwoStandsFiftyAboveItsFormationPlace) {
     start();
     step();
-    step();
-    EXPECT_NE(dynamic_cast<CatchScene*>(runningScene()), nullptr);
-    EXPECT_EQ(postedKeys(), 0u);
+    auto* root = dynamic_cast<BattleTutoLayer*>(battleScene()->getCurrentContentsLayer());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(stepUntilPhase(BattleSystem::PHASE_STAGE_INFO_RUN, 3000));
+    BattleStageLayer* stage = root->getStageLayer();
+    ASSERT_NE(stage, nullptr);
+    std::vector<engine::Vec2> shown;
+    for (unsigned n = 1; n <= 3; ++n) shown.push_back(stage->getCharacterLayerByNo(n)->getDefaultPosition());
+    stage->setupUnitFormation();  // the places of an ordinary battle
+    for (unsigned n = 1; n <= 3; ++n) {
+        engine::Vec2 place = stage->getCharacterLayerByNo(n)->getDefaultPosition();
+        EXPECT_FLOAT_EQ(shown[n - 1].x, place.x) << n;
+        EXPECT_FLOAT_EQ(shown[n - 1].y, place.y + (n == 2 ? 50.0f : 0.0f)) << n;
+    }
+}
+
+TEST_F(TutorialScene, AnUnreadableOverlayReturnsToTheHubWithoutAPost) {
+    // The overlay is refused before anything uses it.
+    expectBackAtTheHubWhenUnreadable(BattleTutoInfoLayer::kFile);
+}
+
+TEST_F(TutorialScene, AnUnreadableRootReturnsToTheHubWithoutAPost) {
+    expectBackAtTheHubWhenUnreadable(BattleTutoLayer::kCcbiFile);
 }
 
 }  // namespace

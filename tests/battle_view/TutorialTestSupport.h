@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleLayerViews.h"
 #include "battle/BattleRulesTestSupport.h"
 #include "battle/BattleSystem.h"
 #include "battle_view/BattleViewManagerFactory.h"
@@ -12,6 +13,17 @@ public:
     TutoFactory() { install(this); }
     ~TutoFactory() override { install(nullptr); }
     BattleActionDirectorInterface* createActionDirector() override { return nullptr; }
+};
+
+// Battle views of the party status panels alone, for the expected command choices.
+class PanelsOnly : public BattleLayerViews {
+public:
+    void removeLayers() override {}
+    BattleStageViews* getStageLayer() override { return nullptr; }
+    BattleATViews* getATLayer() override { return nullptr; }
+    BattlePartyStatusViews* getPartyStatusLayer() override { return status; }
+    BattleStageInfoViews* getStageInfoLayer() override { return nullptr; }
+    BattlePartyStatusViews* status = nullptr;
 };
 
 // A small battle (RulesTest's build) in the tutorial's managers.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "app/data/GameSettings.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/platform/PlatformSupport.h"
+#include "app/screens/TitleLayer.h"
 #include "app/screens/TitleScene.h"
 #include "devtools/DebugScene.h"
 #include "devtools/DebugSceneLayer.h"
@@ -27,6 +30,9 @@
 #include "engine/node/ColorLayer.h"
 #include "engine/platform/Settings.h"
 #include "engine/text/TextLabel.h"
+#include "engine/testing/Journal.h"
+#include "engine/text/BitmapFontLabel.h"
+#include "engine/ui/LabelMenuItem.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TableView.h"
@@ -70,6 +76,28 @@ protected:
     TitleDebugMenuLayer* menu = nullptr;
 };
 
+// The last scene switch asked of the director: "push ..." or "replace ...", with the
+// transition's kind and duration when there is one.
+std::string lastSwitch() {
+    std::string found;
+    for (const engine::JournalEntry& e : engine::Journal::shared().ofCategory("director")) {
+        if (e.op != "push" && e.op != "replace") continue;
+        found = e.op + " " + e.field("transition") + " " + e.field("duration");
+    }
+    return found;
+}
+
+// Plain scenes under the ids, so that every switch reaches the director.
+void registerPlainScenes(std::initializer_list<int> ids) {
+    for (int id : ids) SceneManager::sharedManager()->registerScene(id, [] { return VQScene::create(); });
+}
+
+std::string labelText(const engine::Node* node) {
+    if (auto* text = dynamic_cast<const engine::TextLabel*>(node)) return text->getString();
+    if (auto* bitmap = dynamic_cast<const engine::BitmapFontLabel*>(node)) return bitmap->getString();
+    return "";
+}
+
 TEST_F(DeveloperMenuTest, ItemsRunTopToBottomInTheirOrder) {
     const int tags[] = {1, 2, 7, 8, 3, 5, 9, 6};
     float previousY = 1e9f;
@@ -97,6 +125,51 @@ TEST_F(DeveloperMenuTest, ItemsOpenTheirScenes) {
         press(route.tag);
         EXPECT_EQ(lastSceneRequest(), route.scene) << "item " << route.tag;
     }
+}
+
+struct MenuItemCase {
+    int tag;
+    const char* text;
+    engine::Rgb8 color;
+    int scene;           // 0: no scene of its own
+    const char* change;  // the director's switch
+};
+
+TEST_F(DeveloperMenuTest, ItemsShowTheirTextsInTheirColoursAndSwitchWithTheirTransitions) {
+    const MenuItemCase cases[] = {
+        {1, "WEB View", {0, 0, 255}, 0, ""},
+        {2, "Battle start", {255, 0, 0}, scene_def::BATTLE_SCENE, "replace flipRightOver 0.5"},
+        {7, "Battle tutorial", {0, 255, 0}, 0, ""},
+        {8, "Config Debug", {255, 0, 255}, scene_def::DEBUG_CONFIG_SCENE, "push flipRightOver 0.5"},
+        {3, "Debug menu", {255, 255, 255}, scene_def::DEBUG_SCENE, "replace flipRightOver 0.5"},
+        {5, "Local IP", {255, 127, 0}, scene_def::LOCAL_IP_SCENE, "push flipRightOver 0.5"},
+        {9, "Debug DL", {255, 255, 0}, scene_def::DEBUG_DL_SCENE, "push flipRightOver 0.5"},
+        {6, "Back to Title", {255, 0, 0}, 0, ""},
+    };
+    for (const MenuItemCase& c : cases)
+        if (c.scene) registerPlainScenes({c.scene});
+    for (const MenuItemCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* found = dynamic_cast<engine::LabelMenuItem*>(item(c.tag));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(labelText(found->getLabel()), c.text);
+        EXPECT_EQ(found->getLabel()->getColor(), c.color);
+        if (c.scene == 0) continue;
+        engine::Journal::shared().clear();
+        press(c.tag);
+        EXPECT_EQ(lastSceneRequest(), c.scene);
+        EXPECT_EQ(lastSwitch(), c.change);
+    }
+}
+
+TEST_F(DeveloperMenuTest, BattleStartStopsTheMusicAndPlaysTheEncounter) {
+    engine::Journal::shared().clear();
+    press(TitleDebugMenuLayer::TAG_BATTLE_START);
+    const auto stops = engine::Journal::shared().find("audio", "stopMusic");
+    const auto effects = engine::Journal::shared().find("audio", "playEffect");
+    EXPECT_EQ(stops.size(), 1u);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_NE(effects[0].field("path").find("sounds/app/se/encount.mp3"), std::string::npos);
 }
 
 TEST_F(DeveloperMenuTest, WebViewWithoutTokenRegistersWithoutARequest) {
@@ -157,6 +230,43 @@ TEST_F(DeveloperMenuTest, FailedVersionCheckOffersRetry) {
     EXPECT_EQ(lastSceneRequest(), scene_def::WEB_SCENE);
 }
 
+TEST_F(DeveloperMenuTest, FailedTransfersOfferTheirRetryAlerts) {
+    const struct {
+        int tag;
+        const char* path;
+        const char* message;
+        bool closeButton;
+    } cases[] = {
+        {TitleDebugMenuLayer::TAG_WEB_VIEW, "ver/cf", "ConnectionError_Retry_Confirm", true},
+        {TitleDebugMenuLayer::TAG_BATTLE_TUTORIAL, "battle/tutobattle", "ConnectionError_Retry", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (VQAlertLayer* alert : alertsIn(menu)) alert->removeFromParent();
+        transport->clearRules();
+        transport->clearRecords();
+        failTransfer(c.path);
+        press(c.tag);
+        frame(3);
+        EXPECT_FALSE(progress);
+        ASSERT_EQ(alertsIn(menu).size(), 1u);
+        VQAlertLayer* alert = alertsIn(menu)[0];
+        EXPECT_EQ(messageOf(alert), c.message);
+        EXPECT_EQ(alert->getCloseItem() != nullptr, c.closeButton);
+        if (c.closeButton) {
+            pressClose(alert);  // cancel: nothing is sent again
+            frame(3);
+            EXPECT_EQ(sendsTo(c.path), 1);
+            continue;
+        }
+        pressOk(alert);  // retry
+        EXPECT_TRUE(progress);
+        frame(3);
+        EXPECT_EQ(sendsTo(c.path), 2);
+    }
+    EXPECT_TRUE(battle->calls.empty());
+}
+
 TEST_F(DeveloperMenuTest, AcceptedTutorialReplyReplacesTheBattleData) {
     answer("battle/tutobattle", sourceFile("tests/battle/fixtures/battle_normal.json"));
     press(TitleDebugMenuLayer::TAG_BATTLE_TUTORIAL);
@@ -199,6 +309,34 @@ TEST_F(DeveloperMenuTest, OnlyADevelopmentTitleGetsTheMenu) {
     TitleScene::setDebugMenuCreator(nullptr);
 }
 
+// The menu as the title scene's contents layer, asked for by the layer id the host uses.
+TEST_F(DeveloperMenuTest, BackToTitleTakesTheMenuOffTheTitle) {
+    usePackagedAssets({"ccbi/title/TitleLayer.ccbi", "ccbi/title/TitleMenuLayer.ccbi"});
+    writeTexts({"TitleLayer_001", "TitleMenuLayer_001", "TitleMenuLayer_002"});
+    java->define(brisel::plugin::PlatformSupport::kClass, "getFBcurrentToken", "()Ljava/lang/String;",
+                 engine::JavaValue::ofString("null"));
+    TitleScene::registerScenes(SceneManager::sharedManager());
+    DevToolsScenes::registerScenes(SceneManager::sharedManager());
+    SceneManager::sharedManager()->setFirst(scene_def::TITLE_SCENE);
+    frame(3);
+    auto* title = dynamic_cast<TitleScene*>(engine::Director::shared().runningScene());
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(dynamic_cast<TitleLayer*>(title->getCurrentContentsLayer()), nullptr);
+
+    title->changeRunningLayerId(TitleScene::LAYER_CREATE_DEBUG_MENU);
+    frame(2);
+    auto* shown = dynamic_cast<TitleDebugMenuLayer*>(title->getCurrentContentsLayer());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(title->getRunningLayerId(), TitleScene::LAYER_RUN_DEBUG_MENU);
+
+    shown->callbackMenuAction(shown->getMenu()->getChildByTag(TitleDebugMenuLayer::TAG_BACK_TO_TITLE));
+    frame(2);
+    EXPECT_NE(dynamic_cast<TitleLayer*>(title->getCurrentContentsLayer()), nullptr);
+    EXPECT_EQ(title->getRunningLayerId(), TitleScene::LAYER_RUN_TITLE);
+    EXPECT_EQ(engine::Director::shared().runningScene(), title);  // no scene change
+    TitleScene::setDebugMenuCreator(nullptr);
+}
+
 // --- The developer menu scene
 
 class DebugSceneTest : public DeveloperMenuTest {};
@@ -227,18 +365,29 @@ TEST_F(DebugSceneTest, TwelveRowsOfAlternatingOpacity) {
 TEST_F(DebugSceneTest, RowsOpenTheirScenes) {
     DebugSceneLayer* layer = DebugSceneLayer::create();
     engine::RetainGuard keep(layer);
-    const int scenes[] = {31, 32, 33, 34, 35, 36, 37};
+    const struct {
+        int scene;
+        const char* change;
+    } rows[] = {
+        {31, "push fade 0.5"},           {32, "push slideInFromBottom 0.4"}, {33, "push slideInFromTop 0.4"},
+        {34, "push fade 0.5"},           {35, "push fade 0.5"},              {36, "push fade 0.5"},
+        {37, "push fade 0.5"},
+    };
+    registerPlainScenes({31, 32, 33, 34, 35, 36, 37});
     for (int i = 0; i < 7; ++i) {
         layer->debugActionByIndex(i);
-        EXPECT_EQ(lastSceneRequest(), scenes[i]) << i;
+        EXPECT_EQ(lastSceneRequest(), rows[i].scene) << i;
+        EXPECT_EQ(lastSwitch(), rows[i].change) << i;
     }
     SceneManager::sharedManager()->resetForTests();
     layer->debugActionByIndex(7);  // "nakamap Test"
     EXPECT_EQ(lastSceneRequest(), 0);
     for (int index : {11, 12, 40}) {
         SceneManager::sharedManager()->resetForTests();
+        registerPlainScenes({scene_def::TITLE_SCENE});
         layer->debugActionByIndex(index);
         EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE) << index;
+        EXPECT_EQ(lastSwitch(), "replace flipLeftOver 0.5") << index;
     }
 }
 

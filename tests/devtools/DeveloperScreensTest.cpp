@@ -13,6 +13,8 @@
 #include "app/data/VQFileUtils.h"
 #include "app/framework/SceneDef.h"
 #include "app/framework/SceneManager.h"
+#include "app/framework/VQScene.h"
+#include "app/platform/PlatformSupport.h"
 #include "app/server/Download.h"
 #include "app/server/ServerBaseUrl.h"
 #include "app/sound/AudioManager.h"
@@ -23,6 +25,9 @@
 #include "devtools/HelloWorld.h"
 #include "devtools/LocalIpScene.h"
 #include "devtools/TestCCBuilderScene.h"
+#include "devtools/TestFontLayer.h"
+#include "devtools/TestFontNameItem.h"
+#include "devtools/TestFontScene.h"
 #include "devtools/TestLayerLayer.h"
 #include "devtools/TestLayerScene.h"
 #include "devtools/TestLoadingLayer.h"
@@ -30,6 +35,7 @@
 #include "engine/scenefile/TimelinePlayer.h"
 #include "devtools/TestScene.h"
 #include "devtools/TestSceneLayer.h"
+#include "devtools/TestSoundCategorySelectLayer.h"
 #include "devtools/TestSoundItem.h"
 #include "devtools/TestSoundLayer.h"
 #include "devtools/TestSoundScene.h"
@@ -38,10 +44,14 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/director/View.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Plist.h"
 #include "engine/text/TextLabel.h"
+#include "engine/testing/Journal.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/TextMenuItem.h"
 
 namespace {
 
@@ -197,6 +207,52 @@ TEST_F(DeveloperScreenTest, UnreachableAddressGivesUpAndGivesTouchesBack) {
     Download::setTiming(Download::Timing());
 }
 
+// The address screens' own buttons: title, place, highlighted colour; both Backs push
+// the title over the screen without a transition.
+TEST_F(DeveloperScreenTest, AddressScreensShowTheirButtonsAndBackPushesTheTitle) {
+    const struct {
+        int scene;
+        std::vector<std::string> titles;
+        std::vector<engine::Vec2> places;
+        std::vector<engine::Rgb8> highlighted;
+    } screens[] = {
+        {scene_def::DEBUG_DL_SCENE,
+         {"Download", "Reset", "Back"},
+         {{320, 700}, {320, 140}, {320, 60}},
+         {{255, 0, 0}, {255, 0, 0}, {0, 0, 0}}},
+        {scene_def::LOCAL_IP_SCENE, {"Reset", "Back"}, {{320, 140}, {320, 60}}, {{255, 0, 0}, {0, 0, 0}}},
+    };
+    SceneManager::sharedManager()->registerScene(scene_def::TITLE_SCENE, [] { return VQScene::create(); });
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.scene);
+        SceneManager::sharedManager()->setFirst(screen.scene);
+        frame(2);
+        engine::Scene* running = engine::Director::shared().runningScene();
+        ASSERT_NE(running, nullptr);
+        std::vector<engine::Button*> buttons;
+        for (engine::Node* child : running->getChildren())
+            if (auto* button = dynamic_cast<engine::Button*>(child)) buttons.push_back(button);
+        ASSERT_EQ(buttons.size(), screen.titles.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->getTitleForState(engine::Control::State::NORMAL), screen.titles[i]);
+            EXPECT_EQ(buttons[i]->getPosition(), screen.places[i]);
+            EXPECT_EQ(buttons[i]->getAnchorPoint(), engine::Vec2(0.5f, 0));
+            EXPECT_EQ(buttons[i]->getTitleColorForState(engine::Control::State::HIGHLIGHTED), screen.highlighted[i]);
+        }
+        engine::Journal::shared().clear();
+        buttons.back()->sendActionsForControlEvents(engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+        const auto pushes = engine::Journal::shared().find("director", "push");
+        ASSERT_EQ(pushes.size(), 1u);
+        EXPECT_EQ(pushes[0].field("transition"), "");
+        EXPECT_EQ(lastSceneRequest(), scene_def::TITLE_SCENE);
+    }
+    auto* box = DebugDlEditBoxTest::create();
+    engine::RetainGuard keep(box);
+    EXPECT_EQ(box->getEditBox()->getMaxLength(), 255);
+    EXPECT_EQ(box->getPosition(), engine::Vec2(10, 20));
+    EXPECT_EQ(box->getStatusLabel()->getString(), "No edit control return!");
+}
+
 TEST_F(DeveloperScreenTest, EditingTheDownloadBoxStoresTheAddress) {
     auto* scene = run<DebugDlScene>(scene_def::DEBUG_DL_SCENE);
     ASSERT_NE(scene, nullptr);
@@ -296,6 +352,57 @@ TEST_F(SoundTestScreen, MenuLeadsToTheListsAndBack) {
     EXPECT_EQ(list->getItems().size(), 2u);
 }
 
+TEST_F(SoundTestScreen, MenuButtonsOpenTheListsWhichStopTheSoundAndPlayTheirQueue) {
+    writeMapping({{"2", "sounds/app/se/two.mp3"}, {"3", "sounds/web/bgm/gacha.mp3"}});
+    auto* scene = run<TestSoundScene>(scene_def::TEST_SOUND_SCENE);
+    ASSERT_NE(scene, nullptr);
+    frame(2);
+    auto* menu = dynamic_cast<TestSoundCategorySelectLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        int tag;
+        const char* title;
+        int row;  // from the top, 100 apart
+    } buttons[] = {{16, "SE", 1}, {17, "BGM", 2}, {18, "BACK", 3}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.title);
+        auto* button = dynamic_cast<engine::Button*>(menu->getChildByTag(b.tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getTitleForState(engine::Control::State::NORMAL), b.title);
+        EXPECT_FLOAT_EQ(button->getPosition().y, menu->getContentSize().height - 100.0f * b.row);
+        EXPECT_FLOAT_EQ(button->getPosition().x, menu->getContentSize().width / 2);
+    }
+
+    engine::Journal::shared().clear();
+    menu->buttonOfAction(menu->getChildByTag(TestSoundCategorySelectLayer::TAG_BGM), engine::ControlEvent::TOUCH_UP_INSIDE);
+    frame(3);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_BGM);
+    auto* list = dynamic_cast<TestSoundLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2u);  // the music and BACK
+    EXPECT_EQ(list->getItems()[0]->getLabel()->getString(), "[3]\ngacha");
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopAllEffects").empty());
+    EXPECT_FALSE(engine::Journal::shared().find("audio", "stopMusic").empty());
+
+    // The list's frames run the queue: a tile's music is taken from it and started.
+    AudioManager* audio = AudioManager::sharedManager();
+    const size_t queued = audio->queue().size();
+    list->getItems()[0]->playBGM();
+    ASSERT_EQ(audio->queue().size(), queued + 1);
+    frame(3);
+    EXPECT_EQ(audio->queue().size(), queued);
+
+    // BACK leads to the menu, whose BACK pops the scene.
+    TestSoundItem* back = list->getItems()[1];
+    EXPECT_FALSE(back->onTouchBegan(engine::Touch::create(1, back->convertToWorldSpace(engine::Vec2(5, 5)))));
+    frame(3);
+    EXPECT_EQ(scene->getRunningLayerId(), TestSoundScene::LAYER_RUN_MENU);
+    menu = dynamic_cast<TestSoundCategorySelectLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(menu, nullptr);
+    menu->buttonOfAction(menu->getChildByTag(TestSoundCategorySelectLayer::TAG_BACK), engine::ControlEvent::TOUCH_UP_INSIDE);
+    EXPECT_EQ(engine::Journal::shared().find("director", "pop").size(), 1u);
+}
+
 // --- Framework tests
 
 TEST_F(DeveloperScreenTest, SceneStackLevelsFollowPushReplaceAndPopToLevel) {
@@ -331,6 +438,122 @@ TEST_F(DeveloperScreenTest, SceneStackLevelsFollowPushReplaceAndPopToLevel) {
           TestSceneLayer::TAG_POP_TO_LEVEL_3);
     frame(2);
     EXPECT_EQ(engine::Director::shared().stackDepth(), 3u);
+}
+
+TEST_F(DeveloperScreenTest, SceneStackPopsOneOrToTheRootWithItsTransitions) {
+    auto* first = run<TestScene>(scene_def::TEST_SCENE);
+    ASSERT_NE(first, nullptr);
+    auto press = [](int tag) {
+        auto* scene = dynamic_cast<TestScene*>(engine::Director::shared().runningScene());
+        ASSERT_NE(scene, nullptr);
+        auto* item = dynamic_cast<engine::Node*>(scene->getLayer()->getChildren().back()->getChildByTag(tag));
+        ASSERT_NE(item, nullptr) << "no item " << tag;
+        scene->getLayer()->callbackMenuAction(item);
+    };
+    auto lastOf = [](const char* op) {
+        const auto found = engine::Journal::shared().find("director", op);
+        return found.empty() ? std::string() : found.back().field("transition") + " " + found.back().field("duration");
+    };
+    press(TestSceneLayer::TAG_PUSH);
+    EXPECT_EQ(lastOf("push"), "slideInFromRight 0.5");
+    frame(30);
+    press(TestSceneLayer::TAG_REPLACE);
+    EXPECT_EQ(lastOf("replace"), "fade 0.5");
+    frame(30);
+    press(TestSceneLayer::TAG_PUSH);
+    frame(30);
+    ASSERT_EQ(engine::Director::shared().stackDepth(), 3u);
+    press(TestSceneLayer::TAG_POP);
+    frame(2);
+    EXPECT_EQ(engine::Director::shared().stackDepth(), 2u);
+    for (int tag : {TestSceneLayer::TAG_POP_TO_ROOT, TestSceneLayer::TAG_BACK}) {
+        press(TestSceneLayer::TAG_PUSH);
+        frame(30);
+        press(TestSceneLayer::TAG_PUSH);
+        frame(30);
+        press(tag);
+        frame(2);
+        EXPECT_EQ(engine::Director::shared().stackDepth(), 1u) << tag;
+        EXPECT_EQ(engine::Director::shared().runningScene(), first) << tag;
+    }
+}
+
+TEST_F(DeveloperScreenTest, FontListShowsEveryPlatformFontInItsOwnFaceUnscaled) {
+    const char* kSupport = brisel::plugin::PlatformSupport::kClass;
+    java->define(kSupport, "getFontCountMax", "()I", engine::JavaValue::ofInt(3));
+    java->define(kSupport, "getFontNameWithIndex", "(I)Ljava/lang/String;", [](const engine::JavaArgs& args) {
+        return engine::JavaValue::ofString("font" + std::to_string(args.at(0).asInt()));
+    });
+    auto* scene = run<TestFontScene>(scene_def::TEST_FONT_SCENE);
+    ASSERT_NE(scene, nullptr);
+    frame(2);
+    EXPECT_EQ(scene->getRunningLayerId(), TestFontScene::LAYER_RUN_FONTS);
+    auto* list = dynamic_cast<TestFontLayer*>(scene->getCurrentContentsLayer());
+    ASSERT_NE(list, nullptr);
+    std::vector<TestFontNameItem*> items;
+    std::vector<const engine::Node*> pending{list};
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* item = dynamic_cast<TestFontNameItem*>(child)) items.push_back(item);
+            pending.push_back(child);
+        }
+    }
+    ASSERT_EQ(items.size(), 3u);
+    const engine::Node* container = items[0]->getParent();
+    EXPECT_FLOAT_EQ(container->getContentSize().height, 4 * 120.0f);  // one row more than the fonts
+    for (TestFontNameItem* item : items) {
+        const int i = item->getFontName().back() - '0';
+        SCOPED_TRACE(item->getFontName());
+        EXPECT_FLOAT_EQ(item->getPosition().y, container->getContentSize().height - 120.0f * i);
+        EXPECT_EQ(item->getAnchorPoint(), engine::Vec2(0, 1));
+        ASSERT_EQ(item->getChildren().size(), 2u);
+        auto* name = dynamic_cast<engine::TextLabel*>(item->getChildren()[0]);
+        auto* sample = dynamic_cast<engine::TextLabel*>(item->getChildren()[1]);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(sample, nullptr);
+        EXPECT_EQ(name->getString(), item->getFontName());
+        EXPECT_EQ(name->getFontName(), item->getFontName());
+        EXPECT_EQ(sample->getString(), "Test font name item");
+        EXPECT_FLOAT_EQ(name->getFontSize(), 44);
+        EXPECT_FLOAT_EQ(sample->getFontSize(), 44);
+        EXPECT_EQ(name->getPosition(), engine::Vec2(0, 50));
+        EXPECT_EQ(sample->getPosition(), engine::Vec2(320, 0));
+    }
+}
+
+// Their fonts are sized for a 640-wide design and grow with a wider one.
+TEST_F(DeveloperScreenTest, FrameworkScreensScaleTheirFontsWithTheDesignWidth) {
+    engine::View* view = engine::View::create();
+    view->setFrameSize(1280, 1920);
+    view->setDesignResolution(1280, 1920, engine::ResolutionPolicy::ShowAll);
+    engine::Director::shared().setView(view);
+
+    TestSceneLayer* stack = TestSceneLayer::create();
+    engine::RetainGuard keepStack(stack);
+    auto* level = dynamic_cast<engine::TextLabel*>(stack->getChildByTag(TestSceneLayer::TAG_LEVEL_LABEL));
+    ASSERT_NE(level, nullptr);
+    EXPECT_FLOAT_EQ(level->getFontSize(), 48);
+    auto* push = dynamic_cast<engine::TextMenuItem*>(stack->getChildren().back()->getChildByTag(TestSceneLayer::TAG_PUSH));
+    ASSERT_NE(push, nullptr);
+    EXPECT_FLOAT_EQ(push->getFontSize(), 48);
+
+    TestLayerLayer* numbered = TestLayerLayer::create();
+    engine::RetainGuard keepNumbered(numbered);
+    numbered->setup(1, engine::Size(100, 100));
+    auto* number = dynamic_cast<engine::TextLabel*>(numbered->getChildren().back());
+    ASSERT_NE(number, nullptr);
+    EXPECT_FLOAT_EQ(number->getFontSize(), 64);
+
+    TestLayerScene* layers = TestLayerScene::create();
+    engine::RetainGuard keepLayers(layers);
+    std::vector<float> sizes;
+    for (engine::Node* child : layers->getFooterLayer()->getChildren())
+        if (auto* button = dynamic_cast<engine::Button*>(child))
+            if (auto* title = dynamic_cast<engine::TextLabel*>(button->getTitleLabelForState(engine::Control::State::NORMAL)))
+                sizes.push_back(title->getFontSize());
+    EXPECT_EQ(sizes, (std::vector<float>{48, 48, 48}));
 }
 
 TEST_F(DeveloperScreenTest, LayerStackPushesSmallerReplacesSameAndKeepsTheLast) {
@@ -370,6 +593,24 @@ TEST_F(DeveloperScreenTest, MissingSceneFileLeavesTheSceneFileTestEmpty) {
     TestCCBuilderScene* loaded = TestCCBuilderScene::create();
     engine::RetainGuard keepLoaded(loaded);
     EXPECT_EQ(loaded->getChildren().size(), frameworkChildren + 1);
+}
+
+TEST_F(DeveloperScreenTest, SceneFileTestCarriesItsBackButtonWhichPops) {
+    usePackagedAssets({TestCCBuilderScene::kFile});
+    TestCCBuilderScene* scene = TestCCBuilderScene::create();
+    engine::RetainGuard keep(scene);
+    engine::Button* back = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* button = dynamic_cast<engine::Button*>(inner)) back = button;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getTitleForState(engine::Control::State::NORMAL), "Back");
+    EXPECT_FLOAT_EQ(back->getPosition().x, VQScene::getVisibleSize().width - back->getContentSize().width);
+    EXPECT_FLOAT_EQ(back->getPosition().y, 10);
+    EXPECT_FALSE(back->getZoomOnTouchDown());
+    engine::Journal::shared().clear();
+    back->sendActionsForControlEvents(engine::eventBit(engine::ControlEvent::TOUCH_UP_INSIDE));
+    EXPECT_EQ(engine::Journal::shared().find("director", "pop").size(), 1u);
 }
 
 TEST_F(DeveloperScreenTest, LoadingTestCountsToTenSecondsThenPops) {

@@ -1,6 +1,10 @@
 #include "engine/gfx/ParticleEmitter.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
@@ -9,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Plist.h"
+#include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Journal.h"
 
 namespace engine {
@@ -52,6 +57,67 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The values an emitter takes from its plist. Effects make the same emitter many times a
+// battle; parsing its file once is enough while the file stays as it was.
+struct ParticleFileValues {
+    off_t size = 0;
+    struct timespec mtime {};
+    float duration = 0, life = 0, lifeVar = 0, angle = 0;
+    int totalParticles = 0;
+    RgbaF startColor, endColor;
+    int positionType = 0;
+    std::string textureName;
+};
+
+bool sameFile(const ParticleFileValues& v, const struct stat& st) {
+    return v.size == st.st_size && v.mtime.tv_sec == st.st_mtim.tv_sec && v.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Keyed by the resolved path; a file changed since (size or mtime) is read again.
+bool particleFileValues(const std::string& plist, ParticleFileValues& out) {
+    static std::mutex mutex;
+    static std::map<std::string, ParticleFileValues> cache;
+    static bool registered = [] {
+        registerTestReset("ParticleFiles", [] {
+            std::lock_guard<std::mutex> lock(mutex);
+            cache.clear();
+        });
+        return true;
+    }();
+    (void)registered;
+    std::string full = Files::shared().resolve(plist);
+    if (!Files::isAbsolutePath(full)) return false;  // never the working directory
+    struct stat st;
+    bool statted = ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (statted) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = cache.find(full);
+        if (it != cache.end() && sameFile(it->second, st)) {
+            out = it->second;
+            return true;
+        }
+    }
+    RefDict* d = Plist::dictFromFile(full);
+    if (!d) return false;
+    out.duration = number(d, "duration");
+    out.life = number(d, "particleLifespan");
+    out.lifeVar = number(d, "particleLifespanVariance");
+    out.angle = number(d, "angle");
+    out.totalParticles = int(number(d, "maxParticles"));
+    out.startColor = color(d, "startColor");
+    out.endColor = color(d, "finishColor");
+    out.positionType = int(number(d, "positionType"));
+    const StringValue* textureName = d->getAs<StringValue>("textureFileName");
+    out.textureName = textureName ? textureName->value() : std::string();
+    if (statted) {
+        out.size = st.st_size;
+        out.mtime = st.st_mtim;
+        std::lock_guard<std::mutex> lock(mutex);
+        cache[full] = out;
+    }
+    return true;
+}
+
 }  // namespace
 
 ParticleEmitter* ParticleEmitter::create(const std::string& plist) {
@@ -65,27 +131,26 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plist) {
 
 bool ParticleEmitter::initWithFile(const std::string& plist) {
     if (!Node::init()) return false;
-    RefDict* d = Plist::dictFromFile(plist);
-    if (!d) {
+    ParticleFileValues v;
+    if (!particleFileValues(plist, v)) {
         Log::engine("particles: cannot read " + plist);
         Journal::shared().record("particle", "fail", {{"file", plist}});
         return false;
     }
     file_ = plist;
-    duration_ = number(d, "duration");
-    life_ = number(d, "particleLifespan");
-    lifeVar_ = number(d, "particleLifespanVariance");
-    angle_ = number(d, "angle");
-    totalParticles_ = int(number(d, "maxParticles"));
-    startColor_ = color(d, "startColor");
-    endColor_ = color(d, "finishColor");
-    int type = int(number(d, "positionType"));
+    duration_ = v.duration;
+    life_ = v.life;
+    lifeVar_ = v.lifeVar;
+    angle_ = v.angle;
+    totalParticles_ = v.totalParticles;
+    startColor_ = v.startColor;
+    endColor_ = v.endColor;
+    int type = v.positionType;
     positionType_ = type == 1 ? PositionType::RELATIVE : type == 2 ? PositionType::GROUPED : PositionType::FREE;
-    const StringValue* textureName = d->getAs<StringValue>("textureFileName");
-    if (textureName && !textureName->value().empty()) {
+    if (!v.textureName.empty()) {
         // Beside the plist, like the sheets; a missing picture only leaves the emitter bare.
-        texture_ = TextureCache::shared().addImage(directoryOf(plist) + textureName->value());
-        if (!texture_) texture_ = TextureCache::shared().addImage(textureName->value());
+        texture_ = TextureCache::shared().addImage(directoryOf(plist) + v.textureName);
+        if (!texture_) texture_ = TextureCache::shared().addImage(v.textureName);
     }
     Journal::shared().record("particle", "create",
                              {{"file", plist}, {"duration", text(duration_)}, {"life", text(life_)},

@@ -1,5 +1,10 @@
 #include "engine/scenefile/SceneFileReader.h"
 
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+
 #include "engine/core/Values.h"
 #include "engine/node/Node.h"
 #include "engine/node/TypeName.h"
@@ -11,6 +16,7 @@
 #include "engine/scenefile/NodeLoadedListener.h"
 #include "engine/scenefile/SceneKindBuilder.h"
 #include "engine/scenefile/SelectorResolver.h"
+#include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Journal.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/MenuItem.h"
@@ -33,6 +39,47 @@ RefObject* boxed(const SceneCustomValue& value) {
     }
     return nullptr;
 }
+// Parsed documents are immutable and effects read the same files again and again: keep
+// each by resolved path while the file keeps its size and mtime.
+struct KeptDocument {
+    off_t size;
+    struct timespec mtime;
+    std::shared_ptr<const SceneDocument> document;
+};
+
+std::mutex& documentsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, KeptDocument>& keptDocuments() {
+    static std::map<std::string, KeptDocument>* kept = [] {
+        auto* k = new std::map<std::string, KeptDocument>();
+        registerTestReset("SceneDocuments", [] {
+            std::lock_guard<std::mutex> lock(documentsMutex());
+            keptDocuments().clear();
+        });
+        return k;
+    }();
+    return *kept;
+}
+
+std::shared_ptr<const SceneDocument> cachedDocument(const std::string& path, const struct stat& st) {
+    auto& kept = keptDocuments();
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    auto it = kept.find(path);
+    if (it == kept.end() || it->second.size != st.st_size || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec)
+        return nullptr;
+    return it->second.document;
+}
+
+void keepDocument(const std::string& path, const struct stat& st, std::shared_ptr<const SceneDocument> document) {
+    auto& kept = keptDocuments();
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    kept[path] = KeptDocument{st.st_size, st.st_mtim, std::move(document)};
+}
+
 }  // namespace
 
 SceneFileReader* SceneFileReader::create(RefObject* owner) {
@@ -50,13 +97,21 @@ Node* SceneFileReader::read(const std::string& path) {
     std::string text;
     const bool inMemory = MemorySceneFiles::shared().find(path, &text);
     const std::string resolved = inMemory ? path : Files::shared().resolve(path);
-    if (!inMemory && !Files::shared().readBytes(resolved, text)) {
+    std::shared_ptr<const SceneDocument> document;
+    struct stat st;
+    const bool statted = !inMemory && Files::isAbsolutePath(resolved) && ::stat(resolved.c_str(), &st) == 0 &&
+                         S_ISREG(st.st_mode);
+    if (statted) document = cachedDocument(resolved, st);
+    if (!document && !inMemory && !Files::shared().readBytes(resolved, text)) {
         Journal::shared().record(kTag, "read", {{"path", path}, {"ok", "0"}, {"why", "missing"}});
         Log::error(Log::engineTag(), "scene file missing: " + path);
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<const SceneDocument> document = SceneDocument::parse(text, &error);
+    if (!document) {
+        document = SceneDocument::parse(text, &error);
+        if (document && statted) keepDocument(resolved, st, document);
+    }
     if (!document) {
         Journal::shared().record(kTag, "read", {{"path", path}, {"ok", "0"}, {"why", "malformed"}});
         Log::error(Log::engineTag(), "scene file " + path + " is malformed: " + error);

@@ -124,10 +124,59 @@ void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::stri
     killBeforeRename() = std::move(hook);
 }
 
+namespace {
+
+// The rest of the source into the destination, in the kernel where it can; plain reads and
+// writes where copy_file_range is not offered between these two files. False on any error.
+bool copyRest(int in, int out, bool* copiedAny) {
+    bool inKernel = true;
+    char buf[64 * 1024];
+    for (;;) {
+        ssize_t n;
+        if (inKernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
+                !*copiedAny) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            n = ::read(in, buf, sizeof buf);
+            if (n > 0 && !writeAll(out, buf, static_cast<size_t>(n))) return false;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        *copiedAny = true;
+    }
+}
+
+}  // namespace
+
 bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
-    std::string bytes;
-    if (!engine::Files::shared().readBytes(from, bytes) || bytes.empty()) return false;
-    return writeData(to, bytes.data(), bytes.size());
+    // Staging copies every character's files before each battle: one open of each side and
+    // a kernel copy, no read of the bytes into the process.
+    const std::string source = engine::Files::shared().resolve(from);
+    if (!engine::Files::isAbsolutePath(source)) return false;  // never the working directory
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool copiedAny = false;
+    bool ok = copyRest(in, out, &copiedAny) && copiedAny;
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    // Nothing half copied stays behind to be read as the whole file.
+    if (!ok) ::unlink(to.c_str());
+    return ok;
 }
 
 bool VQFileUtils::isDownloadFilesExist() {

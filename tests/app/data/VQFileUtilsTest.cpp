@@ -94,6 +94,26 @@ TEST_F(VQFileUtilsTest, CopyReadsThroughTheSearchPaths) {
     EXPECT_FALSE(VQFileUtils::deleteFile(to));
 }
 
+TEST_F(VQFileUtilsTest, CopyIsExactOverALongerFileAndLeavesNoPartOfAFailedOne) {
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big += static_cast<char>('a' + i % 23);
+    env.writeAsset("spine/big.json", big);
+    const std::string to = env.writableRoot() + "staged.json";
+    {
+        std::ofstream longer(to, std::ios::binary);
+        longer << big << big;
+    }
+    EXPECT_TRUE(VQFileUtils::copyFiles("spine/big.json", to));
+    EXPECT_EQ(readFile(to), big);
+    env.writeAsset("spine/small.json", "{}");
+    EXPECT_TRUE(VQFileUtils::copyFiles("spine/small.json", to));
+    EXPECT_EQ(readFile(to), "{}");
+    // A folder is not a file to copy, and a destination that cannot be made is a failure.
+    EXPECT_FALSE(VQFileUtils::copyFiles(env.writableRoot(), env.writableRoot() + "dir.copy"));
+    EXPECT_FALSE(std::filesystem::exists(env.writableRoot() + "dir.copy"));
+    EXPECT_FALSE(VQFileUtils::copyFiles("spine/small.json", env.writableRoot() + "missing/dir/x.json"));
+}
+
 TEST_F(VQFileUtilsTest, DownloadCountsAsDoneWhenAllThreeMarkersResolve) {
     const char* markers[] = {"images/character_skin/base/10011.png", "ccbi/tutorial/BattleTutoLayer.ccbi",
                              "sounds/mapping.plist"};

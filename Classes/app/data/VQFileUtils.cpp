@@ -70,6 +70,7 @@ bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t l
     if (!file) return false;
     const bool written = length == 0 || std::fwrite(bytes, 1, length, file) == length;
     const bool closed = std::fclose(file) == 0;
+    engine::Files::shared().noteWritten(path);
     return written && closed;
 }
 
@@ -110,6 +111,7 @@ std::vector<bool> VQFileUtils::writeFilesAtomically(
             ::unlink(p.temp.c_str());
             engine::Log::error(kLogTag, "save failed, previous file kept: " + files[i].first);
         }
+        if (ok) engine::Files::shared().noteWritten(files[i].first);
         results[i] = ok;
     }
     return results;
@@ -176,6 +178,7 @@ bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
     ok = ::close(out) == 0 && ok;
     // Nothing half copied stays behind to be read as the whole file.
     if (!ok) ::unlink(to.c_str());
+    else engine::Files::shared().noteWritten(to);
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/data/ResourcePaths.h"
+#include "engine/platform/Files.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ bool writeEntry(unzFile zip, const std::string& path, const std::atomic<bool>* c
         ok = false;
     }
     if (!ok) ::unlink(path.c_str());
+    else engine::Files::shared().noteWritten(path);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ bool commit(const std::string& tmp, const std::string& path) {
         Log::engine("image: cannot rename into " + path);
         return false;
     }
+    Files::shared().noteWritten(path);
     return true;
 }
 

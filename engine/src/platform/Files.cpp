@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/platform/Log.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -153,9 +154,12 @@ std::string Files::resolve(const std::string& name) {
         if (it != cache_.end()) {
             path = it->second;
             cached = true;
+        } else if (cacheMisses_ && misses_.count(name)) {
+            cached = true;
         } else {
             path = resolveLocked(name);
             if (!path.empty()) cache_.emplace(name, path);
+            else if (cacheMisses_) misses_.insert(name);
         }
     }
     bool found = !path.empty();
@@ -188,12 +192,14 @@ void Files::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     writable_ = withSlash(path);
     cache_.clear();
+    misses_.clear();
 }
 
 void Files::setAssetRoot(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     assets_ = withSlash(path);
     cache_.clear();
+    misses_.clear();
 }
 
 void Files::setSearchPaths(const std::vector<std::string>& paths) {
@@ -202,6 +208,7 @@ void Files::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths)
         if (!p.empty()) searchPaths_.push_back(withSlash(p));
     cache_.clear();
+    misses_.clear();
 }
 
 void Files::setResolutionOrder(const std::vector<std::string>& order) {
@@ -211,12 +218,31 @@ void Files::setResolutionOrder(const std::vector<std::string>& order) {
     for (const auto& r : resolution_) hasEmpty = hasEmpty || r.empty();
     if (!hasEmpty) resolution_.emplace_back();
     cache_.clear();
+    misses_.clear();
+}
+
+void Files::setMissesCached(bool cached) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cacheMisses_ = cached;
+    misses_.clear();
+}
+
+void Files::noteWritten(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A missing name is answered by the new file when the file's path ends in "/<name>".
+    for (auto it = misses_.begin(); it != misses_.end();) {
+        const std::string& name = *it;
+        bool answers = path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                       path[path.size() - name.size() - 1] == '/';
+        it = answers ? misses_.erase(it) : std::next(it);
+    }
 }
 
 void Files::purgeCache() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         cache_.clear();
+        misses_.clear();
     }
     Journal::shared().record(kTag, "purge");
 }
@@ -239,6 +265,7 @@ bool Files::writeAtomically(const std::string& path, const std::string& bytes, u
     if (ok && !shared().syncToDisk(fd, path)) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (ok) shared().noteWritten(path);
     if (!ok) {
         ::unlink(temp.c_str());
         Log::error(kTag, "writing " + path + " failed");
@@ -280,7 +307,9 @@ void Files::resetForTests() {
     searchPaths_.clear();
     resolution_.assign(1, std::string());
     cache_.clear();
+    misses_.clear();
     unsynced_.clear();
+    cacheMisses_ = false;
 }
 
 }  // namespace engine

@@ -113,6 +113,34 @@ TEST_F(FilesTest, HitsAreCachedUntilPurgedAndMissesAreNot) {
     EXPECT_EQ(Journal::shared().find("files", "purge").size(), 1u);
 }
 
+TEST_F(FilesTest, CachedMissesLastUntilTheFileLayerWritesAFileThatAnswersThem) {
+    files.setSearchPaths({env.writableRoot() + "AppData/"});
+    files.setMissesCached(true);
+    EXPECT_EQ(files.resolve("sounds/se/dec.mp3"), "sounds/se/dec.mp3");
+    EXPECT_EQ(files.resolve("sounds/dec.mp3"), "sounds/dec.mp3");
+    env.writeAsset("sounds/se/dec.mp3", "outside the file layer");
+    EXPECT_EQ(files.resolve("sounds/se/dec.mp3"), "sounds/se/dec.mp3");  // still the remembered miss
+    auto resolves = Journal::shared().find("files", "resolve");
+    ASSERT_EQ(resolves.size(), 3u);
+    EXPECT_EQ(resolves[2].field("cached"), "1");
+    EXPECT_EQ(resolves[2].field("found"), "0");
+
+    // A write through the file layer forgets the misses that the new file answers, only those.
+    std::filesystem::create_directories(env.writableRoot() + "AppData/sounds/se");
+    ASSERT_TRUE(Files::writeAtomically(env.writableRoot() + "AppData/sounds/se/dec.mp3", "written"));
+    EXPECT_EQ(files.resolve("sounds/se/dec.mp3"), env.writableRoot() + "AppData/sounds/se/dec.mp3");
+    env.writeAsset("sounds/dec.mp3", "x");
+    EXPECT_EQ(files.resolve("sounds/dec.mp3"), "sounds/dec.mp3");  // "se/dec.mp3" does not answer it
+    files.purgeCache();
+    EXPECT_EQ(files.resolve("sounds/dec.mp3"), env.assetRoot() + "sounds/dec.mp3");
+
+    // Switched off (the default), a miss is looked up again every time.
+    files.setMissesCached(false);
+    EXPECT_EQ(files.resolve("late.png"), "late.png");
+    env.writeAsset("late.png", "x");
+    EXPECT_EQ(files.resolve("late.png"), env.assetRoot() + "late.png");
+}
+
 TEST_F(FilesTest, ReadBytesAnswersWholeFilesAndNothingElse) {
     std::string binary("a\0b\xff\r\n", 6);
     env.writeAsset("data/blob.bin", binary);

@@ -168,6 +168,9 @@ BattleSimulator::BattleSimulator(const Options& options)
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
     files.setAssetRoot(options_.assetsDir.empty() ? std::string(BATTLESIM_DEFAULT_ASSETS) : options_.assetsDir);
+    // The asset pack stays as it is for the run: sounds and pictures it does not ship are
+    // looked up once (the file layer forgets a miss when it writes a file that answers it).
+    files.setMissesCached(true);
     files.setSearchPaths({VQFileUtils::writablePathForApp()});
     engine::Journal::shared().setEnabled(false);
     engine::Clock::useManual(true);
@@ -227,6 +230,7 @@ BattleSimulator::~BattleSimulator() {
     BattleManagerFactory::install(nullptr);
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
+    engine::Files::shared().setMissesCached(false);
     engine::Files::shared().setWritablePath(savedWritablePath_);
     engine::Files::shared().setUnsyncedFolder("");
     engine::Files::shared().setAssetRoot(savedAssetRoot_);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,14 @@ public:
     void setResolutionOrder(const std::vector<std::string>& order);
     // Forgets every cached resolution (recorded as "files" / "purge").
     void purgeCache();
+    // With the switch on, a name found nowhere is remembered as missing too (the battle
+    // simulator's fixed asset pack, where sounds and pictures not shipped are asked for
+    // every frame). Off by default: elsewhere files appear beside the file layer (downloads,
+    // unpacked archives) and a miss is looked up again each time. Turning it off or any
+    // setter above forgets the misses; noteWritten forgets those the written file answers.
+    void setMissesCached(bool cached);
+    // Every writer of the file layer calls this after creating or replacing path.
+    void noteWritten(const std::string& path);
 
     // Writes bytes to "<path>.tmp" (a stale one is removed first), flushes it to disk
     // and renames it over path. False (old file untouched) when the open, a write, the sync,
@@ -81,6 +90,8 @@ private:
     std::vector<std::string> resolution_;
     std::unordered_map<std::string, std::string> cache_;
     std::string unsynced_;
+    bool cacheMisses_ = false;
+    std::unordered_set<std::string> misses_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,17 +129,17 @@ void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::stri
 
 namespace {
 
-// The rest of the source into the destination, in the kernel where it can; plain reads and
-// writes where copy_file_range is not offered between these two files. False on any error.
+// The rest of the source into the destination, in the kernel where it can (sendfile
+// crosses file systems, as from the asset pack to a tmpfs staging folder); plain reads and
+// writes where it is not offered between these two files. False on any error.
 bool copyRest(int in, int out, bool* copiedAny) {
     bool inKernel = true;
     char buf[64 * 1024];
     for (;;) {
         ssize_t n;
         if (inKernel) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) &&
-                !*copiedAny) {
+            n = ::sendfile(out, in, nullptr, 1 << 30);
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) && !*copiedAny) {
                 inKernel = false;
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "app/data/NumberText.h"
 #include "app/data/ResourcesManager.h"
 #include "app/framework/CcbiReader.h"
+#include "app/sound/SoundFiles.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+constexpr const char* kTapSound = sound_files::kDecide;
 
 }  // namespace
 

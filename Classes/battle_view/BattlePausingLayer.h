@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/sound/SoundFiles.h"
 #include "battle_view/PausingActionID.h"
 #include "engine/core/Geometry.h"
 #include "engine/node/Layer.h"
@@ -33,7 +34,7 @@ public:
     static constexpr const char* kButtonDirectory = "images/battle";
     static constexpr const char* kButtonPicture = "btn_r.png";
     static constexpr const char* kFont = "fonts/gsan-serif-std.fnt";
-    static constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kTapSound = sound_files::kDecide;
 
     static BattlePausingLayer* create();
     bool init() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sound/SoundFiles.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Layer.h"
@@ -16,7 +17,7 @@ class BattleProgressController : public engine::Layer {
 public:
     static constexpr int kFastButtonTag = 31;
     static constexpr int kStopButtonTag = 30;
-    static constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kTapSound = sound_files::kDecide;
 
     static BattleProgressController* create();
     bool init() override;

@@ -1,5 +1,6 @@
 #include "battle_view/BattleUnitCommandsLayer.h"
 
+#include "app/sound/SoundFiles.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleLayerManager.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+constexpr const char* kTapSound = sound_files::kDecide;
 
 BattleCharacter* characterByNumber(unsigned number) {
     BattleSystem* system = BattleSystem::existingSystem();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sound/SoundFiles.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Layer.h"
 
@@ -18,7 +19,7 @@ class BattleUnitStatusIcon : public engine::Layer {
 public:
     enum Status { STATUS_NEW = 0, STATUS_ON_STAGE = 1, STATUS_OFF_STAGE = 2 };
     static constexpr int kTargetMarkActionTag = 100;
-    static constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kTapSound = sound_files::kDecide;
     static constexpr const char* kTurnSound = "sounds/app/se/turn.mp3";
 
     static BattleUnitStatusIcon* createWithRect(const engine::Rect& rect);

@@ -2,6 +2,7 @@
 
 #include "app/data/GameSettings.h"
 #include "app/framework/CcbiReader.h"
+#include "app/sound/SoundFiles.h"
 #include "app/sound/VQAudioEngine.h"
 #include "engine/core/Guard.h"
 #include "engine/platform/Log.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kTapSound = "sounds/web/se/dec.mp3";
+constexpr const char* kTapSound = sound_files::kDecide;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "result/BattleClearLayerForCCB.h"
 
+#include "app/sound/SoundFiles.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleStageData.h"
 #include "battle/BattleSystem.h"
@@ -35,6 +36,6 @@ void BattleClearLayerForCCB::tapTaken(BattleSystem* system) {
         removeFromParent(true);
         return;
     }
-    system->soundEffectPlayWithDelayAndFilepath(0.0f, "sounds/web/se/dec.mp3");
+    system->soundEffectPlayWithDelayAndFilepath(0.0f, sound_files::kDecide);
     system->changePhase(BattleSystem::PHASE_GOTO_WEB);
 }

@@ -6,6 +6,7 @@
 #include "app/framework/VQCCBAnimationManagerDelegate.h"
 #include "app/framework/VQLayer.h"
 #include "app/server/VQHttpConnectionOwner.h"
+#include "app/sound/SoundFiles.h"
 #include "engine/scenefile/MemberAssigner.h"
 #include "engine/scenefile/NodeLoader.h"
 #include "engine/scenefile/SelectorResolver.h"
@@ -48,7 +49,7 @@ public:
     static constexpr const char* kClassName = "BattleContinueLayer";
     static constexpr const char* kFile = "ccbi/battle/BattleContinueLayer.ccbi";
     static constexpr const char* kFont = "fonts/gsan-serif-std.fnt";
-    static constexpr const char* kDecideSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kDecideSound = sound_files::kDecide;
     static constexpr const char* kCancelSound = "sounds/app/se/cancel.mp3";
     static constexpr int TOUCH_PRIORITY = -148;
     static constexpr int CONTINUE_COUNT_HOLDER_TAG = 9900;

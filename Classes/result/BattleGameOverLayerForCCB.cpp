@@ -1,5 +1,6 @@
 #include "result/BattleGameOverLayerForCCB.h"
 
+#include "app/sound/SoundFiles.h"
 #include "battle/BattleSystem.h"
 
 BattleGameOverLayerForCCB* BattleGameOverLayerForCCB::createFromCcbi() {
@@ -15,6 +16,6 @@ void BattleGameOverLayerForCCB::completedAnimationSequenceNamed(const std::strin
 
 // No after-battle effect branch: a lost battle always goes straight to the web hub.
 void BattleGameOverLayerForCCB::tapTaken(BattleSystem* system) {
-    system->soundEffectPlayWithDelayAndFilepath(0.0f, "sounds/web/se/dec.mp3");
+    system->soundEffectPlayWithDelayAndFilepath(0.0f, sound_files::kDecide);
     system->changePhase(BattleSystem::PHASE_GOTO_WEB);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/sound/SoundFiles.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
 
@@ -18,7 +19,7 @@ class BattleResultData;
 // pictures named by the reply, "%d" texts and member binding.
 class ResultPages {
 public:
-    static constexpr const char* kClickSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kClickSound = sound_files::kDecide;
     static constexpr const char* kEmptyPicture = "images/common/empty.png";
     static constexpr const char* kCardPictureDir = "phtml/sp/image/card/ss/";
 

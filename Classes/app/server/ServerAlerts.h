@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/framework/VQNodeCallback.h"
+#include "app/sound/SoundFiles.h"
 
 namespace engine {
 class Node;
@@ -54,5 +55,5 @@ public:
 
     // The app's own store id, a build setting (VQ_APP_ID).
     static const char* appId();
-    static constexpr const char* kClickSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kClickSound = sound_files::kDecide;
 };

@@ -9,6 +9,7 @@
 #include "app/server/VQHttpConnectionOwner.h"
 #include "app/framework/VQLayer.h"
 #include "app/server/VQUriParser.h"
+#include "app/sound/SoundFiles.h"
 #include "engine/bridge/WebViewDelegate.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class GRWebLayer : public VQLayer,
                    public VQHttpConnectionOwner {
 public:
     static constexpr int WHITE_COVER_TAG = 999000;
-    static constexpr const char* kClickSound = "sounds/web/se/dec.mp3";
+    static constexpr const char* kClickSound = sound_files::kDecide;
     static constexpr const char* kHomeBgm = "sounds/web/bgm/home.mp3";
 
     static GRWebLayer* create();

@@ -27,6 +27,15 @@ bool parseLong(const char* text, long& out) {
     return true;
 }
 
+// The battle is over and its outcome printed: the data directory goes, the rest (the battle
+// scene, the caches, the memory) with the process, without a teardown or exit handlers.
+[[noreturn]] void endProcess(BattleSimulator* simulator) {
+    simulator->removeDataDirectory();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 int usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "battle-sim: %s\n", problem.c_str());
     std::fputs(kUsage, stderr);
@@ -128,7 +137,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("%s\n", simulator.run().toJSON().c_str());
-        return 0;
+        endProcess(&simulator);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -146,5 +155,5 @@ int main(int argc, char** argv) {
     }
     BattleSimulator::Outcome outcome = simulator.run();
     std::printf("%s\n", outcome.toJSON().c_str());
-    return 0;
+    endProcess(&simulator);
 }

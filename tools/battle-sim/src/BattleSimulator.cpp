@@ -235,10 +235,15 @@ BattleSimulator::~BattleSimulator() {
     engine::Files::shared().setUnsyncedFolder("");
     engine::Files::shared().setAssetRoot(savedAssetRoot_);
     engine::Files::shared().setSearchPaths(savedSearchPaths_);
-    if (!dataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
+    removeDataDirectory();
+}
+
+void BattleSimulator::removeDataDirectory() {
+    finished_ = true;
+    if (dataDir_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+    dataDir_.clear();
 }
 
 bool BattleSimulator::load(const std::string& battleJSON, std::string* refusal) {

@@ -1,8 +1,7 @@
 // A whole simulated battle (six units against three waves) with its frames per second, with
 // the source asset pack beside an empty asset folder; each example battle through the
 // simulator as a whole process (start, battle, saves, exit) and in process, as multiples of
-// real time; the process to the battle's first frame beside an empty process; and the rules'
-// evaluation of one action (commands, targets, damage, drops).
+// real time; and the rules' evaluation of one action (commands, targets, damage, drops).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -78,7 +77,6 @@ void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_back", "wait_limit", "weak_party"};
-constexpr int kLastExample = static_cast<int>(sizeof kExamples / sizeof kExamples[0]) - 1;
 
 // The frames of an example at the default seed, as the process computes them.
 long framesOf(const std::string& name) {
@@ -104,53 +102,32 @@ void BM_SimulatorInProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, kLastExample)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Runs the program once per iteration, its standard output thrown away; false when a run fails.
-bool spawnEach(benchmark::State& state, const std::vector<const char*>& arguments) {
-    std::vector<char*> argv;
-    for (const char* a : arguments) argv.push_back(const_cast<char*>(a));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    bool ok = true;
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            ok = false;
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
-}
+BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimulatorProcess(benchmark::State& state) {
     const std::string name = kExamples[state.range(0)];
     state.SetLabel(name);
     const long frames = framesOf(name);
     const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name + ".json";
-    if (!spawnEach(state, {BATTLESIM_BINARY, file.c_str()})) return;
+    const char* argv[] = {BATTLESIM_BINARY, file.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the simulator failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
     state.counters["frames_per_battle"] = static_cast<double>(frames);
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorProcess)->DenseRange(0, kLastExample)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The process around the battle: start, the store of the battle JSON, the battle scene's
-// set-up and first frame, exit; beside a process that does nothing, the floor of any start.
-void BM_SimulatorProcessToFirstFrame(benchmark::State& state) {
-    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/pvp.json";
-    spawnEach(state, {BATTLESIM_BINARY, file.c_str(), "--max-frames", "1"});
-}
-BENCHMARK(BM_SimulatorProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_EmptyProcess(benchmark::State& state) { spawnEach(state, {"/bin/true"}); }
-BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});
@@ -171,5 +148,34 @@ void BM_RulesOfOneAction(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RulesOfOneAction);
+
+// Runs the program once per iteration, its standard output thrown away.
+void spawnEach(benchmark::State& state, std::vector<const char*> argv) {
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// The process around a battle: start, the store of the battle JSON, the battle scene's set-up
+// and first frame, exit; beside a process that does nothing, the floor of any start.
+void BM_SimulatorProcessToFirstFrame(benchmark::State& state) {
+    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/pvp.json";
+    spawnEach(state, {BATTLESIM_BINARY, file.c_str(), "--max-frames", "1"});
+}
+BENCHMARK(BM_SimulatorProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyProcess(benchmark::State& state) { spawnEach(state, {"/bin/true"}); }
+BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

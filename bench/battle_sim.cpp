@@ -38,6 +38,24 @@ std::string threeWaves() { return example("three_waves"); }
 // Seconds of battle a run of frames stands for, at the simulator's default delta.
 double battleSeconds(double frames) { return frames * static_cast<double>(BattleSimulator::Options{}.dt); }
 
+// Runs the program once per iteration, its standard output thrown away.
+void spawnEach(benchmark::State& state, std::vector<const char*> argv) {
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 // Whole battles, a new seed each; assetsDir "" for the source pack.
 void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
     const std::string json = threeWaves();
@@ -109,20 +127,7 @@ void BM_SimulatorProcess(benchmark::State& state) {
     state.SetLabel(name);
     const long frames = framesOf(name);
     const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name + ".json";
-    const char* argv[] = {BATTLESIM_BINARY, file.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the simulator failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    spawnEach(state, {BATTLESIM_BINARY, file.c_str()});
     state.counters["frames_per_battle"] = static_cast<double>(frames);
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
@@ -148,24 +153,6 @@ void BM_RulesOfOneAction(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RulesOfOneAction);
-
-// Runs the program once per iteration, its standard output thrown away.
-void spawnEach(benchmark::State& state, std::vector<const char*> argv) {
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
 
 // The process around a battle: start, the store of the battle JSON, the battle scene's set-up
 // and first frame, exit; beside a process that does nothing, the floor of any start.

@@ -91,6 +91,7 @@ std::string ResourcesManager::battleTempFolderPath(int folderNumber) {
 }
 
 void ResourcesManager::createDirectoryOfBattleTemp() {
+    VQFileUtils::forgetCopies();
     const std::string temp = VQFileUtils::writablePathForApp() + "battle_tmp/";
     VQFileUtils::createDirectory(temp);
     const std::string spine = temp + "spine";

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -181,6 +183,146 @@ bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
     if (!ok) ::unlink(to.c_str());
     else engine::Files::shared().noteWritten(to);
     return ok;
+}
+
+namespace {
+
+// What tells that a file still holds the bytes it held when it was looked at.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+    struct timespec changed = {};
+};
+
+FileIdentity identityOf(const struct stat& st) {
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
+           sameTime(a.changed, b.changed);
+}
+
+struct KeptCopy {
+    std::string source;
+    FileIdentity from;
+    FileIdentity to;
+};
+
+// The copies replaceWithCopy made while repeated copies are skipped, by destination.
+struct CopyLedger {
+    std::mutex mutex;
+    bool on = false;
+    std::unordered_map<std::string, KeptCopy> copies;
+};
+
+CopyLedger& copyLedger() {
+    static CopyLedger* ledger = [] {
+        auto* l = new CopyLedger();
+        engine::registerTestReset("VQFileUtils copies", [l] {
+            std::lock_guard<std::mutex> lock(l->mutex);
+            l->on = false;
+            l->copies.clear();
+        });
+        return l;
+    }();
+    return *ledger;
+}
+
+bool identityAt(const std::string& path, FileIdentity* out) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *out = identityOf(st);
+    return true;
+}
+
+bool copyIsCurrent(const std::string& source, const std::string& to) {
+    CopyLedger& ledger = copyLedger();
+    KeptCopy kept;
+    {
+        std::lock_guard<std::mutex> lock(ledger.mutex);
+        if (!ledger.on) return false;
+        auto it = ledger.copies.find(to);
+        if (it == ledger.copies.end() || it->second.source != source) return false;
+        kept = it->second;
+    }
+    FileIdentity from;
+    FileIdentity staged;
+    return identityAt(source, &from) && sameIdentity(from, kept.from) && identityAt(to, &staged) &&
+           sameIdentity(staged, kept.to);
+}
+
+void keepCopy(const std::string& source, const struct stat& from, const std::string& to, const struct stat& staged) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    if (ledger.on) ledger.copies[to] = KeptCopy{source, identityOf(from), identityOf(staged)};
+}
+
+void forgetCopy(const std::string& to) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.copies.erase(to);
+}
+
+}  // namespace
+
+bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to) {
+    const std::string source = engine::Files::shared().resolve(from);
+    // Never the working directory, and never the destination itself, which goes first.
+    const bool found = engine::Files::isAbsolutePath(source) && source != to;
+    if (found && copyIsCurrent(source, to)) return true;
+    const int in = found ? ::open(source.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        if (in >= 0) ::close(in);
+        std::remove(to.c_str());
+        forgetCopy(to);
+        return false;
+    }
+    // A new file, never one written through: what was there is removed only when there is one.
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0 && errno == EEXIST) {
+        std::remove(to.c_str());
+        out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (out < 0) {
+        ::close(in);
+        forgetCopy(to);
+        return false;
+    }
+    bool copiedAny = false;
+    bool ok = copyRest(in, out, &copiedAny) && copiedAny;
+    struct stat staged;
+    ok = ok && ::fstat(out, &staged) == 0;
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (ok) {
+        engine::Files::shared().noteWritten(to);
+        keepCopy(source, st, to, staged);
+    } else {
+        ::unlink(to.c_str());
+        forgetCopy(to);
+    }
+    return ok;
+}
+
+void VQFileUtils::setRepeatedCopiesSkipped(bool skipped) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.on = skipped;
+    ledger.copies.clear();
+}
+
+void VQFileUtils::forgetCopies() {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.copies.clear();
 }
 
 bool VQFileUtils::isDownloadFilesExist() {

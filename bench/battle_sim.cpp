@@ -131,7 +131,8 @@ void BM_SimulatorProcess(benchmark::State& state) {
 BENCHMARK(BM_SimulatorProcess)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A battle's set-up in this process: the scene, the data setting, the staging and parsing of
-// every character's skeleton files and the layers, up to the first frame of the running battle.
+// every character's skeleton files, the layers and the first stage's set-up, up to the frame
+// that leaves it.
 void BM_BattleSetUp(benchmark::State& state) {
     const std::string name = kExamples[state.range(0)];
     state.SetLabel(name);
@@ -142,7 +143,7 @@ void BM_BattleSetUp(benchmark::State& state) {
             state.SkipWithError("battle refused");
             return;
         }
-        while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+        while (sim.step() && sim.phase() <= BattleSystem::PHASE_SETUP_STAGE) {
         }
     }
 }

@@ -67,9 +67,8 @@ void MotionResourcesCreator::removeLater(const std::string& path) {
 bool MotionResourcesCreator::copyInto(const std::string& from, int folderNumber, const std::string& stagedName) {
     if (!isPlainFileName(stagedName)) return false;
     Batch batch(this);
-    const std::string& folder = folderPath(folderNumber);
-    std::string destination = folder + stagedName;
-    if (!isPathInsideFolder(folder, destination)) return false;
+    // A plain name (no folder part, not "." or "..") cannot lead out of the folder.
+    const std::string destination = folderPath(folderNumber) + stagedName;
     // A cached texture of this path would be served for the next character's file.
     engine::TextureCache::shared().removeTextureForKey(destination);
     removals_.erase(std::remove(removals_.begin(), removals_.end(), destination), removals_.end());

@@ -133,11 +133,14 @@ namespace {
 
 // The rest of the source into the destination, in the kernel where it can (sendfile
 // crosses file systems, as from the asset pack to a tmpfs staging folder); plain reads and
-// writes where it is not offered between these two files. False on any error.
-bool copyRest(int in, int out, bool* copiedAny) {
+// writes where it is not offered between these two files. False on any error. With a size
+// (the source's when it was opened) the copy ends once that much is copied.
+bool copyRest(int in, int out, bool* copiedAny, off_t size = -1) {
     bool inKernel = true;
     char buf[64 * 1024];
+    off_t copied = 0;
     for (;;) {
+        if (size > 0 && copied >= size) return true;
         ssize_t n;
         if (inKernel) {
             n = ::sendfile(out, in, nullptr, 1 << 30);
@@ -153,6 +156,7 @@ bool copyRest(int in, int out, bool* copiedAny) {
         if (n < 0) return false;
         if (n == 0) return true;
         *copiedAny = true;
+        copied += n;
     }
 }
 
@@ -242,20 +246,33 @@ bool identityAt(const std::string& path, FileIdentity* out) {
     return true;
 }
 
-bool copyIsCurrent(const std::string& source, const std::string& to) {
+enum class Kept { kNone, kOther, kCurrent };
+
+// kCurrent when the destination still holds the copy of this unchanged source; kOther when
+// it was copied from something else (and is most likely still there).
+Kept keptCopy(const std::string& source, const std::string& to) {
     CopyLedger& ledger = copyLedger();
     KeptCopy kept;
     {
         std::lock_guard<std::mutex> lock(ledger.mutex);
-        if (!ledger.on) return false;
+        if (!ledger.on) return Kept::kNone;
         auto it = ledger.copies.find(to);
-        if (it == ledger.copies.end() || it->second.source != source) return false;
+        if (it == ledger.copies.end()) return Kept::kNone;
+        if (it->second.source != source) return Kept::kOther;
         kept = it->second;
     }
     FileIdentity from;
     FileIdentity staged;
     return identityAt(source, &from) && sameIdentity(from, kept.from) && identityAt(to, &staged) &&
-           sameIdentity(staged, kept.to);
+                   sameIdentity(staged, kept.to)
+               ? Kept::kCurrent
+               : Kept::kOther;
+}
+
+bool copyLedgerOn() {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    return ledger.on;
 }
 
 void keepCopy(const std::string& source, const struct stat& from, const std::string& to, const struct stat& staged) {
@@ -276,7 +293,8 @@ bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to
     const std::string source = engine::Files::shared().resolve(from);
     // Never the working directory, and never the destination itself, which goes first.
     const bool found = engine::Files::isAbsolutePath(source) && source != to;
-    if (found && copyIsCurrent(source, to)) return true;
+    const Kept kept = found ? keptCopy(source, to) : Kept::kNone;
+    if (kept == Kept::kCurrent) return true;
     const int in = found ? ::open(source.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     struct stat st;
     if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
@@ -286,6 +304,7 @@ bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to
         return false;
     }
     // A new file, never one written through: what was there is removed only when there is one.
+    if (kept == Kept::kOther) std::remove(to.c_str());
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0 && errno == EEXIST) {
         std::remove(to.c_str());
@@ -297,14 +316,15 @@ bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to
         return false;
     }
     bool copiedAny = false;
-    bool ok = copyRest(in, out, &copiedAny) && copiedAny;
+    bool ok = copyRest(in, out, &copiedAny, st.st_size) && copiedAny;
+    const bool remembered = copyLedgerOn();
     struct stat staged;
-    ok = ok && ::fstat(out, &staged) == 0;
+    ok = ok && (!remembered || ::fstat(out, &staged) == 0);
     ::close(in);
     ok = ::close(out) == 0 && ok;
     if (ok) {
         engine::Files::shared().noteWritten(to);
-        keepCopy(source, st, to, staged);
+        if (remembered) keepCopy(source, st, to, staged);
     } else {
         ::unlink(to.c_str());
         forgetCopy(to);

@@ -38,24 +38,27 @@ int MotionResourcesCreator::getCharacterDirNumber(unsigned characterNumber) cons
     return forcing_ >= 1 ? forcing_ : static_cast<int>(characterNumber);
 }
 
-std::string MotionResourcesCreator::sourceDirectory(const std::string& relativeFolder, const std::string& probe) {
+const std::string& MotionResourcesCreator::sourceDirectory(const std::string& relativeFolder, const std::string& probe) {
+    const std::string name = relativeFolder + probe;
+    auto it = sourceFolders_.find(name);
+    if (it != sourceFolders_.end()) return it->second;
     engine::Files& files = engine::Files::shared();
-    std::string found = files.resolve(relativeFolder + probe);
-    if (!engine::Files::isAbsolutePath(found) || !files.exists(found)) return "";
-    return found.substr(0, found.size() - probe.size());
+    std::string found = files.resolve(name);
+    if (!engine::Files::isAbsolutePath(found) || !files.exists(found)) found.clear();
+    else found.resize(found.size() - probe.size());
+    return sourceFolders_.emplace(name, std::move(found)).first->second;
 }
 
 MotionResourcesCreator::Batch::~Batch() {
     if (--creator_->batchDepth_ > 0) return;
     for (const std::string& path : creator_->removals_) VQFileUtils::deleteFile(path);
     creator_->removals_.clear();
-    creator_->folders_.clear();
 }
 
 const std::string& MotionResourcesCreator::folderPath(int folderNumber) {
     auto it = folders_.find(folderNumber);
-    if (it == folders_.end() || batchDepth_ == 0) {
-        it = folders_.insert_or_assign(folderNumber, ResourcesManager::battleTempFolderPath(folderNumber) + "/").first;
+    if (it == folders_.end()) {
+        it = folders_.emplace(folderNumber, ResourcesManager::battleTempFolderPath(folderNumber) + "/").first;
     }
     return it->second;
 }
@@ -137,7 +140,7 @@ void MotionResourcesCreator::copyMotionJsonToBattleTemp(VQFileUtils* fileUtils, 
         icon = bossFile(type, "-icon");
     }
     if (folder.empty()) return;
-    std::string source = sourceDirectory(std::string(kSpineFolder) + "/motion/" + folder + "/", "base.json");
+    const std::string& source = sourceDirectory(std::string(kSpineFolder) + "/motion/" + folder + "/", "base.json");
     if (source.empty()) return;
     // Keyed by source: one file named twice is copied once, to the name given last.
     std::map<std::string, std::string> pairs;
@@ -165,7 +168,8 @@ void MotionResourcesCreator::copyAtlasToBattleTemp(VQFileUtils* fileUtils, Battl
         atlas = type + ".atlas";
         iconAtlas = type + "_icon.atlas";
     }
-    std::string source = sourceDirectory(std::string(kSpineFolder) + "/atlas/" + folder + "/", "character.atlas");
+    const std::string& source =
+        sourceDirectory(std::string(kSpineFolder) + "/atlas/" + folder + "/", "character.atlas");
     if (source.empty()) return;
     if (isSafeRelativeName(atlas)) copyInto(source + atlas, number, "character.atlas");
     if (!iconAtlas.empty()) copyInto(source + iconAtlas, number, iconAtlas);

@@ -17,7 +17,7 @@ class VQFileUtils;
 // first removes what it replaces, so a reused folder never serves the last character's file.
 // Within one call the removals a copy or fallback of the same call replaces are not made
 // (each file removed once, at the end of the call, and only when nothing took its place).
-// Short-lived; main thread.
+// Short-lived (the folders are looked up once for its life); main thread.
 class MotionResourcesCreator : public engine::RefObject {
 public:
     static MotionResourcesCreator* create() { return engine::createWith<MotionResourcesCreator>(); }
@@ -66,9 +66,9 @@ private:
     };
 
     // The full path of the folder that holds the probe file, with its "/"; "" when the
-    // probe resolves nowhere.
-    static std::string sourceDirectory(const std::string& relativeFolder, const std::string& probe);
-    // The staging folder of the number with its "/", looked up once a batch.
+    // probe resolves nowhere. Looked up once for the creator's life, as the folder below.
+    const std::string& sourceDirectory(const std::string& relativeFolder, const std::string& probe);
+    // The staging folder of the number with its "/".
     const std::string& folderPath(int folderNumber);
     // Copies one file into the folder under a plain name; false when refused or failed.
     bool copyInto(const std::string& from, int folderNumber, const std::string& stagedName);
@@ -81,4 +81,5 @@ private:
     int batchDepth_ = 0;
     std::vector<std::string> removals_;
     std::map<int, std::string> folders_;
+    std::map<std::string, std::string> sourceFolders_;
 };

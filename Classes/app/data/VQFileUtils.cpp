@@ -66,6 +66,8 @@ bool VQFileUtils::createDirectory(const std::string& path) {
     return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool VQFileUtils::makeNewDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+
 bool VQFileUtils::deleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
 bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t length) {

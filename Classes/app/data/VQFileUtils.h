@@ -27,6 +27,8 @@ public:
     static std::string getFileNameFromPath(const std::string& path);
     // One directory, mode 0755; true when made or already there.
     static bool createDirectory(const std::string& path);
+    // One directory, mode 0755, without looking first; true only when it was made.
+    static bool makeNewDirectory(const std::string& path);
     // True when a file was removed.
     static bool deleteFile(const std::string& path);
     // Creates or truncates the file and writes the bytes; false when it cannot be opened,

@@ -182,9 +182,13 @@ std::string Files::resolve(const std::string& name) {
         }
     }
     bool found = !path.empty();
-    Journal::shared().record(kTag, "resolve",
-                             {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
-                              {"cached", cached ? "1" : "0"}});
+    // Asked many times a frame: the fields are built only for a journal that keeps them.
+    Journal& journal = Journal::shared();
+    if (journal.enabled()) {
+        journal.record(kTag, "resolve",
+                       {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
+                        {"cached", cached ? "1" : "0"}});
+    }
     return found ? path : name;
 }
 

@@ -58,8 +58,9 @@ public:
     // an earlier replaceWithCopy put there from the same source, neither changed since (both
     // compared by device, inode, size, modification and change times). For the battle
     // simulator's own data folder, which nothing else writes; off by default, because a file
-    // rewritten in place within one tick of the file times would look unchanged. Switching
-    // it and forgetCopies() forget every copy (each battle's staging starts from the disk).
+    // rewritten in place within one tick of the file times would look unchanged. The other
+    // writers here and deleteFile forget the copy at their path; switching and forgetCopies()
+    // forget every copy (each battle's staging starts from the disk).
     static void setRepeatedCopiesSkipped(bool skipped);
     static void forgetCopies();
     // True when the three files that the asset download ends with resolve to files.

@@ -186,6 +186,10 @@ TEST_F(VQFileUtilsTest, ARepeatedCopyIsSkippedOnlyWhileSourceAndCopyAreUnchanged
     std::filesystem::remove(to);
     EXPECT_TRUE(VQFileUtils::replaceWithCopy("spine/spear.json", to)) << "the copy is gone";
     EXPECT_EQ(readFile(to), "a longer spear");
+    // Rewritten in place through the file layer, same size, within one tick of the file times.
+    ASSERT_TRUE(VQFileUtils::writeData(to, "a longer SPEAR", 14));
+    EXPECT_FALSE(copyIsKept("spine/spear.json"));
+    EXPECT_EQ(readFile(to), "a longer spear");
     VQFileUtils::forgetCopies();
     EXPECT_FALSE(copyIsKept("spine/spear.json"));
     std::filesystem::remove(env.assetRoot() + "spine/spear.json");

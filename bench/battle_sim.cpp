@@ -1,7 +1,8 @@
 // A whole simulated battle (six units against three waves) with its frames per second, with
 // the source asset pack beside an empty asset folder; each example battle through the
 // simulator as a whole process (start, battle, saves, exit) and in process, as multiples of
-// real time; and the rules' evaluation of one action (commands, targets, damage, drops).
+// real time; a battle's set-up alone; and the rules' evaluation of one action (commands,
+// targets, damage, drops).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -95,6 +96,7 @@ void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_back", "wait_limit", "weak_party"};
+constexpr int kExampleCount = static_cast<int>(sizeof kExamples / sizeof kExamples[0]);
 
 // The frames of an example at the default seed, as the process computes them.
 long framesOf(const std::string& name) {
@@ -120,7 +122,7 @@ void BM_SimulatorInProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimulatorProcess(benchmark::State& state) {
     const std::string name = kExamples[state.range(0)];
@@ -132,7 +134,26 @@ void BM_SimulatorProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorProcess)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A battle's set-up in this process: the scene, the data setting, the staging and parsing of
+// every character's skeleton files, the layers and the first stage's set-up, up to the frame
+// that leaves it.
+void BM_BattleSetUp(benchmark::State& state) {
+    const std::string name = kExamples[state.range(0)];
+    state.SetLabel(name);
+    const std::string json = example(name);
+    for (auto _ : state) {
+        BattleSimulator sim(BattleSimulator::Options{});
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        while (sim.step() && sim.phase() <= BattleSystem::PHASE_SETUP_STAGE) {
+        }
+    }
+}
+BENCHMARK(BM_BattleSetUp)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});

@@ -197,6 +197,9 @@ BattleSimulator::BattleSimulator(const Options& options)
     // The asset pack stays as it is for the run: sounds and pictures it does not ship are
     // looked up once (the file layer forgets a miss when it writes a file that answers it).
     files.setMissesCached(true);
+    // Nothing but the battle writes the staging folders of the throwaway data folder: a
+    // file staged again from the same unchanged source is left as it is.
+    VQFileUtils::setRepeatedCopiesSkipped(true);
     files.setSearchPaths({VQFileUtils::writablePathForApp()});
     engine::Journal::shared().setEnabled(false);
     engine::Clock::useManual(true);
@@ -257,6 +260,7 @@ BattleSimulator::~BattleSimulator() {
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setMissesCached(false);
+    VQFileUtils::setRepeatedCopiesSkipped(false);
     engine::Files::shared().setWritablePath(savedWritablePath_);
     engine::Files::shared().setUnsyncedFolder("");
     engine::Files::shared().setAssetRoot(savedAssetRoot_);

@@ -465,6 +465,23 @@ TEST(BattleSimCommand, PrintsTheSameOutcomeForTheSameSeedAndRefusesBadFiles) {
     EXPECT_EQ(status, 1);
 }
 
+// An asset folder named relative to the working directory plays the same battle as its
+// absolute name (it once ended after two frames, unfinished).
+TEST(BattleSimCommand, ARelativeAssetFolderPlaysAsItsAbsoluteName) {
+    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json";
+    const std::filesystem::path assets = std::filesystem::path(BATTLESIM_EXAMPLES_DIR) / "../../../assets";
+    const std::string absolute = std::filesystem::canonical(assets).string() + "/";
+    const std::string relative =
+        std::filesystem::relative(absolute, std::filesystem::current_path()).string() + "/";
+    ASSERT_NE(relative.front(), '/');
+    int status = -1;
+    const std::string fromAbsolute = runCommand(file + " --seed 4 --assets " + absolute, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(fromAbsolute.find("\"outcome\":\"clear\""), std::string::npos) << fromAbsolute;
+    EXPECT_EQ(runCommand(file + " --seed 4 --assets " + relative, status), fromAbsolute);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(BattleSimCommand, RefusesSeedsOutsideThirtyTwoBits) {
     std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/one_wave.json";
     struct Case {

@@ -193,7 +193,15 @@ BattleSimulator::BattleSimulator(const Options& options)
     }
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
-    files.setAssetRoot(options_.assetsDir.empty() ? std::string(BATTLESIM_DEFAULT_ASSETS) : options_.assetsDir);
+    // The file layer never resolves against the working directory, so a root given relative
+    // to it is made absolute here; a resolved path must resolve to itself again.
+    std::string assets = options_.assetsDir.empty() ? std::string(BATTLESIM_DEFAULT_ASSETS) : options_.assetsDir;
+    if (!assets.empty() && assets.front() != '/') {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(assets, error);
+        if (!error) assets = absolute.string();
+    }
+    files.setAssetRoot(assets);
     // The asset pack stays as it is for the run: sounds and pictures it does not ship are
     // looked up once (the file layer forgets a miss when it writes a file that answers it).
     files.setMissesCached(true);

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,7 +77,39 @@ void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
-const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_limit", "weak_party"};
+// The frames of the three-wave battle one by one, from the battle scene's first frame to the
+// end, without the simulator's creation and the battle's load: the median frame is the steady
+// cost of a frame of the scene, the mean adds the wave set-ups and overlays.
+void BM_ThreeWavesFrameByFrame(benchmark::State& state) {
+    const std::string json = threeWaves();
+    std::vector<double> times;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        times.clear();
+        BattleSimulator sim(BattleSimulator::Options{});
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        state.ResumeTiming();
+        for (;;) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool more = sim.step();
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            if (!more) break;
+        }
+        for (double t : times) total += t;
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["frames"] = static_cast<double>(times.size());
+    state.counters["median_frame_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["p90_frame_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
+    state.counters["mean_frame_us"] = times.empty() ? 0.0 : total / static_cast<double>(times.size() * state.iterations());
+}
+BENCHMARK(BM_ThreeWavesFrameByFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_back", "wait_limit", "weak_party"};
 
 // The frames of an example at the default seed, as the process computes them.
 long framesOf(const std::string& name) {
@@ -101,7 +135,7 @@ void BM_SimulatorInProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimulatorProcess(benchmark::State& state) {
     const std::string name = kExamples[state.range(0)];
@@ -126,7 +160,7 @@ void BM_SimulatorProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});

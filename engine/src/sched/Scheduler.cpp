@@ -30,7 +30,7 @@ void Scheduler::setTimeScale(float scale) {
 // --- Targets
 
 // The map's entries stay put while others come and go, so a schedule may keep its target's.
-const Scheduler::Target* Scheduler::use(RefObject* target, bool paused) {
+Scheduler::Target* Scheduler::use(RefObject* target, bool paused) {
     Target& t = targets_[target];
     if (t.uses++ == 0) target->retain();
     t.paused = paused;
@@ -80,8 +80,10 @@ Scheduler::UpdateEntry* Scheduler::findUpdate(const RefObject* target) {
 }
 
 void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
-    if (!target || findUpdate(target)) return;
-    UpdateEntry entry{target, use(target, paused), priority, false};
+    if (!target || hasUpdate(target)) return;
+    Target* state = use(target, paused);
+    state->updating = true;
+    UpdateEntry entry{target, state, priority, false};
     if (ticking_) {
         pendingUpdates_.push_back(entry);
     } else {
@@ -90,15 +92,19 @@ void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(RefObject* target) {
+    if (!hasUpdate(target)) return;
     UpdateEntry* e = findUpdate(target);
     if (!e) return;
     e->dead = true;
+    anyDead_ = true;
+    targets_.find(target)->second.updating = false;
     if (!ticking_) compact();
     unuse(target);
 }
 
 bool Scheduler::hasUpdate(const RefObject* target) const {
-    return const_cast<Scheduler*>(this)->findUpdate(target) != nullptr;
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.updating;
 }
 
 // --- Timers
@@ -134,6 +140,7 @@ void Scheduler::unschedule(RefObject* target, const std::string& key) {
     Timer* t = findTimer(target, key);
     if (!t) return;
     t->dead = true;
+    anyDead_ = true;
     if (!ticking_) compact();
     unuse(target);
 }
@@ -150,6 +157,7 @@ void Scheduler::unscheduleAll(RefObject* target) {
         for (auto& t : *list)
             if (t.target == target && !t.dead) {
                 t.dead = true;
+                anyDead_ = true;
                 unuse(target);
             }
     if (!ticking_) compact();
@@ -182,6 +190,7 @@ void Scheduler::runTimers(size_t count, float dt) {
         RetainGuard guard(target);
         if (last) {
             t.dead = true;
+            anyDead_ = true;
             unuse(target);
         }
         // timers_ neither grows nor shrinks during a pass, so t outlives the callback.
@@ -210,6 +219,8 @@ void Scheduler::tick(float dt) {
 }
 
 void Scheduler::compact() {
+    if (!anyDead_) return;
+    anyDead_ = false;
     for (auto* group : {&negative_, &zero_, &positive_, &pendingUpdates_})
         group->erase(std::remove_if(group->begin(), group->end(), [](const UpdateEntry& e) { return e.dead; }),
                      group->end());
@@ -230,6 +241,7 @@ void Scheduler::resetForTests() {
     targets_.clear();
     released_.clear();
     ticking_ = false;
+    anyDead_ = false;
     timeScale_ = 1.0f;
     for (RefObject* r : held) r->release();
 }

@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class DrawRecorder;
+class RgbaNode;
 class Touch;
 
 // The base of everything in a scene tree: properties, children kept in (z, arrival)
@@ -198,6 +199,10 @@ public:
     virtual void visit(DrawRecorder* recorder, const AffineTransform& parentToWorld);
     // Records this node; drawing nodes say what they draw.
     virtual void draw(DrawRecorder* recorder, const AffineTransform& toWorld);
+    // This node as a colour node, or null; what a cast would answer, without the type walk
+    // that opacity and colour changes otherwise pay for every parent and child.
+    virtual RgbaNode* asRgbaNode() { return nullptr; }
+    virtual const RgbaNode* asRgbaNode() const { return nullptr; }
 
 protected:
     template <class M>

@@ -171,6 +171,12 @@ void Node::removeAllChildren(bool cleanup) {
 void Node::reorderChild(Node* child, int z) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    // Already last among its equals: the order stays as it is, and so does the tree's
+    // revision (icons re-sort themselves on every frame, mostly to where they are).
+    if (child->z_ == z && (it + 1 == children_.end() || (*(it + 1))->z_ > z)) {
+        child->arrival_ = ++g_arrival;
+        return;
+    }
     children_.erase(it);
     insertChild(child, z);
 }

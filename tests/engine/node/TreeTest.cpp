@@ -85,6 +85,9 @@ TEST_F(NodeTree, ChildrenStayInZThenArrivalOrder) {
         {"z first", {{"add", 1, 5}, {"add", 2, -1}, {"add", 3, 0}}, {2, 3, 1}},
         {"reorder moves last among equals", {{"add", 1, 0}, {"add", 2, 0}, {"add", 3, 0}, {"reorder", 1, 0}}, {2, 3, 1}},
         {"reorder to another z", {{"add", 1, 0}, {"add", 2, 0}, {"reorder", 2, -3}}, {2, 1}},
+        {"reorder of the last among equals keeps the order",
+         {{"add", 1, 0}, {"add", 2, 0}, {"add", 3, 4}, {"reorder", 2, 0}},
+         {1, 2, 3}},
         {"setting z re-sorts", {{"add", 1, 0}, {"add", 2, 1}, {"z", 1, 2}}, {2, 1}},
     };
     for (const auto& c : cases) {
@@ -137,6 +140,10 @@ TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
     const Case cases[] = {
         {"add", [&] { parent->addChild(b); }, true},
         {"reorder", [&] { a->setLocalZOrder(5); }, true},
+        {"reorder to where it is", [&] { a->setLocalZOrder(5); }, false},
+        {"reorder behind an equal", [&] { b->setLocalZOrder(5); }, true},
+        {"reorder last of equals again", [&] { b->setLocalZOrder(5); }, false},
+        {"reorder before an equal", [&] { a->setLocalZOrder(5); }, true},
         {"hide", [&] { a->setVisible(false); }, true},
         {"hide again", [&] { a->setVisible(false); }, false},
         {"show", [&] { a->setVisible(true); }, true},

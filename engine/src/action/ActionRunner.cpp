@@ -164,15 +164,15 @@ void ActionRunner::tick(float dt) {
     for (size_t i = 0; i < count; ++i) {
         Element* e = elements_[i];
         if (e->live == 0) continue;
-        RetainGuard targetGuard(e->target);
+        // The element keeps its target retained until the compaction after the pass, and
+        // an action taken out during a step waits in stopping_: no guards needed per step.
         for (size_t j = 0; j < e->slots.size(); ++j) {
             if (e->paused) break;
             Action* action = e->slots[j].action;
             if (!action || e->slots[j].fresh) continue;
-            {
-                RetainGuard actionGuard(action);
-                action->step(dt);
-                if (e->slots[j].action == action && action->isDone()) detach(e, j);
+            action->step(dt);
+            if (e->slots[j].action == action && action->isDone()) detach(e, j);
+            if (!stopping_.empty()) {
                 std::vector<Action*> stopping;
                 stopping.swap(stopping_);
                 for (Action* a : stopping) a->release();

@@ -165,13 +165,13 @@ void Scheduler::unscheduleAll(RefObject* target) {
 
 // --- The pass
 
+// No guard per call: a target unscheduled during the pass keeps the scheduler's reference
+// until the pass ends (released_), so it outlives its own update.
 void Scheduler::runUpdates(std::vector<UpdateEntry>& group, size_t count, float dt) {
     for (size_t i = 0; i < count; ++i) {
         UpdateEntry& e = group[i];
         if (e.dead || e.state->paused) continue;
-        RefObject* target = e.target;
-        RetainGuard guard(target);
-        target->update(dt);
+        e.target->update(dt);
     }
 }
 
@@ -187,7 +187,7 @@ void Scheduler::runTimers(size_t count, float dt) {
         t.delaying = false;
         const bool last = t.remaining != kForever && --t.remaining == 0;
         RefObject* target = t.target;
-        RetainGuard guard(target);
+        // As for updates: the reference unuse() gives up waits for the end of the pass.
         if (last) {
             t.dead = true;
             anyDead_ = true;

@@ -177,9 +177,19 @@ void SkeletonNode::markComplete(int track) {
 void SkeletonNode::update(float dt) {
     RetainGuard self(this);
     const float delta = dt * timeScale_;
-    std::vector<int> indexes;
-    for (const auto& t : tracks_) indexes.push_back(t.first);
-    for (int index : indexes) advance(index, delta);
+    // The tracks as they are now (a listener may set or clear some); most nodes have one or
+    // two, kept on the stack rather than in an array allocated on every frame.
+    constexpr size_t kFew = 8;
+    int few[kFew];
+    std::vector<int> many;
+    int* indexes = few;
+    if (tracks_.size() > kFew) {
+        many.resize(tracks_.size());
+        indexes = many.data();
+    }
+    size_t count = 0;
+    for (const auto& t : tracks_) indexes[count++] = t.first;
+    for (size_t i = 0; i < count; ++i) advance(indexes[i], delta);
 }
 
 // Events are told after the track is consistent again, each with a copy of the entry,

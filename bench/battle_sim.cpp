@@ -79,7 +79,8 @@ BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
 
 // The frames of the three-wave battle one by one, from the battle scene's first frame to the
 // end, without the simulator's creation and the battle's load: the median frame is the steady
-// cost of a frame of the scene, the mean adds the wave set-ups and overlays.
+// cost of a frame of the scene, the steady mean that of all but the slowest hundredth (the
+// actions' effects included), the mean adds the wave set-ups and overlays. Times of the last run.
 void BM_ThreeWavesFrameByFrame(benchmark::State& state) {
     const std::string json = threeWaves();
     std::vector<double> times;
@@ -102,6 +103,12 @@ void BM_ThreeWavesFrameByFrame(benchmark::State& state) {
         for (double t : times) total += t;
     }
     std::sort(times.begin(), times.end());
+    // The steady frames: all but the slowest hundredth (the battle's and the waves' set-ups,
+    // the result overlays).
+    const size_t steady = times.size() - times.size() / 100;
+    double steadyTotal = 0;
+    for (size_t i = 0; i < steady; ++i) steadyTotal += times[i];
+    state.counters["steady_mean_frame_us"] = steady ? steadyTotal / static_cast<double>(steady) : 0.0;
     state.counters["frames"] = static_cast<double>(times.size());
     state.counters["median_frame_us"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["p90_frame_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];

@@ -43,6 +43,8 @@ std::vector<engine::Vec2> BattleAddedEffectsLayer::getIconPositions() {
 
 void BattleAddedEffectsLayer::updateWithCharacter(BattleCharacter* character) {
     if (!icons_ || !character) return;
+    // No icon and no effect, as on most frames of most characters: nothing to add, remove or place.
+    if (icons_->count() == 0 && !character->isAddedBuffEffect() && !character->isAddedAbnormalEffect()) return;
     for (int type = 1; type <= 4; ++type) {
         if (BattleBuffEffect* effect = character->getAddedBuffEffect(type)) {
             updateBuffIconWithEffect(effect);

@@ -98,7 +98,6 @@ void Node::insertChild(Node* child, int z) {
                                [](int value, const Node* n) { return value < n->z_; });
     children_.insert(at, child);
     child->markChanged();
-    child->revealRevision_ = s_treeRevision;
 }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -114,6 +113,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->setParent(this);
     insertChild(child, z);
+    child->revealRevision_ = s_treeRevision;
     if (onStage_) {
         RetainGuard guard(child);
         child->onEnter();
@@ -179,6 +179,7 @@ void Node::reorderChild(Node* child, int z) {
     }
     children_.erase(it);
     insertChild(child, z);
+    child->sortRevision_ = s_treeRevision;
 }
 
 // --- Lifecycle

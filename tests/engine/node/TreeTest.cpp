@@ -160,6 +160,30 @@ TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
     }
 }
 
+// A scan looks at everything below a node revealed since it last looked, but below a
+// re-sorted node only where the order matters to it: the two are kept apart.
+TEST_F(NodeTree, AttachingAndShowingRevealAndReSortingSorts) {
+    Node* parent = Node::create();
+    Node* a = tagged(1);
+    Node* b = tagged(2);
+    parent->addChild(a);
+    parent->addChild(b);
+    unsigned long long before = Node::treeRevision();
+    a->setLocalZOrder(3);
+    EXPECT_GT(a->sortRevision(), before);
+    EXPECT_LE(a->revealRevision(), before) << "a re-sort reveals nothing";
+    before = Node::treeRevision();
+    a->setVisible(false);
+    a->setVisible(true);
+    EXPECT_GT(a->revealRevision(), before);
+    EXPECT_LE(a->sortRevision(), before);
+    before = Node::treeRevision();
+    b->removeFromParent();
+    a->addChild(b);
+    EXPECT_GT(b->revealRevision(), before);
+    EXPECT_LE(b->sortRevision(), before) << "an attach is no re-sort";
+}
+
 TEST_F(NodeTree, TransformsPivotOnTheAnchor) {
     struct Case {
         const char* name;

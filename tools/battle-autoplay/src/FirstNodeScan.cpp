@@ -18,12 +18,17 @@ engine::Node* FirstNodeScan::scanAll(engine::Node* node) {
 }
 
 // Whether a node of the kind may have come below the node since the revision: only a node
-// revealed since then (attached, re-sorted or shown) brings nodes the last scan did not see.
+// revealed since then (attached or shown) brings nodes the last scan did not see, and a node
+// re-sorted among the children of a node on the answer's path, which may now come before
+// the answer. Elsewhere a re-sort changes no node's place relative to the answer, and with
+// no answer the last scan saw every node of the tree (the icons of the time bar re-sort
+// themselves on most frames).
 bool FirstNodeScan::anyNewSince(engine::Node* node, unsigned long long since, bool everything) {
     if (everything && kind_(node)) return true;
+    const bool onPath = !everything && std::find(path_.begin(), path_.end(), node) != path_.end();
     for (engine::Node* child : node->getChildren()) {
         if (onStageOnly_ && !child->isVisible()) continue;
-        if (everything || child->revealRevision() > since) {
+        if (everything || child->revealRevision() > since || (onPath && child->sortRevision() > since)) {
             if (anyNewSince(child, since, true)) return true;
         } else if (child->subtreeRevision() > since) {
             if (anyNewSince(child, since, false)) return true;

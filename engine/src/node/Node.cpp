@@ -97,7 +97,6 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int value, const Node* n) { return value < n->z_; });
     children_.insert(at, child);
-    child->markChanged();
 }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -113,6 +112,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->setParent(this);
     insertChild(child, z);
+    child->markChanged();
     child->revealRevision_ = s_treeRevision;
     if (onStage_) {
         RetainGuard guard(child);
@@ -179,7 +179,8 @@ void Node::reorderChild(Node* child, int z) {
     }
     children_.erase(it);
     insertChild(child, z);
-    child->sortRevision_ = s_treeRevision;
+    // An order change, told to this node alone: the ancestors' subtrees hold the same nodes.
+    childrenSortRevision_ = ++s_treeRevision;
 }
 
 // --- Lifecycle

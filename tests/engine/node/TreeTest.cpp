@@ -160,28 +160,36 @@ TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
     }
 }
 
-// A scan looks at everything below a node revealed since it last looked, but below a
-// re-sorted node only where the order matters to it: the two are kept apart.
-TEST_F(NodeTree, AttachingAndShowingRevealAndReSortingSorts) {
+// A scan looks at everything below a node revealed since it last looked, and at a re-sort
+// only where the order matters to it: a re-sort is told to the parent alone.
+TEST_F(NodeTree, AttachingAndShowingRevealAndAReSortIsToldToTheParent) {
+    Node* grand = Node::create();
     Node* parent = Node::create();
+    grand->addChild(parent);
     Node* a = tagged(1);
     Node* b = tagged(2);
     parent->addChild(a);
     parent->addChild(b);
     unsigned long long before = Node::treeRevision();
     a->setLocalZOrder(3);
-    EXPECT_GT(a->sortRevision(), before);
+    EXPECT_GT(Node::treeRevision(), before);
+    EXPECT_GT(parent->childrenSortRevision(), before);
     EXPECT_LE(a->revealRevision(), before) << "a re-sort reveals nothing";
+    EXPECT_LE(parent->subtreeRevision(), before) << "nor changes the nodes of a subtree";
+    EXPECT_LE(grand->subtreeRevision(), before);
+    EXPECT_LE(grand->childrenSortRevision(), before);
     before = Node::treeRevision();
     a->setVisible(false);
     a->setVisible(true);
     EXPECT_GT(a->revealRevision(), before);
-    EXPECT_LE(a->sortRevision(), before);
+    EXPECT_GT(grand->subtreeRevision(), before);
+    EXPECT_LE(parent->childrenSortRevision(), before);
     before = Node::treeRevision();
     b->removeFromParent();
     a->addChild(b);
     EXPECT_GT(b->revealRevision(), before);
-    EXPECT_LE(b->sortRevision(), before) << "an attach is no re-sort";
+    EXPECT_GT(grand->subtreeRevision(), before);
+    EXPECT_LE(parent->childrenSortRevision(), before) << "an attach is no re-sort";
 }
 
 TEST_F(NodeTree, TransformsPivotOnTheAnchor) {

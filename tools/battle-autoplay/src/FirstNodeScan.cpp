@@ -18,22 +18,27 @@ engine::Node* FirstNodeScan::scanAll(engine::Node* node) {
 }
 
 // Whether a node of the kind may have come below the node since the revision: only a node
-// revealed since then (attached or shown) brings nodes the last scan did not see, and a node
-// re-sorted among the children of a node on the answer's path, which may now come before
-// the answer. Elsewhere a re-sort changes no node's place relative to the answer, and with
-// no answer the last scan saw every node of the tree (the icons of the time bar re-sort
-// themselves on most frames).
+// revealed since then (attached or shown) brings nodes the last scan did not see.
 bool FirstNodeScan::anyNewSince(engine::Node* node, unsigned long long since, bool everything) {
     if (everything && kind_(node)) return true;
-    const bool onPath = !everything && std::find(path_.begin(), path_.end(), node) != path_.end();
     for (engine::Node* child : node->getChildren()) {
         if (onStageOnly_ && !child->isVisible()) continue;
-        if (everything || child->revealRevision() > since || (onPath && child->sortRevision() > since)) {
+        if (everything || child->revealRevision() > since) {
             if (anyNewSince(child, since, true)) return true;
         } else if (child->subtreeRevision() > since) {
             if (anyNewSince(child, since, false)) return true;
         }
     }
+    return false;
+}
+
+// Whether the children of a node above the answer were re-sorted since the revision: the
+// one change of order that may bring a node before the answer. A re-sort anywhere else moves
+// no node across it (a subtree moves as a whole), and with no answer the last scan saw every
+// node; the answer's own children come after it whatever their order.
+bool FirstNodeScan::reSortedAboveAnswerSince(unsigned long long since) const {
+    for (size_t i = 0; i + 1 < path_.size(); ++i)
+        if (path_[i]->childrenSortRevision() > since) return true;
     return false;
 }
 
@@ -58,7 +63,8 @@ engine::Node* FirstNodeScan::find(engine::Node* root) {
         root_ = nullptr;
         return nullptr;
     }
-    bool again = root != root_ || root->revealRevision() > revision_ || !answerStillInPlace();
+    bool again = root != root_ || root->revealRevision() > revision_ || !answerStillInPlace() ||
+                 reSortedAboveAnswerSince(revision_);
     if (!again && root->subtreeRevision() > revision_) again = anyNewSince(root, revision_, false);
     if (again) {
         path_.clear();

@@ -96,15 +96,16 @@ public:
     // Moves whenever any node anywhere gains, loses or reorders a child or changes its
     // visibility: a scan of a tree that finds the same number finds the same tree.
     static unsigned long long treeRevision() { return s_treeRevision; }
-    // The revision of the last such change in this node's subtree (itself included, as
-    // its ancestors at the time saw it), the last time this node itself was attached to a
-    // parent or shown, and the last time it was re-sorted among its siblings: a scan that
-    // saw the tree at revision r needs to look again only below nodes whose subtree moved
-    // after r, and to look at everything below a node revealed after r (or re-sorted, where
-    // the order of its siblings matters to the scan).
+    // The revision of the last gain, loss or visibility change in this node's subtree
+    // (itself included, as its ancestors at the time saw it), and the last time this node
+    // itself was attached to a parent or shown: a scan that saw the tree at revision r needs
+    // to look again only below nodes whose subtree moved after r, and to look at everything
+    // below a node revealed after r. Re-sorts change no subtree's nodes and are kept apart
+    // (the time bar's icons re-sort themselves on most frames): the revision of the last
+    // re-sort of this node's children, for a scan to which their order matters.
     unsigned long long subtreeRevision() const { return subtreeRevision_; }
     unsigned long long revealRevision() const { return revealRevision_; }
-    unsigned long long sortRevision() const { return sortRevision_; }
+    unsigned long long childrenSortRevision() const { return childrenSortRevision_; }
 
     // --- Children, in (z, arrival) order
     Node* getParent() const { return parent_; }
@@ -240,7 +241,7 @@ private:
     unsigned long long arrival_ = 0;
     unsigned long long subtreeRevision_ = 0;
     unsigned long long revealRevision_ = 0;
-    unsigned long long sortRevision_ = 0;
+    unsigned long long childrenSortRevision_ = 0;
     std::string name_;
     void* userData_ = nullptr;
     RefObject* userObject_ = nullptr;

@@ -163,9 +163,10 @@ std::string Files::resolve(const std::string& name) {
         }
     }
     bool found = !path.empty();
-    Journal::shared().record(kTag, "resolve",
-                             {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
-                              {"cached", cached ? "1" : "0"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "resolve",
+                                 {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
+                                  {"cached", cached ? "1" : "0"}});
     return found ? path : name;
 }
 
@@ -244,7 +245,7 @@ void Files::purgeCache() {
         cache_.clear();
         misses_.clear();
     }
-    Journal::shared().record(kTag, "purge");
+    if (Journal::shared().enabled()) Journal::shared().record(kTag, "purge");
 }
 
 bool Files::writeAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
@@ -289,7 +290,8 @@ bool Files::syncToDisk(int fd, const std::string& path) const {
         std::lock_guard<std::mutex> lock(mutex_);
         skip = !unsynced_.empty() && path.compare(0, unsynced_.size(), unsynced_) == 0;
     }
-    Journal::shared().record(kTag, "sync", {{"path", path}, {"flushed", skip ? "0" : "1"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "sync", {{"path", path}, {"flushed", skip ? "0" : "1"}});
     return skip || ::fsync(fd) == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <typeinfo>
 #include <vector>
 
 #include "app/data/ResourcesManager.h"
@@ -75,7 +76,10 @@ void BattleCommandMPBar::setupClippingBarNode() {
 }
 
 void BattleCommandMPBar::updateStencil(const engine::Size& size) {
-    auto* stencil = clippingBarNode_ ? dynamic_cast<engine::ShapeNode*>(clippingBarNode_->getStencil()) : nullptr;
+    engine::Node* node = clippingBarNode_ ? clippingBarNode_->getStencil() : nullptr;
+    // The bar's own stencil by its exact type (every frame), any other node cast.
+    auto* stencil = node && typeid(*node) == typeid(engine::ShapeNode) ? static_cast<engine::ShapeNode*>(node)
+                                                                       : dynamic_cast<engine::ShapeNode*>(node);
     if (!stencil) return;
     const engine::Vec2 from = stencil->getPosition();
     const engine::Vec2 to(from.x + size.width, from.y + size.height);

@@ -72,10 +72,13 @@ std::vector<Scheduler::UpdateEntry>& Scheduler::groupFor(int priority) {
     return priority == 0 ? zero_ : positive_;
 }
 
+// A target has at most one live entry, so the order of the search is free: newest first,
+// where the updates that unschedule themselves soon after they start (icons gliding into
+// place, every frame) are found at once.
 Scheduler::UpdateEntry* Scheduler::findUpdate(const RefObject* target) {
-    for (auto* group : {&negative_, &zero_, &positive_, &pendingUpdates_})
-        for (auto& e : *group)
-            if (e.target == target && !e.dead) return &e;
+    for (auto* group : {&pendingUpdates_, &positive_, &zero_, &negative_})
+        for (auto e = group->rbegin(); e != group->rend(); ++e)
+            if (e->target == target && !e->dead) return &*e;
     return nullptr;
 }
 

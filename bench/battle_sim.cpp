@@ -1,7 +1,8 @@
 // A whole simulated battle (six units against three waves) with its frames per second, with
 // the source asset pack beside an empty asset folder; each example battle through the
 // simulator as a whole process (start, battle, saves, exit) and in process, as multiples of
-// real time; and the rules' evaluation of one action (commands, targets, damage, drops).
+// real time; a battle's set-up alone; and the rules' evaluation of one action (commands,
+// targets, damage, drops).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BattleSimulator.h"
 #include "battle/BattleActionData.h"
@@ -38,6 +40,24 @@ std::string threeWaves() { return example("three_waves"); }
 
 // Seconds of battle a run of frames stands for, at the simulator's default delta.
 double battleSeconds(double frames) { return frames * static_cast<double>(BattleSimulator::Options{}.dt); }
+
+// Runs the program once per iteration, its standard output thrown away.
+void spawnEach(benchmark::State& state, std::vector<const char*> argv) {
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
 
 // Whole battles, a new seed each; assetsDir "" for the source pack.
 void runBattles(benchmark::State& state, const std::string& assetsDir, long maxFrames) {
@@ -117,6 +137,7 @@ void BM_ThreeWavesFrameByFrame(benchmark::State& state) {
 BENCHMARK(BM_ThreeWavesFrameByFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_back", "wait_limit", "weak_party"};
+constexpr int kExampleCount = static_cast<int>(sizeof kExamples / sizeof kExamples[0]);
 
 // The frames of an example at the default seed, as the process computes them.
 long framesOf(const std::string& name) {
@@ -142,32 +163,38 @@ void BM_SimulatorInProcess(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorInProcess)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimulatorProcess(benchmark::State& state) {
     const std::string name = kExamples[state.range(0)];
     state.SetLabel(name);
     const long frames = framesOf(name);
     const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/" + name + ".json";
-    const char* argv[] = {BATTLESIM_BINARY, file.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the simulator failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    spawnEach(state, {BATTLESIM_BINARY, file.c_str()});
     state.counters["frames_per_battle"] = static_cast<double>(frames);
     state.counters["x_real_time"] = benchmark::Counter(battleSeconds(static_cast<double>(frames)),
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SimulatorProcess)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulatorProcess)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A battle's set-up in this process: the scene, the data setting, the staging and parsing of
+// every character's skeleton files, the layers and the first stage's set-up, up to the frame
+// that leaves it.
+void BM_BattleSetUp(benchmark::State& state) {
+    const std::string name = kExamples[state.range(0)];
+    state.SetLabel(name);
+    const std::string json = example(name);
+    for (auto _ : state) {
+        BattleSimulator sim(BattleSimulator::Options{});
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        while (sim.step() && sim.phase() <= BattleSystem::PHASE_SETUP_STAGE) {
+        }
+    }
+}
+BENCHMARK(BM_BattleSetUp)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});
@@ -188,5 +215,16 @@ void BM_RulesOfOneAction(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RulesOfOneAction);
+
+// The process around a battle: start, the store of the battle JSON, the battle scene's set-up
+// and first frame, exit; beside a process that does nothing, the floor of any start.
+void BM_SimulatorProcessToFirstFrame(benchmark::State& state) {
+    const std::string file = std::string(BATTLESIM_EXAMPLES_DIR) + "/pvp.json";
+    spawnEach(state, {BATTLESIM_BINARY, file.c_str(), "--max-frames", "1"});
+}
+BENCHMARK(BM_SimulatorProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyProcess(benchmark::State& state) { spawnEach(state, {"/bin/true"}); }
+BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle_view/MotionResourcesCreator.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/data/ResourcePaths.h"
@@ -37,22 +38,50 @@ int MotionResourcesCreator::getCharacterDirNumber(unsigned characterNumber) cons
     return forcing_ >= 1 ? forcing_ : static_cast<int>(characterNumber);
 }
 
-std::string MotionResourcesCreator::sourceDirectory(const std::string& relativeFolder, const std::string& probe) {
+const std::string& MotionResourcesCreator::sourceDirectory(const std::string& relativeFolder, const std::string& probe) {
+    const std::string name = relativeFolder + probe;
+    auto it = sourceFolders_.find(name);
+    if (it != sourceFolders_.end()) return it->second;
     engine::Files& files = engine::Files::shared();
-    std::string found = files.resolve(relativeFolder + probe);
-    if (!engine::Files::isAbsolutePath(found) || !files.exists(found)) return "";
-    return found.substr(0, found.size() - probe.size());
+    std::string found = files.resolve(name);
+    if (!engine::Files::isAbsolutePath(found) || !files.exists(found)) found.clear();
+    else found.resize(found.size() - probe.size());
+    return sourceFolders_.emplace(name, std::move(found)).first->second;
+}
+
+MotionResourcesCreator::Batch::~Batch() {
+    if (--creator_->batchDepth_ > 0) return;
+    for (const std::string& path : creator_->removals_) VQFileUtils::deleteFile(path);
+    creator_->removals_.clear();
+}
+
+const std::string& MotionResourcesCreator::folderPath(int folderNumber) {
+    auto it = folders_.find(folderNumber);
+    if (it == folders_.end()) {
+        it = folders_.emplace(folderNumber, ResourcesManager::battleTempFolderPath(folderNumber) + "/").first;
+    }
+    return it->second;
+}
+
+void MotionResourcesCreator::removeLater(const std::string& path) {
+    if (std::find(removals_.begin(), removals_.end(), path) == removals_.end()) removals_.push_back(path);
 }
 
 bool MotionResourcesCreator::copyInto(const std::string& from, int folderNumber, const std::string& stagedName) {
     if (!isPlainFileName(stagedName)) return false;
-    std::string folder = ResourcesManager::battleTempFolderPath(folderNumber) + "/";
-    std::string destination = folder + stagedName;
-    if (!isPathInsideFolder(folder, destination)) return false;
+    Batch batch(this);
+    // A plain name (no folder part, not "." or "..") cannot lead out of the folder.
+    const std::string destination = folderPath(folderNumber) + stagedName;
     // A cached texture of this path would be served for the next character's file.
     engine::TextureCache::shared().removeTextureForKey(destination);
-    VQFileUtils::deleteFile(destination);
-    return VQFileUtils::copyFiles(from, destination);
+    removals_.erase(std::remove(removals_.begin(), removals_.end(), destination), removals_.end());
+    const std::string source = engine::Files::shared().resolve(from);
+    if (!engine::Files::isAbsolutePath(source)) {
+        // Nothing to copy: the old file goes, unless a fallback of this call takes its place.
+        removeLater(destination);
+        return false;
+    }
+    return VQFileUtils::replaceWithCopy(source, destination);
 }
 
 // ===== Motion files
@@ -62,32 +91,40 @@ void MotionResourcesCreator::copyCharacterMotionFiles(engine::RefArray* characte
     std::string writablePath = VQFileUtils::writablePathForApp();
     for (engine::RefObject* o : engine::each(characters)) {
         auto* character = dynamic_cast<BattleCharacter*>(o);
-        Character* record = character ? character->getCharacterData() : nullptr;
-        if (!record) continue;
-        int attackType = record->getAttackType();
-        int move = record->getMove();
-        if (attackType == 0) {
-            attackType = 1;
-            move = 1;
-        }
-        BattleAttackTypeConfig* config = attackTypeConfig(attackType);
-        if (!config) continue;
-        // Per character: a boss's "boss" must not carry over to the next one.
-        std::string folder = move == 0 || move == 1 ? "land" : move == 2 ? "fly" : "";
-        copyMotionJsonToBattleTemp(fileUtils.get(), character, config, folder, writablePath);
-        copyAtlasToBattleTemp(fileUtils.get(), character, config, folder, writablePath);
+        if (character) copyMotionFilesOf(fileUtils.get(), character, writablePath);
     }
+}
+
+void MotionResourcesCreator::copyMotionFilesOf(VQFileUtils* fileUtils, BattleCharacter* character,
+                                               const std::string& writablePath) {
+    Character* record = character->getCharacterData();
+    if (!record) return;
+    int attackType = record->getAttackType();
+    int move = record->getMove();
+    if (attackType == 0) {
+        attackType = 1;
+        move = 1;
+    }
+    BattleAttackTypeConfig* config = attackTypeConfig(attackType);
+    if (!config) return;
+    // One batch: the atlas half stages the "character.atlas" the motion half owes a removal of.
+    Batch batch(this);
+    // Per character: a boss's "boss" must not carry over to the next one.
+    std::string folder = move == 0 || move == 1 ? "land" : move == 2 ? "fly" : "";
+    copyMotionJsonToBattleTemp(fileUtils, character, config, folder, writablePath);
+    copyAtlasToBattleTemp(fileUtils, character, config, folder, writablePath);
 }
 
 void MotionResourcesCreator::copyMotionJsonToBattleTemp(VQFileUtils* fileUtils, BattleCharacter* character,
                                                         BattleAttackTypeConfig* config, std::string& folder,
                                                         const std::string&) {
     if (!fileUtils || !character || !config || !character->getCharacterData()) return;
+    Batch batch(this);
     int number = getCharacterDirNumber(character->getCharacterNumber());
-    std::string staging = ResourcesManager::battleTempFolderPath(number) + "/";
+    const std::string& staging = folderPath(number);
     // Whatever this copy does not replace must not be read as this character's.
     for (const char* stale : {"attack.json", "base.json", "damage.json", "icon.json", "character.atlas"}) {
-        VQFileUtils::deleteFile(staging + stale);
+        removeLater(staging + stale);
     }
     std::string attack = config->getMotionFileNameAttack();
     std::string base = config->getMotionFileNameBase();
@@ -103,7 +140,7 @@ void MotionResourcesCreator::copyMotionJsonToBattleTemp(VQFileUtils* fileUtils, 
         icon = bossFile(type, "-icon");
     }
     if (folder.empty()) return;
-    std::string source = sourceDirectory(std::string(kSpineFolder) + "/motion/" + folder + "/", "base.json");
+    const std::string& source = sourceDirectory(std::string(kSpineFolder) + "/motion/" + folder + "/", "base.json");
     if (source.empty()) return;
     // Keyed by source: one file named twice is copied once, to the name given last.
     std::map<std::string, std::string> pairs;
@@ -121,6 +158,7 @@ void MotionResourcesCreator::copyAtlasToBattleTemp(VQFileUtils* fileUtils, Battl
                                                    BattleAttackTypeConfig* config, std::string& folder,
                                                    const std::string&) {
     if (!fileUtils || !character || !config || !character->getCharacterData() || folder.empty()) return;
+    Batch batch(this);
     int number = getCharacterDirNumber(character->getCharacterNumber());
     std::string atlas = config->getAtlasFileName();
     std::string iconAtlas;
@@ -130,7 +168,8 @@ void MotionResourcesCreator::copyAtlasToBattleTemp(VQFileUtils* fileUtils, Battl
         atlas = type + ".atlas";
         iconAtlas = type + "_icon.atlas";
     }
-    std::string source = sourceDirectory(std::string(kSpineFolder) + "/atlas/" + folder + "/", "character.atlas");
+    const std::string& source =
+        sourceDirectory(std::string(kSpineFolder) + "/atlas/" + folder + "/", "character.atlas");
     if (source.empty()) return;
     if (isSafeRelativeName(atlas)) copyInto(source + atlas, number, "character.atlas");
     if (!iconAtlas.empty()) copyInto(source + iconAtlas, number, iconAtlas);
@@ -144,6 +183,7 @@ void MotionResourcesCreator::copyCharacterTextureFiles(engine::RefArray* charact
     for (engine::RefObject* o : *characters) {
         auto* character = dynamic_cast<BattleCharacter*>(o);
         if (!character || !character->getCharacterData()) continue;
+        Batch batch(this);
         if (character->isSpecialBoss()) {
             copyBossTextures(fileUtils.get(), character);
         } else {
@@ -154,6 +194,7 @@ void MotionResourcesCreator::copyCharacterTextureFiles(engine::RefArray* charact
 
 void MotionResourcesCreator::copyCharacterTextures(VQFileUtils* fileUtils, BattleCharacter* character) {
     if (!fileUtils || !character || !character->getCharacterData()) return;
+    Batch batch(this);
     int folder = getCharacterDirNumber(character->getCharacterNumber());
     int id = character->getCharacterData()->getMasterID();
     copyCharacterTexture(fileUtils, folder, id);
@@ -164,6 +205,7 @@ void MotionResourcesCreator::copyCharacterTextures(VQFileUtils* fileUtils, Battl
 
 void MotionResourcesCreator::copyBossTextures(VQFileUtils* fileUtils, BattleCharacter* character) {
     if (!fileUtils || !character || !character->getCharacterData()) return;
+    Batch batch(this);
     int folder = getCharacterDirNumber(character->getCharacterNumber());
     int id = character->getCharacterData()->getMasterID();
     copyBossTexture(fileUtils, folder, id);
@@ -179,27 +221,32 @@ void MotionResourcesCreator::copySubTextures(VQFileUtils* fileUtils, BattleChara
 }
 
 bool MotionResourcesCreator::copyCharacterTexture(VQFileUtils* fileUtils, int folderNumber, int masterId) {
+    Batch batch(this);
     return copyTextureToBattleTemp(fileUtils, folderNumber, "base/" + std::to_string(masterId) + ".png", "base.png") ||
            copyTextureToBattleTemp(fileUtils, folderNumber, "base/2.png", "base.png");
 }
 
 bool MotionResourcesCreator::copyCharacterFaceTexture(VQFileUtils* fileUtils, int folderNumber, int masterId) {
+    Batch batch(this);
     return copyTextureToBattleTemp(fileUtils, folderNumber, "face/" + std::to_string(masterId) + ".png", "face.png") ||
            copyTextureToBattleTemp(fileUtils, folderNumber, "face/2.png", "face.png");
 }
 
 bool MotionResourcesCreator::copyCharacterEffectTexture(VQFileUtils* fileUtils, int folderNumber, int attribute) {
+    Batch batch(this);
     return copyTextureToBattleTemp(fileUtils, folderNumber, "effect/effect_" + std::to_string(attribute) + ".png",
                                    "effect.png") ||
            copyTextureToBattleTemp(fileUtils, folderNumber, "effect/effect_1.png", "effect.png");
 }
 
 bool MotionResourcesCreator::copyBossTexture(VQFileUtils* fileUtils, int folderNumber, int masterId) {
+    Batch batch(this);
     return copyTextureToBattleTemp(fileUtils, folderNumber, "boss/" + std::to_string(masterId) + ".png", "base.png") ||
            copyTextureToBattleTemp(fileUtils, folderNumber, "base/2.png", "base.png");
 }
 
 bool MotionResourcesCreator::copyBossIconTexture(VQFileUtils* fileUtils, int folderNumber, int masterId) {
+    Batch batch(this);
     return copyTextureToBattleTemp(fileUtils, folderNumber, "boss/" + std::to_string(masterId) + "-icon.png",
                                    "icon.png");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/RefArray.h"
 
@@ -13,7 +15,9 @@ class VQFileUtils;
 // read. Names from the battle data (special-boss types, the attack types' file names) are
 // checked before they touch a path; a refused or missing source is not copied. Each copy
 // first removes what it replaces, so a reused folder never serves the last character's file.
-// Short-lived; main thread.
+// Within one call the removals a copy or fallback of the same call replaces are not made
+// (each file removed once, at the end of the call, and only when nothing took its place).
+// Short-lived (the folders are looked up once for its life); main thread.
 class MotionResourcesCreator : public engine::RefObject {
 public:
     static MotionResourcesCreator* create() { return engine::createWith<MotionResourcesCreator>(); }
@@ -49,12 +53,33 @@ public:
                                  const std::string& stagedName);
 
 private:
+    // One call's staging: the removals it owes are made when the outermost scope ends.
+    class Batch {
+    public:
+        explicit Batch(MotionResourcesCreator* creator) : creator_(creator) { ++creator_->batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        MotionResourcesCreator* creator_;
+    };
+
     // The full path of the folder that holds the probe file, with its "/"; "" when the
-    // probe resolves nowhere.
-    static std::string sourceDirectory(const std::string& relativeFolder, const std::string& probe);
+    // probe resolves nowhere. Looked up once for the creator's life, as the folder below.
+    const std::string& sourceDirectory(const std::string& relativeFolder, const std::string& probe);
+    // The staging folder of the number with its "/".
+    const std::string& folderPath(int folderNumber);
     // Copies one file into the folder under a plain name; false when refused or failed.
-    static bool copyInto(const std::string& from, int folderNumber, const std::string& stagedName);
+    bool copyInto(const std::string& from, int folderNumber, const std::string& stagedName);
+    // The file goes at the end of the batch unless a copy of the batch replaces it first.
+    void removeLater(const std::string& path);
     void copySubTextures(VQFileUtils* fileUtils, BattleCharacter* character, int folderNumber);
+    void copyMotionFilesOf(VQFileUtils* fileUtils, BattleCharacter* character, const std::string& writablePath);
 
     int forcing_ = 0;
+    int batchDepth_ = 0;
+    std::vector<std::string> removals_;
+    std::map<int, std::string> folders_;
+    std::map<std::string, std::string> sourceFolders_;
 };

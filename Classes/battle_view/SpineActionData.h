@@ -15,6 +15,9 @@ public:
     // Reads battle_tmp/spine/<folder>/<file> on the atlas at scale 1; the skeleton stays
     // null when the file cannot be read.
     void createActionWithJson(const std::string& fileName, int folderNumber, engine::SkeletonAtlas* atlas);
+    // The same in a folder path given with its "/" (the folders of several files looked up once).
+    void createActionWithJsonIn(const std::string& folderPath, const std::string& fileName,
+                                engine::SkeletonAtlas* atlas);
     bool isThisFile(const std::string& fileName) const { return !fileName_.empty() && fileName_ == fileName; }
     engine::SkeletonData* getSkeletonData() const { return skeleton_.get(); }
     void releaseAction() { skeleton_.reset(); }

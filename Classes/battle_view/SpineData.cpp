@@ -15,9 +15,10 @@ void SpineData::createAtlas(const std::string& fileName, int folderNumber) {
 void SpineData::createActions(int folderNumber) {
     releaseActions();
     actions_ = engine::RefArray::create();
+    const std::string folder = ResourcesManager::battleTempFolderPath(folderNumber) + "/";
     for (const char* name : {"base.json", "attack.json", "damage.json", "icon.json"}) {
         SpineActionData* action = SpineActionData::create();
-        action->createActionWithJson(name, folderNumber, atlas_.get());
+        action->createActionWithJsonIn(folder, name, atlas_.get());
         actions_->append(action);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "DirectionTestSupport.h"
@@ -197,6 +198,56 @@ TEST_F(SkeletonCacheTest, ABossTakesItsOwnFilesAndTheNextCharacterItsOwnFolderKi
     EXPECT_EQ(staged(7, "dragon_icon.atlas"), atlas("icon.png"));
     EXPECT_EQ(staged(7, "base.png"), "boss-900");
     EXPECT_EQ(staged(8, "attack.json"), skeleton("fly-sword")) << "not the boss's folder";
+}
+
+// Every file below the staging folders with its bytes, by path.
+std::map<std::string, std::string> stagingFolders() {
+    std::map<std::string, std::string> files;
+    const std::string root = VQFileUtils::writablePathForApp() + "battle_tmp/";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.is_regular_file()) files[e.path().string().substr(root.size())] = readFile(e.path().string());
+    }
+    return files;
+}
+
+TEST_F(SkeletonCacheTest, SkippingRepeatedCopiesLeavesTheSameFilesAsCopyingEachTime) {
+    engine::RefDict* boss = unitRecord(900, 6, 2);
+    boss->set("sboss_type", S("dragon"));
+    engine::RefDict* transforming = unitRecord(20001);
+    transforming->set("transformation", unitRecord(20099, 1, 2));
+    build({unitRecord(10011), unitRecord(10012, 0, 2), unitRecord(10011)}, {boss, transforming, unitRecord(20002, 1, 2)});
+    ResourcesManager* resources = ResourcesManager::sharedManager();
+    // A battle's staging: the cache through the scratch folder, every character, then again
+    // at the stage's start.
+    auto stageABattle = [&] {
+        resources->createDirectoryOfBattleTemp();
+        resources->initMotionResources();
+        resources->setupMotionResources();
+        for (int round = 0; round < 2; ++round) {
+            engine::RefArray* all = data()->getAllCharactersOfStage();
+            resources->copyCharacterTextureFiles(all);
+            resources->copyCharacterMotionFiles(all);
+        }
+        return stagingFolders();
+    };
+    const auto copiedEachTime = stageABattle();
+    ASSERT_EQ(copiedEachTime.at("spine/1/base.png"), "base-10011");
+    ASSERT_EQ(copiedEachTime.at("spine/7/attack.json"), skeleton("dragon"));
+    ASSERT_EQ(copiedEachTime.count("spine/999/attack.json"), 1u);
+    std::filesystem::remove_all(VQFileUtils::writablePathForApp() + "battle_tmp");
+    VQFileUtils::setRepeatedCopiesSkipped(true);
+    EXPECT_EQ(stageABattle(), copiedEachTime);
+    EXPECT_EQ(stageABattle(), copiedEachTime) << "over the folders of the battle before";
+    // A source changed between two battles is staged anew, whatever its size and times.
+    env.writeAsset("spine/character/motion/land/sword.json", skeleton("land-swore"));
+    env.writeAsset("images/character_skin/base/10011.png", "base-10012");
+    const auto changed = stageABattle();
+    EXPECT_EQ(changed.at("spine/1/attack.json"), skeleton("land-swore"));
+    EXPECT_EQ(changed.at("spine/1/base.png"), "base-10012");
+    // A fallback's source that appears is taken in the next battle.
+    env.writeAsset("images/character_skin/face/10011.png", "face-10011");
+    engine::Files::shared().purgeCache();
+    EXPECT_EQ(stageABattle().at("spine/1/face.png"), "face-10011");
 }
 
 }  // namespace

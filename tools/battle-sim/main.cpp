@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BattleSimulator.h"
@@ -24,6 +22,25 @@ bool parseLong(const char* text, long& out) {
     long value = std::strtol(text, &end, 10);
     if (!end || *end != '\0' || end == text) return false;
     out = value;
+    return true;
+}
+
+// The battle is over and its outcome printed: the data directory goes, the rest (the battle
+// scene, the caches, the memory) with the process, without a teardown or exit handlers.
+[[noreturn]] void endProcess(BattleSimulator* simulator) {
+    simulator->removeDataDirectory();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// The whole file; false when it cannot be opened.
+bool readFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) out.append(chunk, n);
+    std::fclose(file);
     return true;
 }
 
@@ -128,23 +145,21 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::printf("%s\n", simulator.run().toJSON().c_str());
-        return 0;
+        endProcess(&simulator);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readFile(path, text)) {
         std::fprintf(stderr, "battle-sim: cannot read %s\n", path.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     BattleSimulator simulator(options);
     std::string refusal;
-    if (!simulator.load(text.str(), &refusal)) {
+    if (!simulator.load(text, &refusal)) {
         std::fprintf(stderr, "battle-sim: battle refused: %s\n", refusal.c_str());
         return 2;
     }
     BattleSimulator::Outcome outcome = simulator.run();
     std::printf("%s\n", outcome.toJSON().c_str());
-    return 0;
+    endProcess(&simulator);
 }

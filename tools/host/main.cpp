@@ -7,6 +7,7 @@
 
 #include "HostOptions.h"
 #include "RoadPlayer.h"
+#include "app/server/CurlNetwork.h"
 
 int main(int argc, char** argv) {
     host::HostOptions options;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (options.autoplay) options.roadFile = std::string(VQ_HOST_DEFAULT_ROADS) + "/main.txt";
     if (options.configFile.empty() && std::filesystem::exists(VQ_HOST_DEFAULT_CONFIG))
         options.configFile = VQ_HOST_DEFAULT_CONFIG;
+    CurlNetwork::install();
     host::RoadPlayer player(options);
     const int status = player.run();
     if (player.suspended()) {

@@ -91,12 +91,16 @@ std::string ResourcesManager::battleTempFolderPath(int folderNumber) {
 }
 
 void ResourcesManager::createDirectoryOfBattleTemp() {
+    VQFileUtils::forgetCopies();
     const std::string temp = VQFileUtils::writablePathForApp() + "battle_tmp/";
-    VQFileUtils::createDirectory(temp);
+    // Inside a folder made just now nothing is there yet: each folder is made without a look.
+    const bool fresh = VQFileUtils::makeNewDirectory(temp);
+    auto create = [fresh](const std::string& path) {
+        if (!fresh || !VQFileUtils::makeNewDirectory(path)) VQFileUtils::createDirectory(path);
+    };
     const std::string spine = temp + "spine";
-    VQFileUtils::createDirectory(spine);
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 999})
-        VQFileUtils::createDirectory(spine + "/" + NumberText::formatInteger(n));
+    create(spine);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 999}) create(spine + "/" + NumberText::formatInteger(n));
 }
 
 void ResourcesManager::copyCharacterTextureFiles(engine::RefArray* characters) {

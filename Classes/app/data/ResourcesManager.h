@@ -60,7 +60,8 @@ public:
     // --- Battle skeleton folders and cache
     // writablePathForApp() + "battle_tmp/spine/<n>": a character's staging folder.
     static std::string battleTempFolderPath(int folderNumber);
-    // Creates "battle_tmp/", "battle_tmp/spine" and the folders 1 to 11 and 999 inside it.
+    // Creates "battle_tmp/", "battle_tmp/spine" and the folders 1 to 11 and 999 inside it;
+    // a battle's staging starts here, so no copy of an earlier one is taken as current.
     void createDirectoryOfBattleTemp();
     void copyCharacterTextureFiles(engine::RefArray* characters);
     void copyCharacterMotionFiles(engine::RefArray* characters);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -30,6 +32,102 @@ bool writeAll(int fd, const char* data, size_t length) {
         length -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// What tells that a file still holds the bytes it held when it was looked at.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+    struct timespec changed = {};
+};
+
+FileIdentity identityOf(const struct stat& st) {
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
+           sameTime(a.changed, b.changed);
+}
+
+struct KeptCopy {
+    std::string source;
+    FileIdentity from;
+    FileIdentity to;
+};
+
+// The copies replaceWithCopy made while repeated copies are skipped, by destination.
+struct CopyLedger {
+    std::mutex mutex;
+    bool on = false;
+    std::unordered_map<std::string, KeptCopy> copies;
+};
+
+CopyLedger& copyLedger() {
+    static CopyLedger* ledger = [] {
+        auto* l = new CopyLedger();
+        engine::registerTestReset("VQFileUtils copies", [l] {
+            std::lock_guard<std::mutex> lock(l->mutex);
+            l->on = false;
+            l->copies.clear();
+        });
+        return l;
+    }();
+    return *ledger;
+}
+
+bool identityAt(const std::string& path, FileIdentity* out) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *out = identityOf(st);
+    return true;
+}
+
+enum class Kept { kNone, kOther, kCurrent };
+
+// kCurrent when the destination still holds the copy of this unchanged source; kOther when
+// it was copied from something else (and is most likely still there).
+Kept keptCopy(const std::string& source, const std::string& to) {
+    CopyLedger& ledger = copyLedger();
+    KeptCopy kept;
+    {
+        std::lock_guard<std::mutex> lock(ledger.mutex);
+        if (!ledger.on) return Kept::kNone;
+        auto it = ledger.copies.find(to);
+        if (it == ledger.copies.end()) return Kept::kNone;
+        if (it->second.source != source) return Kept::kOther;
+        kept = it->second;
+    }
+    FileIdentity from;
+    FileIdentity staged;
+    return identityAt(source, &from) && sameIdentity(from, kept.from) && identityAt(to, &staged) &&
+                   sameIdentity(staged, kept.to)
+               ? Kept::kCurrent
+               : Kept::kOther;
+}
+
+bool copyLedgerOn() {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    return ledger.on;
+}
+
+void keepCopy(const std::string& source, const struct stat& from, const std::string& to, const struct stat& staged) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    if (ledger.on) ledger.copies[to] = KeptCopy{source, identityOf(from), identityOf(staged)};
+}
+
+void forgetCopy(const std::string& to) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.copies.erase(to);
 }
 
 }  // namespace
@@ -64,7 +162,12 @@ bool VQFileUtils::createDirectory(const std::string& path) {
     return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool VQFileUtils::deleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool VQFileUtils::makeNewDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+
+bool VQFileUtils::deleteFile(const std::string& path) {
+    forgetCopy(path);
+    return std::remove(path.c_str()) == 0;
+}
 
 bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t length) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -72,6 +175,7 @@ bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t l
     const bool written = length == 0 || std::fwrite(bytes, 1, length, file) == length;
     const bool closed = std::fclose(file) == 0;
     engine::Files::shared().noteWritten(path);
+    forgetCopy(path);
     return written && closed;
 }
 
@@ -113,6 +217,7 @@ std::vector<bool> VQFileUtils::writeFilesAtomically(
             engine::Log::error(kLogTag, "save failed, previous file kept: " + files[i].first);
         }
         if (ok) engine::Files::shared().noteWritten(files[i].first);
+        if (ok) forgetCopy(files[i].first);
         results[i] = ok;
     }
     return results;
@@ -131,11 +236,14 @@ namespace {
 
 // The rest of the source into the destination, in the kernel where it can (sendfile
 // crosses file systems, as from the asset pack to a tmpfs staging folder); plain reads and
-// writes where it is not offered between these two files. False on any error.
-bool copyRest(int in, int out, bool* copiedAny) {
+// writes where it is not offered between these two files. False on any error. With a size
+// (the source's when it was opened) the copy ends once that much is copied.
+bool copyRest(int in, int out, bool* copiedAny, off_t size = -1) {
     bool inKernel = true;
     char buf[64 * 1024];
+    off_t copied = 0;
     for (;;) {
+        if (size > 0 && copied >= size) return true;
         ssize_t n;
         if (inKernel) {
             n = ::sendfile(out, in, nullptr, 1 << 30);
@@ -151,6 +259,7 @@ bool copyRest(int in, int out, bool* copiedAny) {
         if (n < 0) return false;
         if (n == 0) return true;
         *copiedAny = true;
+        copied += n;
     }
 }
 
@@ -180,7 +289,64 @@ bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
     // Nothing half copied stays behind to be read as the whole file.
     if (!ok) ::unlink(to.c_str());
     else engine::Files::shared().noteWritten(to);
+    forgetCopy(to);
     return ok;
+}
+
+bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to) {
+    const std::string source = engine::Files::shared().resolve(from);
+    // Never the working directory, and never the destination itself, which goes first.
+    const bool found = engine::Files::isAbsolutePath(source) && source != to;
+    const Kept kept = found ? keptCopy(source, to) : Kept::kNone;
+    if (kept == Kept::kCurrent) return true;
+    const int in = found ? ::open(source.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        if (in >= 0) ::close(in);
+        std::remove(to.c_str());
+        forgetCopy(to);
+        return false;
+    }
+    // A new file, never one written through: what was there is removed only when there is one.
+    if (kept == Kept::kOther) std::remove(to.c_str());
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0 && errno == EEXIST) {
+        std::remove(to.c_str());
+        out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (out < 0) {
+        ::close(in);
+        forgetCopy(to);
+        return false;
+    }
+    bool copiedAny = false;
+    bool ok = copyRest(in, out, &copiedAny, st.st_size) && copiedAny;
+    const bool remembered = copyLedgerOn();
+    struct stat staged;
+    ok = ok && (!remembered || ::fstat(out, &staged) == 0);
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (ok) {
+        engine::Files::shared().noteWritten(to);
+        if (remembered) keepCopy(source, st, to, staged);
+    } else {
+        ::unlink(to.c_str());
+        forgetCopy(to);
+    }
+    return ok;
+}
+
+void VQFileUtils::setRepeatedCopiesSkipped(bool skipped) {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.on = skipped;
+    ledger.copies.clear();
+}
+
+void VQFileUtils::forgetCopies() {
+    CopyLedger& ledger = copyLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.copies.clear();
 }
 
 bool VQFileUtils::isDownloadFilesExist() {

@@ -27,6 +27,8 @@ public:
     static std::string getFileNameFromPath(const std::string& path);
     // One directory, mode 0755; true when made or already there.
     static bool createDirectory(const std::string& path);
+    // One directory, mode 0755, without looking first; true only when it was made.
+    static bool makeNewDirectory(const std::string& path);
     // True when a file was removed.
     static bool deleteFile(const std::string& path);
     // Creates or truncates the file and writes the bytes; false when it cannot be opened,
@@ -48,6 +50,19 @@ public:
     // Reads the whole source through the search paths (packaged assets included) and
     // writes it to the destination; false when nothing could be read or the write failed.
     static bool copyFiles(const std::string& from, const std::string& to);
+    // Puts a new file at the destination holding a copy of the source (resolved through
+    // the search paths); whatever was there goes first, so nothing of it is left when the
+    // copy fails. False when nothing was copied (the destination then holds nothing).
+    static bool replaceWithCopy(const std::string& from, const std::string& to);
+    // With the switch on, replaceWithCopy leaves a destination alone that still holds what
+    // an earlier replaceWithCopy put there from the same source, neither changed since (both
+    // compared by device, inode, size, modification and change times). For the battle
+    // simulator's own data folder, which nothing else writes; off by default, because a file
+    // rewritten in place within one tick of the file times would look unchanged. The other
+    // writers here and deleteFile forget the copy at their path; switching and forgetCopies()
+    // forget every copy (each battle's staging starts from the disk).
+    static void setRepeatedCopiesSkipped(bool skipped);
+    static void forgetCopies();
     // True when the three files that the asset download ends with resolve to files.
     static bool isDownloadFilesExist();
 };

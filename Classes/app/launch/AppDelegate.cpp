@@ -13,7 +13,6 @@
 #include "app/sound/VQAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -53,7 +52,7 @@ void AppDelegate::useCaBundle(engine::HttpClient& http) {
                                          "\": https requests cannot be verified and will fail");
         return;
     }
-    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(http.transport())) curl->setCaFile(bundle);
+    http.transport()->setCaFile(bundle);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -1,6 +1,5 @@
 #include "app/server/Download.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,8 +12,6 @@
 #include "app/server/ZipUnpacker.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Values.h"
-#include "engine/net/CurlOptionSetter.h"
-#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
@@ -38,6 +35,7 @@ std::mutex& workerMutex() {
 struct Settings {
     Download::Timing timing;
     Download::CurlObserver observer;
+    std::atomic<Download::ArchiveFetch> fetch{nullptr};
 };
 
 Settings& settings() {
@@ -53,13 +51,8 @@ Settings& settings() {
 }
 
 // What one worker needs, copied on the main thread when it starts.
-struct Job {
-    std::string url;
-    std::string archive;
+struct Job : Download::ArchiveRequest {
     std::string target;
-    std::string caFile;
-    Download::Timing timing;
-    Download::CurlObserver observer;
 };
 
 }  // namespace
@@ -89,93 +82,8 @@ namespace {
 
 using Shared = Download::Shared;
 
-struct Sink {
-    FILE* file = nullptr;
-    curl_off_t written = 0;
-};
-
-size_t writeToFile(char* data, size_t size, size_t count, void* out) {
-    auto* sink = static_cast<Sink*>(out);
-    const size_t n = size * count;
-    const size_t done = std::fwrite(data, 1, n, sink->file);
-    sink->written += static_cast<curl_off_t>(done);
-    return done;  // short: the transfer fails
-}
-
-int reportProgress(void* data, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    auto* shared = static_cast<Shared*>(data);
-    if (shared->cancel.load()) return 1;
-    if (total > 0 && now >= 0) {
-        const auto t = static_cast<unsigned long long>(total);
-        const auto n = static_cast<unsigned long long>(now);
-        const unsigned long long percent = n >= t ? 100 : (n <= ~0ull / 100 ? n * 100 / t : n / (t / 100));
-        shared->progress = static_cast<unsigned>(percent > 100 ? 100 : percent);
-    }
-    return 0;
-}
-
-long milliseconds(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0; }
-
-// One try: true when the whole archive is in the file and the file is closed.
-bool fetchOnce(Shared& shared, const Job& job, std::string& why) {
-    const int fd = ::open(job.archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    Sink sink;
-    sink.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!sink.file) {
-        if (fd >= 0) ::close(fd);
-        why = "cannot create " + job.archive;
-        return false;
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        std::fclose(sink.file);
-        why = "could not create a transfer";
-        return false;
-    }
-    char errorText[CURL_ERROR_SIZE] = {0};
-    engine::CurlOptionSetter set(curl, job.observer);
-    set.text(CURLOPT_URL, job.url);
-    set.number(CURLOPT_HTTPGET, 1L);
-    set.number(CURLOPT_NOSIGNAL, 1L);
-    set.number(CURLOPT_SSL_VERIFYPEER, 1L);
-    set.number(CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!job.caFile.empty()) set.text(CURLOPT_CAINFO, job.caFile);
-    set.number(CURLOPT_FAILONERROR, 1L);
-    set.text(CURLOPT_PROTOCOLS_STR, "http,https");
-    set.number(CURLOPT_FOLLOWLOCATION, 1L);
-    set.number(CURLOPT_MAXREDIRS, 5L);
-    set.text(CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    set.number(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(job.timing.connectTimeout));
-    set.number(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set.number(CURLOPT_LOW_SPEED_TIME, job.timing.lowSpeedSeconds);
-    set.number(CURLOPT_TIMEOUT_MS, 0L);  // archives are large: only the low-speed limit ends a slow one
-    set.pointer(CURLOPT_ERRORBUFFER, errorText);
-    set.pointer(CURLOPT_WRITEFUNCTION, &writeToFile);
-    set.pointer(CURLOPT_WRITEDATA, &sink);
-    set.number(CURLOPT_NOPROGRESS, 0L);
-    set.pointer(CURLOPT_XFERINFOFUNCTION, &reportProgress);
-    set.pointer(CURLOPT_XFERINFODATA, &shared);
-
-    CURLcode code = set.status();
-    if (code == CURLE_OK) code = curl_easy_perform(curl);
-    long status = 0;
-    curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    curl_easy_cleanup(curl);
-    const bool closed = std::fclose(sink.file) == 0;
-
-    if (code != CURLE_OK) {
-        why = errorText[0] ? errorText : curl_easy_strerror(code);
-    } else if (status != 200) {
-        why = "HTTP status " + std::to_string(status);
-    } else if (length >= 0 && sink.written != length) {
-        why = "body of " + std::to_string(sink.written) + " bytes, announced " + std::to_string(length);
-    } else if (!closed) {
-        why = "cannot close " + job.archive;
-    } else {
-        return true;
-    }
+bool noFetch(const Download::ArchiveRequest&, std::atomic<unsigned>&, const std::atomic<bool>&, std::string& why) {
+    why = Download::kNoFetchError;
     return false;
 }
 
@@ -195,13 +103,15 @@ void runDownload(const std::shared_ptr<Shared>& shared, const Job& job) {
         shared->finish(FAILED, "refused archive URL (https, or plain http to loopback only)");
         return;
     }
+    const Download::ArchiveFetch fetch = settings().fetch.load();
+    const Download::ArchiveFetch fetchOnce = fetch ? fetch : &noFetch;
     const size_t tries = job.timing.retryWaits.size() + 1;
     for (size_t attempt = 0;; ++attempt) {
         if (shared->cancel.load()) return shared->finish(FAILED, "cancelled");
         ::unlink(job.archive.c_str());
         shared->progress = 0;
         std::string why;
-        if (fetchOnce(*shared, job, why)) {
+        if (fetchOnce(job, shared->progress, shared->cancel, why)) {
             shared->progress = 100;
             return shared->finish(DONE);
         }
@@ -244,8 +154,6 @@ private:
 Download* Download::create() { return engine::createWith<Download>(); }
 
 bool Download::init() {
-    static std::once_flag curlInit;
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     shared_ = std::make_shared<Shared>();
     shared_->state = DOWNLOADING;
     poller_ = new Poller(this);
@@ -263,6 +171,8 @@ void Download::setTiming(const Timing& timing) { settings().timing = timing; }
 Download::Timing Download::timing() { return settings().timing; }
 
 void Download::setCurlOptionObserver(CurlObserver observer) { settings().observer = std::move(observer); }
+
+void Download::setArchiveFetch(ArchiveFetch fetch) { settings().fetch = fetch; }
 
 float Download::getProgressForDataPer() const { return static_cast<float>(shared_->progress.load()); }
 
@@ -303,8 +213,7 @@ void Download::startDownloadThread() {
     job.target = VQFileUtils::writablePathForApp();
     job.timing = settings().timing;
     job.observer = settings().observer;
-    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(engine::HttpClient::shared().transport()))
-        job.caFile = curl->caFile();
+    job.caFile = engine::HttpClient::shared().transport()->caFile();
     std::shared_ptr<Shared> shared = shared_;
     engine::Threads::startDetached([shared, job] { runDownload(shared, job); });
 }

@@ -47,6 +47,22 @@ public:
 
     static constexpr const char* kArchiveName = "tmp.zip";
 
+    // One try at one archive, as a worker hands it to the network side.
+    struct ArchiveRequest {
+        std::string url;
+        std::string archive;  // the file the body goes to
+        std::string caFile;   // the HTTP client's transport's; empty for the system's
+        Timing timing;
+        CurlObserver observer;
+    };
+    // Runs on the worker: true when the whole archive is in the file and the file is closed;
+    // else false with the reason. Sets progress (percent) as bytes come and stops when
+    // cancel is set.
+    using ArchiveFetch = bool (*)(const ArchiveRequest& request, std::atomic<unsigned>& progress,
+                                  const std::atomic<bool>& cancel, std::string& why);
+    // The text a try fails with while no fetch is installed.
+    static constexpr const char* kNoFetchError = "no archive transport in this program";
+
     static Download* create();
     virtual bool init();
     ~Download() override;
@@ -110,6 +126,9 @@ public:
     static Timing timing();
     // Called on the worker for every libcurl option set.
     static void setCurlOptionObserver(CurlObserver observer);
+    // The network side of every try, installed at start by a program that downloads
+    // (CurlNetwork::install); null: every try fails with kNoFetchError.
+    static void setArchiveFetch(ArchiveFetch fetch);
 
     struct Shared;  // the state the workers hold
 

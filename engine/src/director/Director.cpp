@@ -95,6 +95,7 @@ void Director::addPurgeHook(const std::string& name, std::function<void()> hook)
 // --- Requests
 
 void Director::record(const char* op, const Scene* scene) {
+    if (!Journal::shared().enabled()) return;  // the class names cost a demangling each
     Journal::Fields fields;
     if (scene) {
         if (auto* t = dynamic_cast<const Transition*>(scene)) {
@@ -231,8 +232,9 @@ void Director::enterScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing
     RetainGuard keepOut(outgoing);
     if (auto* t = dynamic_cast<Transition*>(incoming)) {
         transitionIsPush_ = !cleanupOutgoing;
-        Journal::shared().record("director", "transitionBegin",
-                                 {{"transition", transitionKindName(t->kind())}, {"scene", t->incoming()->className()}});
+        if (Journal::shared().enabled())
+            Journal::shared().record("director", "transitionBegin",
+                                     {{"transition", transitionKindName(t->kind())}, {"scene", t->incoming()->className()}});
         TouchDispatcher::shared().setTransitionGate(true);
         t->onEnter();
         if (outgoing) outgoing->onExitTransitionDidStart();
@@ -245,7 +247,7 @@ void Director::enterScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing
         outgoing->onExit();
         if (cleanupOutgoing) outgoing->cleanup();
     }
-    Journal::shared().record("director", "running", {{"scene", incoming->className()}});
+    if (Journal::shared().enabled()) Journal::shared().record("director", "running", {{"scene", incoming->className()}});
     incoming->onEnter();
     incoming->onEnterTransitionDidFinish();
 }
@@ -261,7 +263,7 @@ void Director::finishTransition() {
     in->retain();
     stack_.back() = in;
     t->release();  // the stack's reference
-    Journal::shared().record("director", "running", {{"scene", in->className()}});
+    if (Journal::shared().enabled()) Journal::shared().record("director", "running", {{"scene", in->className()}});
     if (out) {
         out->onExit();
         if (!transitionIsPush_) out->cleanup();
@@ -284,7 +286,7 @@ void Director::popDownTo(size_t depth) {
         s->release();
     }
     Scene* below = stack_.back();
-    Journal::shared().record("director", "running", {{"scene", below->className()}});
+    if (Journal::shared().enabled()) Journal::shared().record("director", "running", {{"scene", below->className()}});
     below->onEnter();
     below->onEnterTransitionDidFinish();
 }

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/sched/MainThreadQueue.h"
@@ -27,6 +26,16 @@ struct Transfer {
     HttpTransferRequest data;
     bool cancelled = false;
 };
+
+// The default of a program without a network transport.
+class NoTransport : public HttpTransport {
+public:
+    HttpTransferResult perform(const HttpTransferRequest&) override {
+        HttpTransferResult result;
+        result.error = HttpClient::kNoTransportError;
+        return result;
+    }
+};
 }  // namespace
 
 struct HttpClient::State {
@@ -38,10 +47,14 @@ struct HttpClient::State {
     std::shared_ptr<HttpTransport> transport;
     std::shared_ptr<HttpTransport> performing;  // set while the worker is inside perform()
     std::thread worker;
+    HttpClient::TransportFactory factory = nullptr;
     bool stopping = false;
     double connectTimeout = kDefaultConnectTimeout;
     double readTimeout = kDefaultReadTimeout;
 
+    std::shared_ptr<HttpTransport> makeDefault() const {
+        return factory ? factory() : std::make_shared<NoTransport>();
+    }
     void run();
     void deliver(const std::shared_ptr<Transfer>& transfer, const HttpTransferResult& result);
     void releaseReferences(Transfer& transfer);
@@ -57,7 +70,7 @@ HttpClient& HttpClient::shared() {
     return *client;
 }
 
-HttpClient::HttpClient() : state_(std::make_shared<State>()) { state_->transport = std::make_shared<CurlTransport>(); }
+HttpClient::HttpClient() : state_(std::make_shared<State>()) { state_->transport = state_->makeDefault(); }
 
 double HttpClient::timeoutForConnect() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
@@ -91,7 +104,13 @@ void HttpClient::setTimeoutForRead(double seconds) {
 
 void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport) {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->transport = transport ? std::move(transport) : std::make_shared<CurlTransport>();
+    state_->transport = transport ? std::move(transport) : state_->makeDefault();
+}
+
+void HttpClient::setDefaultTransport(TransportFactory factory) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->factory = factory;
+    state_->transport = state_->makeDefault();
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -202,7 +221,7 @@ void HttpClient::resetForTests() {
         dropped.swap(s.undelivered);
         s.stopping = false;
         s.performing.reset();
-        s.transport = std::make_shared<CurlTransport>();
+        s.transport = s.makeDefault();
         s.connectTimeout = kDefaultConnectTimeout;
         s.readTimeout = kDefaultReadTimeout;
     }

@@ -63,7 +63,26 @@ bool readFile(const std::string& path, std::string& out) {
         ::close(fd);
         return false;
     }
-    out.reserve(static_cast<size_t>(st.st_size));
+    // The bytes it held when opened, read straight into place (no read that answers only
+    // the end); a file that tells no size is read on to its end.
+    if (st.st_size > 0) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, &out[got], out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ::close(fd);
+                out.clear();
+                return false;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        out.resize(got);
+        ::close(fd);
+        return true;
+    }
     char buf[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -163,10 +182,13 @@ std::string Files::resolve(const std::string& name) {
         }
     }
     bool found = !path.empty();
-    if (Journal::shared().enabled())
-        Journal::shared().record(kTag, "resolve",
-                                 {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
-                                  {"cached", cached ? "1" : "0"}});
+    // Asked many times a frame: the fields are built only for a journal that keeps them.
+    Journal& journal = Journal::shared();
+    if (journal.enabled()) {
+        journal.record(kTag, "resolve",
+                       {{"name", name}, {"path", found ? path : name}, {"found", found ? "1" : "0"},
+                        {"cached", cached ? "1" : "0"}});
+    }
     return found ? path : name;
 }
 

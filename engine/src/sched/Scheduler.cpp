@@ -22,6 +22,7 @@ Scheduler& Scheduler::shared() {
 
 void Scheduler::setTimeScale(float scale) {
     timeScale_ = scale;
+    if (!Journal::shared().enabled()) return;  // the text costs a stream (and its locale) to build
     std::ostringstream text;
     text << scale;
     Journal::shared().record("scheduler", "timeScale", {{"value", text.str()}});

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/SkeletonAtlas.h"
+#include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Journal.h"
 
 namespace engine {
@@ -40,6 +44,35 @@ bool largestKeyTime(const rapidjson::Value& animation, float* out) {
     return true;
 }
 
+// What a skeleton text parses to. Battles stage the same few files again and again (each
+// character through one scratch folder), so parses are kept by the whole text: the same
+// bytes always parse the same, whatever path or file times they come with.
+struct ParsedSkeleton {
+    bool ok = false;
+    std::vector<std::string> names;
+    std::vector<float> durations;
+};
+
+// A bound on the texts kept; past it the next new text starts the table again.
+constexpr size_t kKeptParses = 64;
+
+struct KeptParses {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const ParsedSkeleton>> byText;
+};
+
+KeptParses& keptParses() {
+    static KeptParses* kept = [] {
+        auto* k = new KeptParses();
+        registerTestReset("SkeletonParses", [k] {
+            std::lock_guard<std::mutex> lock(k->mutex);
+            k->byText.clear();
+        });
+        return k;
+    }();
+    return *kept;
+}
+
 }  // namespace
 
 SkeletonData* SkeletonData::load(const std::string& jsonPath, SkeletonAtlas* atlas, float scale) {
@@ -49,7 +82,7 @@ SkeletonData* SkeletonData::load(const std::string& jsonPath, SkeletonAtlas* atl
     auto* data = new SkeletonData();
     data->path_ = path;
     data->scale_ = scale;
-    const bool ok = read && data->parse(text);
+    const bool ok = read && data->parseKept(text);
     Journal::shared().record("skeleton", "readData", {{"path", path}, {"ok", ok ? "true" : "false"}});
     if (!ok) {
         Log::error(Log::engineTag(), read ? "skeleton file is not a skeleton: " + path : "skeleton file missing: " + path);
@@ -61,6 +94,27 @@ SkeletonData* SkeletonData::load(const std::string& jsonPath, SkeletonAtlas* atl
 }
 
 SkeletonData::~SkeletonData() { safeRelease(atlas_); }
+
+bool SkeletonData::parseKept(const std::string& text) {
+    KeptParses& kept = keptParses();
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        auto it = kept.byText.find(text);
+        if (it != kept.byText.end()) {
+            names_ = it->second->names;
+            durations_ = it->second->durations;
+            return it->second->ok;
+        }
+    }
+    auto parsed = std::make_shared<ParsedSkeleton>();
+    parsed->ok = parse(text);
+    parsed->names = names_;
+    parsed->durations = durations_;
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.byText.size() >= kKeptParses) kept.byText.clear();
+    kept.byText.emplace(text, parsed);
+    return parsed->ok;
+}
 
 bool SkeletonData::parse(const std::string& text) {
     rapidjson::Document json;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "app/FileSizeLimit.h"
 #include "app/data/VQFileUtils.h"
+#include "engine/platform/Files.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -112,6 +115,87 @@ TEST_F(VQFileUtilsTest, CopyIsExactOverALongerFileAndLeavesNoPartOfAFailedOne) {
     EXPECT_FALSE(VQFileUtils::copyFiles(env.writableRoot(), env.writableRoot() + "dir.copy"));
     EXPECT_FALSE(std::filesystem::exists(env.writableRoot() + "dir.copy"));
     EXPECT_FALSE(VQFileUtils::copyFiles("spine/small.json", env.writableRoot() + "missing/dir/x.json"));
+}
+
+// The inode at the path against the one an open descriptor holds: a replaced file is a new
+// inode while the old one is still open, so the numbers cannot coincide.
+bool sameFileAs(int fd, const std::string& path) {
+    struct stat open;
+    struct stat now;
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &now) == 0 && open.st_ino == now.st_ino &&
+           open.st_dev == now.st_dev;
+}
+
+TEST_F(VQFileUtilsTest, ReplacingWithACopyMakesANewFileAndLeavesNothingWhenThereIsNoSource) {
+    env.writeAsset("spine/base.json", "{\"base\":1}");
+    env.writeAsset("empty.json", "");
+    const std::string to = env.writableRoot() + "base.json";
+    env.writeWritable("base.json", "an older, longer staged file");
+    const int before = ::open(to.c_str(), O_RDONLY);
+    ASSERT_GE(before, 0);
+    EXPECT_TRUE(VQFileUtils::replaceWithCopy("spine/base.json", to));
+    EXPECT_EQ(readFile(to), "{\"base\":1}");
+    EXPECT_FALSE(sameFileAs(before, to)) << "removed and made anew, not written through";
+    ::close(before);
+    // A link planted at the destination is replaced, not followed.
+    env.writeWritable("victim.txt", "keep");
+    std::filesystem::remove(to);
+    std::filesystem::create_symlink(env.writableRoot() + "victim.txt", to);
+    EXPECT_TRUE(VQFileUtils::replaceWithCopy("spine/base.json", to));
+    EXPECT_EQ(readFile(env.writableRoot() + "victim.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(to));
+    struct Case {
+        const char* source;
+        const char* why;
+    } gone[] = {{"spine/missing.json", "missing"}, {"empty.json", "empty"}, {"spine", "a folder"}};
+    for (const auto& c : gone) {
+        env.writeWritable("base.json", "old");
+        EXPECT_FALSE(VQFileUtils::replaceWithCopy(c.source, to)) << c.why;
+        EXPECT_FALSE(std::filesystem::exists(to)) << c.why;
+    }
+}
+
+TEST_F(VQFileUtilsTest, ARepeatedCopyIsSkippedOnlyWhileSourceAndCopyAreUnchanged) {
+    const std::string to = env.writableRoot() + "attack.json";
+    auto copyIsKept = [&](const char* from) {
+        const int fd = ::open(to.c_str(), O_RDONLY);
+        const bool copied = VQFileUtils::replaceWithCopy(from, to);
+        const bool kept = fd >= 0 && sameFileAs(fd, to);
+        if (fd >= 0) ::close(fd);
+        return copied && kept;
+    };
+    env.writeAsset("spine/sword.json", "sword");
+    env.writeAsset("spine/spear.json", "spear");
+    EXPECT_TRUE(VQFileUtils::replaceWithCopy("spine/sword.json", to));
+    EXPECT_FALSE(copyIsKept("spine/sword.json")) << "off by default";
+    VQFileUtils::setRepeatedCopiesSkipped(true);
+    EXPECT_FALSE(copyIsKept("spine/sword.json")) << "switching forgets the copies made before";
+    EXPECT_TRUE(copyIsKept("spine/sword.json"));
+    EXPECT_FALSE(copyIsKept("spine/spear.json")) << "another source";
+    EXPECT_EQ(readFile(to), "spear");
+    EXPECT_TRUE(copyIsKept("spine/spear.json"));
+    env.writeAsset("spine/spear.json", "a longer spear");
+    EXPECT_FALSE(copyIsKept("spine/spear.json")) << "the source changed";
+    EXPECT_EQ(readFile(to), "a longer spear");
+    {
+        std::ofstream edited(to, std::ios::binary | std::ios::app);
+        edited << "!";
+    }
+    EXPECT_FALSE(copyIsKept("spine/spear.json")) << "the copy changed";
+    EXPECT_EQ(readFile(to), "a longer spear");
+    std::filesystem::remove(to);
+    EXPECT_TRUE(VQFileUtils::replaceWithCopy("spine/spear.json", to)) << "the copy is gone";
+    EXPECT_EQ(readFile(to), "a longer spear");
+    // Rewritten in place through the file layer, same size, within one tick of the file times.
+    ASSERT_TRUE(VQFileUtils::writeData(to, "a longer SPEAR", 14));
+    EXPECT_FALSE(copyIsKept("spine/spear.json"));
+    EXPECT_EQ(readFile(to), "a longer spear");
+    VQFileUtils::forgetCopies();
+    EXPECT_FALSE(copyIsKept("spine/spear.json"));
+    std::filesystem::remove(env.assetRoot() + "spine/spear.json");
+    engine::Files::shared().purgeCache();
+    EXPECT_FALSE(VQFileUtils::replaceWithCopy("spine/spear.json", to));
+    EXPECT_FALSE(std::filesystem::exists(to));
 }
 
 TEST_F(VQFileUtilsTest, DownloadCountsAsDoneWhenAllThreeMarkersResolve) {

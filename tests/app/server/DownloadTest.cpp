@@ -12,6 +12,7 @@
 #include "app/ArchiveServer.h"
 #include "app/ZipFixture.h"
 #include "app/data/VQFileUtils.h"
+#include "app/server/CurlNetwork.h"
 #include "app/server/Download.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Values.h"
@@ -324,6 +325,26 @@ TEST_F(DownloadTest, PlainHttpOffLoopbackIsRefusedWithoutConnecting) {
     ASSERT_TRUE(runToEnd(5));
     EXPECT_EQ(calls.failed, 1);
     EXPECT_EQ(options, 0);
+}
+
+// A program that never downloads links no libcurl: a download there fails with a clear
+// reason, after its tries, and reaches no server.
+TEST_F(DownloadTest, WithoutAnArchiveFetchEveryTryFailsClearly) {
+    serve("a.zip");
+    Download::setArchiveFetch(nullptr);
+    start({"a.zip"});
+    const bool ended = runToEnd(5);
+    CurlNetwork::install();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(calls.failed, 1);
+    EXPECT_EQ(calls.finished, 0);
+    EXPECT_EQ(download->failureText(), Download::kNoFetchError);
+    EXPECT_EQ(server.requests("a.zip"), 0);
+
+    start({"a.zip"});  // installed again: the same file comes
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(calls.finished, 1);
+    EXPECT_EQ(unpacked("a.zip"), "content of a.zip");
 }
 
 TEST(DownloadNames, VersionDirectoriesOfUrls) {

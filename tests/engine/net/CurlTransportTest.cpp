@@ -187,3 +187,39 @@ TEST_F(CurlTransportTest, ClientDeliversALoopbackResponseThroughTheRealTransport
     EXPECT_EQ(statuses, (std::vector<long>{200, -404}));
     EXPECT_EQ(bodies, (std::vector<std::string>{"hello", "no such page"}));
 }
+
+// A program without a network transport (the battle simulator) fails every request with a
+// clear reason instead of reaching the network; installing one makes it the default again,
+// also after setTransport(null) and a reset.
+TEST_F(CurlTransportTest, TheClientsDefaultIsTheInstalledTransportOrAClearFailure) {
+    const HttpClient::TransportFactory useCurl = []() -> std::shared_ptr<HttpTransport> {
+        return std::make_shared<CurlTransport>();
+    };
+    struct Case {
+        const char* name;
+        HttpClient::TransportFactory factory;
+        bool reaches;  // the request reaches the server
+    };
+    const Case cases[] = {{"nothing installed", nullptr, false}, {"curl installed", useCurl, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient& http = HttpClient::shared();
+        http.setDefaultTransport(c.factory);
+        for (int road = 0; road < 3; ++road) {
+            if (road == 1) http.setTransport(nullptr);
+            if (road == 2) http.resetForTests();
+            EXPECT_EQ(std::dynamic_pointer_cast<CurlTransport>(http.transport()) != nullptr, c.reaches);
+            std::vector<std::string> got;
+            HttpRequest* r = HttpRequest::create();
+            r->setUrl(server.url("/ok"));
+            r->setResponseCallback([&got](HttpClient*, HttpResponse* response) {
+                got.push_back(response->succeeded() ? response->body() : "failed: " + response->errorText());
+            });
+            http.send(r);
+            http.waitIdle();
+            MainThreadQueue::shared().drain();
+            EXPECT_EQ(got, (std::vector<std::string>{c.reaches ? "hello"
+                                                                : std::string("failed: ") + HttpClient::kNoTransportError}));
+        }
+    }
+}

@@ -154,6 +154,13 @@ TEST_F(FilesTest, ReadBytesAnswersWholeFilesAndNothingElse) {
     env.writeAsset("empty.bin", "");
     EXPECT_TRUE(files.readBytes("empty.bin", out));
     EXPECT_TRUE(out.empty());
+    // Past one read's buffer, and a file that tells no size but has bytes.
+    std::string big;
+    for (int i = 0; i < 200000; ++i) big += static_cast<char>('a' + i % 26);
+    env.writeAsset("data/big.json", big);
+    EXPECT_EQ(files.readBytes("data/big.json"), big);
+    EXPECT_TRUE(files.readBytes("/proc/self/stat", out));
+    EXPECT_FALSE(out.empty());
 }
 
 TEST_F(FilesTest, AWriteKilledBeforeItsRenameLeavesOneCopyThatTheNextWriteRemoves) {

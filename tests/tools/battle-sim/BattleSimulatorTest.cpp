@@ -235,6 +235,20 @@ TEST_F(SimulatedBattles, SameSeedGivesTheSameBattle) {
     EXPECT_EQ(again.run().toJSON(), first);
 }
 
+// The simulator's program ends without tearing the battle down: the data directory goes
+// first, and a simulator destroyed after all still cleans up.
+TEST_F(SimulatedBattles, TheDataDirectoryGoesBeforeTheSimulatorWhenAsked) {
+    BattleSimulator sim(options());
+    const std::string dir = sim.dataDirectory();
+    ASSERT_TRUE(sim.load(example("one_wave.json")));
+    sim.run();
+    ASSERT_TRUE(std::filesystem::is_directory(dir + "AppData"));
+    sim.removeDataDirectory();
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(sim.dataDirectory(), "");
+    EXPECT_FALSE(sim.step()) << "nothing plays without its folder";
+}
+
 // The simulator's own folder is thrown away at exit, so its saves skip the flush to disk;
 // the game's folder syncs again once the simulator is gone.
 TEST_F(SimulatedBattles, OnlyTheThrowawayFolderWritesWithoutSyncing) {

@@ -88,6 +88,10 @@ public:
     int phase() const;
     bool finished() const { return finished_; }
     const std::string& dataDirectory() const { return dataDir_; }
+    // Removes the data directory now, for a process that ends right after without destroying
+    // the simulator (the battle scene and the memory go with the process). The simulator
+    // plays no further frame, and outcome() has no result body any more: take it first.
+    void removeDataDirectory();
     // HP, MP, wait, turn and effect counts of every character of the stage, one line each.
     std::string stateSnapshot() const;
     // Trace lines go here (standard error by default).

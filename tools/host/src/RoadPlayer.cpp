@@ -23,7 +23,6 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/net/CurlTransport.h"
 #include "engine/platform/Threads.h"
 #include "engine/net/HttpClient.h"
 #include "engine/node/Scene.h"
@@ -258,8 +257,7 @@ int RoadPlayer::run() {
 
     // The launch step has set the transport up (its CA bundle included); watch it from here.
     engine::HttpClient& http = engine::HttpClient::shared();
-    if (auto curl = std::dynamic_pointer_cast<engine::CurlTransport>(http.transport()))
-        webView_.setCaFile(curl->caFile());
+    webView_.setCaFile(http.transport()->caFile());
     transport_ = std::make_shared<TracingTransport>(http.transport());
     http.setTransport(transport_);
     scenes_.watchUnbuiltScenes();

@@ -32,6 +32,9 @@ public:
     engine::HttpTransferResult perform(const engine::HttpTransferRequest& request) override;
     void cancel() override { inner_->cancel(); }
     bool isHolding() const override { return inner_->isHolding(); }
+    // The game hands its CA bundle to whatever transport it finds; it belongs to the real one.
+    void setCaFile(const std::string& path) override { inner_->setCaFile(path); }
+    std::string caFile() const override { return inner_->caFile(); }
 
 private:
     std::shared_ptr<engine::HttpTransport> inner_;

@@ -16,15 +16,17 @@ struct CurlOptionSetting {
 };
 
 // The network transport of the device and of the desktop host: libcurl with peer and
-// host verification on, no redirects and no signals.
+// host verification on, no redirects and no signals. It lives in its own library
+// (engine_curl): a program that makes real requests links it and makes it the client's
+// default (HttpClient::setDefaultTransport).
 class CurlTransport : public HttpTransport {
 public:
     CurlTransport();
     ~CurlTransport() override;
 
-    const std::string& caFile() const { return caFile_; }
+    std::string caFile() const override { return caFile_; }
     // A CA bundle to verify peers against; empty uses the system's.
-    void setCaFile(const std::string& path) { caFile_ = path; }
+    void setCaFile(const std::string& path) override { caFile_ = path; }
     // Called for every option set on a transfer (tests).
     void setOptionObserver(std::function<void(const CurlOptionSetting&)> observer) { observer_ = std::move(observer); }
 

@@ -13,6 +13,11 @@ class HttpRequest;
 // send, and hands each response to its request's callback through the main-thread queue.
 class HttpClient {
 public:
+    using TransportFactory = std::shared_ptr<HttpTransport> (*)();
+
+    // The text every request fails with while no default transport is installed.
+    static constexpr const char* kNoTransportError = "no network transport in this program";
+
     static HttpClient& shared();
 
     double timeoutForConnect() const;
@@ -25,8 +30,13 @@ public:
     void setTimeoutForConnect(double seconds);
     // Bounds the whole transfer, not only the gaps between bytes.
     void setTimeoutForRead(double seconds);
-    // Transfers already handed to the old transport finish there.
+    // Transfers already handed to the old transport finish there; null restores the default.
     void setTransport(std::shared_ptr<HttpTransport> transport);
+    // What the client uses unless told otherwise, from now on (also after setTransport(null)
+    // and resetForTests): a program that makes real requests installs its network transport
+    // at start. Without one (null) every request fails with kNoTransportError, so a
+    // program that never goes on the network loads no network library.
+    void setDefaultTransport(TransportFactory factory);
 
     // Retains the request and its callback target until the response has been delivered.
     void send(HttpRequest* request);

@@ -36,6 +36,11 @@ public:
     // True while perform() is parked on purpose (a scripted late or missing answer),
     // so that waiting for the client to go idle does not wait for it.
     virtual bool isHolding() const { return false; }
+
+    // The CA bundle a TLS transport verifies peers against; empty for the system's. A
+    // transport without TLS ignores it.
+    virtual void setCaFile(const std::string&) {}
+    virtual std::string caFile() const { return std::string(); }
 };
 
 }  // namespace engine

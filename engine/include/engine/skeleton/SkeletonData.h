@@ -29,6 +29,8 @@ public:
 
 private:
     SkeletonData() = default;
+    // parse, or what an earlier parse of the same text gave.
+    bool parseKept(const std::string& text);
     bool parse(const std::string& text);
 
     std::string path_;

@@ -807,6 +807,7 @@ RefArray* BattleCharacter::restoredLoadDataOfBuffEffects(RefArray* saved) { retu
 RefArray* BattleCharacter::restoredLoadDataOfAbnormalEffects(RefArray* saved) { return restoredEffects(saved); }
 
 void BattleCharacter::writeStateKeys(RefDict* d, bool withIdentity, bool alwaysEffects) const {
+    d->reserve(d->count() + 17);
     if (withIdentity) F::putInt(d, "character_number", static_cast<int>(characterNumber_));
     F::putFloat(d, "wait", wait_);
     F::putFloat(d, "at_elapsed_time", elapsedAT_);

@@ -275,6 +275,7 @@ SaveData* Character::saveData() {
 
 RefDict* Character::savedDictionary() const {
     RefDict* d = RefDict::create();
+    d->reserve(96);  // the record's keys, with room for the optional ones
     F::putInt(d, "m_card_id", masterId_);
     F::putBool(d, "is_friend", friendFlag_);
     F::putText(d, "name", name_);

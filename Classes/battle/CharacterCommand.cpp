@@ -137,6 +137,7 @@ std::string CharacterCommand::description() const {
 
 RefDict* CharacterCommand::savedDictionary() const {
     RefDict* d = RefDict::create();
+    d->reserve(21);
     F::putFloat(d, "wait", wait_);
     F::putFloat(d, "wait_back", waitBack_);
     F::putFloat(d, "per", percentage_);

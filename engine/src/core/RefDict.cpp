@@ -22,8 +22,12 @@ size_t RefDict::find(const std::string& key) const {
             if (entries_[i].first == key) return i;
         return kMissing;
     }
+    return find(key, hashOf(key));
+}
+
+size_t RefDict::find(const std::string& key, size_t hash) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t slot = hashOf(key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
         const size_t entry = slots_[slot] - 1;
         if (entries_[entry].first == key) return entry;
     }
@@ -66,31 +70,52 @@ std::vector<std::string> RefDict::keys() const {
 
 RefDict* RefDict::shallowCopy() const {
     RefDict* copy = create();
+    copy->entries_.reserve(entries_.size());
     for (const auto& e : entries_) copy->set(e.first, e.second);
     return copy;
 }
 
+size_t RefDict::replaceExisting(const std::string& key, size_t hash, RefObject* value) {
+    const size_t existing = slots_.empty() ? find(key) : find(key, hash);
+    if (existing == kMissing) return kMissing;
+    value->retain();
+    RefObject* old = entries_[existing].second;
+    entries_[existing].second = value;
+    old->release();
+    return existing;
+}
+
+// Hashed once, for the look-up and the new entry's slot alike.
 void RefDict::set(const std::string& key, RefObject* value) {
     if (!value) {
         Log::error(Log::engineTag(), "RefDict: null value refused for key \"" + key + "\"");
         return;
     }
-    const size_t existing = find(key);
-    value->retain();
-    if (existing != kMissing) {
-        RefObject* old = entries_[existing].second;
-        entries_[existing].second = value;
-        old->release();
+    const size_t hash = slots_.empty() ? 0 : hashOf(key);
+    if (replaceExisting(key, hash, value) == kMissing) append(std::string(key), hash, value);
+}
+
+void RefDict::set(std::string&& key, RefObject* value) {
+    if (!value) {
+        Log::error(Log::engineTag(), "RefDict: null value refused for key \"" + key + "\"");
         return;
     }
-    entries_.emplace_back(key, value);
+    const size_t hash = slots_.empty() ? 0 : hashOf(key);
+    if (replaceExisting(key, hash, value) == kMissing) append(std::move(key), hash, value);
+}
+
+void RefDict::append(std::string&& key, size_t hash, RefObject* value) {
+    value->retain();
+    entries_.emplace_back(std::move(key), value);
     if (entries_.size() <= kLinearLimit) return;
     if (slots_.empty() || entries_.size() * 2 > slots_.size()) {
         rebuildIndex();
     } else {
-        index(entries_.size() - 1, hashOf(key));
+        index(entries_.size() - 1, hash);
     }
 }
+
+void RefDict::reserve(size_t entries) { entries_.reserve(entries); }
 
 void RefDict::remove(const std::string& key) {
     const size_t pos = find(key);

@@ -60,6 +60,35 @@ TEST_F(Containers, DictionaryRefusesNullAndRetainsValues) {
     EXPECT_EQ(RefObject::liveObjects(), before);
 }
 
+
+// Keys given as literals, kept strings and moved strings, past the size where a table indexes
+// them: every form finds and replaces the same entry, and a replaced value is released.
+TEST_F(Containers, DictionaryKeyFormsMeetInOneEntry) {
+    long before = RefObject::liveObjects();
+    {
+        PoolScope pool;
+        RefDict* d = RefDict::create();
+        d->reserve(4);  // less than it will hold: growth past a reserve still works
+        std::vector<std::string> expected;
+        for (int i = 0; i < 40; ++i) {
+            std::string key = "a key long enough to live on the heap " + std::to_string(i);
+            expected.push_back(key);
+            if (i % 3 == 0) d->set(key.c_str(), IntValue::create(i));
+            else if (i % 3 == 1) d->set(key, IntValue::create(i));
+            else d->set(std::string(key), IntValue::create(i));
+        }
+        for (int i = 0; i < 40; ++i) {
+            std::string key = expected[static_cast<size_t>(i)];
+            if (i % 2 == 0) d->set(std::move(key), IntValue::create(100 + i));
+            else d->set(key.c_str(), IntValue::create(100 + i));
+        }
+        EXPECT_EQ(d->keys(), expected);
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(d->getAs<IntValue>(expected[static_cast<size_t>(i)])->value(), 100 + i) << i;
+        EXPECT_EQ(d->shallowCopy()->keys(), expected);
+    }
+    EXPECT_EQ(RefObject::liveObjects(), before);
+}
 TEST_F(Containers, RandomObjectDrawsOncePerCallAndStaysInRange) {
     PoolScope pool;
     RefArray* a = RefArray::create();

@@ -29,8 +29,13 @@ public:
     std::vector<std::string> keys() const;
     RefDict* shallowCopy() const;  // autoreleased
 
-    // A null value is refused and logged.
+    // A null value is refused and logged. A key built for the call (a literal) is moved into
+    // a new entry, not copied a second time.
     void set(const std::string& key, RefObject* value);
+    void set(std::string&& key, RefObject* value);
+    void set(const char* key, RefObject* value) { set(std::string(key), value); }
+    // Room for this many entries, for a caller that knows how many it will set.
+    void reserve(size_t entries);
     void remove(const std::string& key);
     void removeAll();
 
@@ -42,8 +47,12 @@ private:
     // Up to this many keys a lookup compares them in turn; beyond, a table finds them.
     static constexpr size_t kLinearLimit = 8;
     size_t find(const std::string& key) const;
+    size_t find(const std::string& key, size_t hash) const;
     void index(size_t entry, size_t hash);
     void rebuildIndex();
+    // The existing entry of the key, given its hash (0 while the dictionary is small), or kMissing.
+    size_t replaceExisting(const std::string& key, size_t hash, RefObject* value);
+    void append(std::string&& key, size_t hash, RefObject* value);
 
     std::vector<Entry> entries_;
     // Open addressing over entries_: entry index + 1, 0 for a free slot; empty while small.

@@ -10,7 +10,7 @@ namespace engine {
 // game's converter is strict about which box it is handed.
 class StringValue : public RefObject {
 public:
-    static StringValue* create(const std::string& value);
+    static StringValue* create(std::string value);
     explicit StringValue(std::string value = {}) : value_(std::move(value)) {}
     const std::string& value() const { return value_; }
     bool equals(const StringValue* other) const { return other && other->value_ == value_; }

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,6 +96,45 @@ void BM_WholeBattleThreeWavesWithoutAssets(benchmark::State& state) {
     rmdir(empty);
 }
 BENCHMARK(BM_WholeBattleThreeWavesWithoutAssets)->Unit(benchmark::kMillisecond);
+
+// The frames of the three-wave battle one by one, from the battle scene's first frame to the
+// end, without the simulator's creation and the battle's load: the median frame is the steady
+// cost of a frame of the scene, the steady mean that of all but the slowest hundredth (the
+// actions' effects included), the mean adds the wave set-ups and overlays. Times of the last run.
+void BM_ThreeWavesFrameByFrame(benchmark::State& state) {
+    const std::string json = threeWaves();
+    std::vector<double> times;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        times.clear();
+        BattleSimulator sim(BattleSimulator::Options{});
+        if (!sim.load(json)) {
+            state.SkipWithError("battle refused");
+            return;
+        }
+        state.ResumeTiming();
+        for (;;) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool more = sim.step();
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            if (!more) break;
+        }
+        for (double t : times) total += t;
+    }
+    std::sort(times.begin(), times.end());
+    // The steady frames: all but the slowest hundredth (the battle's and the waves' set-ups,
+    // the result overlays).
+    const size_t steady = times.size() - times.size() / 100;
+    double steadyTotal = 0;
+    for (size_t i = 0; i < steady; ++i) steadyTotal += times[i];
+    state.counters["steady_mean_frame_us"] = steady ? steadyTotal / static_cast<double>(steady) : 0.0;
+    state.counters["frames"] = static_cast<double>(times.size());
+    state.counters["median_frame_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["p90_frame_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
+    state.counters["mean_frame_us"] = times.empty() ? 0.0 : total / static_cast<double>(times.size() * state.iterations());
+}
+BENCHMARK(BM_ThreeWavesFrameByFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const char* const kExamples[] = {"one_wave", "pvp", "three_waves", "wait_back", "wait_limit", "weak_party"};
 constexpr int kExampleCount = static_cast<int>(sizeof kExamples / sizeof kExamples[0]);

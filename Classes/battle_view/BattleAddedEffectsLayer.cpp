@@ -21,6 +21,9 @@ const std::pair<int, int> kDisplayOrder[] = {
 
 bool sameSignClass(int a, int b) { return (a < 1) == (b < 1); }
 
+// Slot n of the row; the stage places every character's row on every frame.
+engine::Vec2 iconSlot(size_t n) { return engine::Vec2(14.0f + 30.0f * static_cast<float>(n), 18.0f); }
+
 }  // namespace
 
 BattleAddedEffectsLayer* BattleAddedEffectsLayer::create() { return engine::createWith<BattleAddedEffectsLayer>(); }
@@ -34,12 +37,14 @@ bool BattleAddedEffectsLayer::init() {
 
 std::vector<engine::Vec2> BattleAddedEffectsLayer::getIconPositions() {
     std::vector<engine::Vec2> slots;
-    for (int n = 0; n < 9; ++n) slots.emplace_back(14.0f + 30.0f * n, 18.0f);
+    for (size_t n = 0; n < 9; ++n) slots.push_back(iconSlot(n));
     return slots;
 }
 
 void BattleAddedEffectsLayer::updateWithCharacter(BattleCharacter* character) {
     if (!icons_ || !character) return;
+    // No icon and no effect, as on most frames of most characters: nothing to add, remove or place.
+    if (icons_->count() == 0 && !character->isAddedBuffEffect() && !character->isAddedAbnormalEffect()) return;
     for (int type = 1; type <= 4; ++type) {
         if (BattleBuffEffect* effect = character->getAddedBuffEffect(type)) {
             updateBuffIconWithEffect(effect);
@@ -120,13 +125,13 @@ void BattleAddedEffectsLayer::updateAbnormalIconWithEffect(BattleAbnormalEffect*
 }
 
 void BattleAddedEffectsLayer::updateIconsPosition() {
-    const std::vector<engine::Vec2> slots = getIconPositions();
+    if (!icons_ || icons_->count() == 0) return;
     size_t n = 0;
     for (const auto& kind : kDisplayOrder) {
         Icon* icon = getIcon(kind.first, kind.second);
         if (!icon) continue;
         icon->setLocalZOrder(static_cast<int>(n) + 1);
-        icon->setDefaultPosition(slots[n]);
+        icon->setDefaultPosition(iconSlot(n));
         ++n;
     }
 }

@@ -232,6 +232,8 @@ private:
     engine::RefPtr<BattleAddedEffectsLayer> addedSTEffectsLayer_;
     engine::RefPtr<SpectrumGenerator> spectrumGenerator_;
     bool spectrumEnable_ = false;
+    // A debug label was set up on some node: only then does the per-frame step look for them.
+    bool debugLabels_ = false;
     bool playedDeadAction_ = false;
     engine::RefPtr<engine::RefArray> frontEffects_;
     engine::RefPtr<engine::RefArray> backEffects_;

@@ -44,6 +44,7 @@ void BattleCharacterLayer::setupDebugOverlays() {
 }
 
 void BattleCharacterLayer::updateDebugOverlays() {
+    if (!debugLabels_) return;
     engine::Node* info = getInfoLayer();
     updateDisplayWait(info);
     updateElapsedTurn(info);
@@ -73,7 +74,9 @@ void BattleCharacterLayer::touchedActionOfTouchRect(engine::Node* node) {
 }
 
 void BattleCharacterLayer::setupDisplayWait(engine::Node* node) {
-    if (!node || node->getChildByTag(kDebugWaitTag)) return;
+    if (!node) return;
+    debugLabels_ = true;
+    if (node->getChildByTag(kDebugWaitTag)) return;
     if (engine::TextLabel* label = debugLabel("debug-wait", "Arial-BoldMT", 12)) {
         label->setPosition(getPosition() + engine::Vec2(16, 20));
         node->addChild(label, 0, kDebugWaitTag);
@@ -97,7 +100,9 @@ void BattleCharacterLayer::updateDisplayWait(engine::Node* node) {
 }
 
 void BattleCharacterLayer::setupElapsedTurn(engine::Node* node) {
-    if (!node || node->getChildByTag(kDebugElapsedTurnTag)) return;
+    if (!node) return;
+    debugLabels_ = true;
+    if (node->getChildByTag(kDebugElapsedTurnTag)) return;
     if (engine::TextLabel* label = debugLabel("0", "Helvetica-Bold", 12)) {
         label->setPosition(getPosition() + engine::Vec2(-50, 20));
         node->addChild(label, 0, kDebugElapsedTurnTag);
@@ -111,7 +116,9 @@ void BattleCharacterLayer::updateElapsedTurn(engine::Node* node) {
 }
 
 void BattleCharacterLayer::setupDisplayBuffAndAbnormal(engine::Node* node) {
-    if (!node || node->getChildByTag(kDebugBuffAndAbnormalTag)) return;
+    if (!node) return;
+    debugLabels_ = true;
+    if (node->getChildByTag(kDebugBuffAndAbnormalTag)) return;
     if (engine::TextLabel* label = debugLabel("buff", "Helvetica-Bold", 14)) {
         label->setPosition(getPosition() + engine::Vec2(0, 60));
         label->setAnchorPoint(engine::Vec2(0.5f, 0));

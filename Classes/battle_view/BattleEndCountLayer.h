@@ -31,6 +31,9 @@ public:
 
     void updateForLimitTime(float dt);
     void updateForLimitWait(float dt);
+    // What the label shows: "%03.0f" of the seconds, "%03d" of the count.
+    static std::string limitTimeText(float seconds);
+    static std::string limitWaitText(int count);
 
 private:
     engine::RefPtr<VQLabelBMFont> countLabel_;

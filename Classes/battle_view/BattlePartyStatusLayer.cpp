@@ -1,5 +1,7 @@
 #include "battle_view/BattlePartyStatusLayer.h"
 
+#include <typeinfo>
+
 #include "battle/BattleActionResultData.h"
 #include "battle/BattleCharacter.h"
 #include "battle/BattleDataManager.h"
@@ -54,7 +56,10 @@ void BattlePartyStatusLayer::resetDisplayOrders() {
 }
 
 BattleUnitStatusLayer* BattlePartyStatusLayer::getStatusLayer(size_t index) const {
-    return panels_ ? dynamic_cast<BattleUnitStatusLayer*>(panels_->at(index)) : nullptr;
+    engine::RefObject* panel = panels_ ? panels_->at(index) : nullptr;
+    // The layer's own panels by their exact type: the autoplay reads them after every frame.
+    if (panel && typeid(*panel) == typeid(BattleUnitStatusLayer)) return static_cast<BattleUnitStatusLayer*>(panel);
+    return dynamic_cast<BattleUnitStatusLayer*>(panel);
 }
 
 std::vector<engine::Vec2> BattlePartyStatusLayer::getPositionsOfUnitLayers() const {

@@ -53,7 +53,7 @@ public:
     BattleUnitStatusLayer* getUnitStatusLayerByNumber(unsigned number) const;
     engine::RefArray* getStatusLayers() const { return panels_.get(); }
     BattleUnitStatusLayer* getStatusLayer(size_t index) const;
-    virtual std::vector<int> getStatusLayerDisplayOrders() const { return displayOrders_; }
+    virtual const std::vector<int>& getStatusLayerDisplayOrders() const { return displayOrders_; }
     virtual bool getInitedBattleFlag() const { return initedBattle_; }
     // Slots 0-4 from the top (320, H - 50 - 100 k); slot 5 parked at (320, -200).
     std::vector<engine::Vec2> getPositionsOfUnitLayers() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <typeinfo>
 #include <vector>
 
 #include "app/data/DataConverter.h"
@@ -62,8 +63,18 @@ BattleCharacter* entry(RefArray* list, size_t index) {
     return list && index < list->count() ? dynamic_cast<BattleCharacter*>(list->at(index)) : nullptr;
 }
 
+// The entry as a character layer, or null: the stage's own two kinds without the cast's walk
+// over the type tree (the stage runs every layer on every frame), any other entry cast.
+BattleCharacterLayer* asCharacterLayer(RefObject* o) {
+    if (!o) return nullptr;
+    const std::type_info& type = typeid(*o);
+    if (type == typeid(BattleUnitLayer)) return static_cast<BattleUnitLayer*>(o);
+    if (type == typeid(BattleEnemyLayer)) return static_cast<BattleEnemyLayer*>(o);
+    return dynamic_cast<BattleCharacterLayer*>(o);
+}
+
 BattleCharacterLayer* layerAt(RefArray* layers, size_t index) {
-    return layers && index < layers->count() ? dynamic_cast<BattleCharacterLayer*>(layers->at(index)) : nullptr;
+    return layers && index < layers->count() ? asCharacterLayer(layers->at(index)) : nullptr;
 }
 
 Vec2 positionIn(const BattleCharacter::FormationTable& table, int count, int key) {
@@ -77,7 +88,7 @@ Vec2 positionIn(const BattleCharacter::FormationTable& table, int count, int key
 template <class F>
 void forEachLayer(RefArray* layers, F f) {
     for (RefObject* o : engine::each(layers)) {
-        if (auto* layer = dynamic_cast<BattleCharacterLayer*>(o)) f(layer);
+        if (BattleCharacterLayer* layer = asCharacterLayer(o)) f(layer);
     }
 }
 
@@ -216,7 +227,7 @@ engine::Node* BattleStageLayer::getEffectBaseLayer() { return effectBase_.get();
 BattleCharacterLayer* BattleStageLayer::getCharacterLayerByNo(unsigned number) {
     BattleCharacterLayer* found = nullptr;
     for (RefObject* o : engine::each(characterLayers_.get())) {
-        auto* layer = dynamic_cast<BattleCharacterLayer*>(o);
+        BattleCharacterLayer* layer = asCharacterLayer(o);
         if (layer && layer->getTargetCharacterNumber() == number) {
             found = layer;
             break;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -268,6 +271,25 @@ TEST_F(StageInfo, TheTimeCountdownStopsAtZero) {
         ASSERT_EQ(count->getCountLabel()->getString().find('-'), std::string::npos) << i;
     }
     EXPECT_EQ(count->getCountLabel()->getString(), "000");
+}
+
+// The countdown reads as "%03.0f" of the seconds and "%03d" of the count would print it,
+// halves rounded to even, large and negative values included.
+TEST(EndCountText, ReadsAsPrintfWouldPrintIt) {
+    auto printed = [](const char* format, auto value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    const float seconds[] = {0.0f,  -0.0f,  0.4f,   0.5f,   1.5f,    2.5f,   9.49f,  99.5f,  100.5f, 180.0f,
+                             999.4f, 999.5f, 1234.5f, 1e9f, 3e18f, -0.4f, -2.5f, -300.0f, INFINITY, -INFINITY, NAN};
+    for (float s : seconds)
+        EXPECT_EQ(BattleEndCountLayer::limitTimeText(s), printed("%03.0f", static_cast<double>(s))) << s;
+    for (float s = 0; s < 200; s += 1.0f / 30) {
+        ASSERT_EQ(BattleEndCountLayer::limitTimeText(s), printed("%03.0f", static_cast<double>(s))) << s;
+    }
+    for (int count : {0, 1, 7, 10, 99, 100, 999, 1000, 123456, INT_MAX, -1, -10, -100, INT_MIN})
+        EXPECT_EQ(BattleEndCountLayer::limitWaitText(count), printed("%03d", count)) << count;
 }
 
 TEST_F(StageInfo, WithoutACountNodeThereIsNoCountdown) {

@@ -37,6 +37,7 @@ void ActionRunner::addAction(Action* action, Node* target, bool paused) {
         byTarget_[target] = e;
     }
     action->retain();
+    if (ticking_) changed_ = true;
     e->slots.push_back(Slot{action, ticking_});
     ++e->live;
     action->startWithTarget(target);
@@ -70,6 +71,7 @@ void ActionRunner::detach(Element* e, size_t index) {
     Action* action = e->slots[index].action;
     e->slots[index].action = nullptr;
     --e->live;
+    changed_ = true;
     if (ticking_) {
         action->stop();
         stopping_.push_back(action);
@@ -162,15 +164,15 @@ void ActionRunner::tick(float dt) {
     for (size_t i = 0; i < count; ++i) {
         Element* e = elements_[i];
         if (e->live == 0) continue;
-        RetainGuard targetGuard(e->target);
+        // The element keeps its target retained until the compaction after the pass, and
+        // an action taken out during a step waits in stopping_: no guards needed per step.
         for (size_t j = 0; j < e->slots.size(); ++j) {
             if (e->paused) break;
             Action* action = e->slots[j].action;
             if (!action || e->slots[j].fresh) continue;
-            {
-                RetainGuard actionGuard(action);
-                action->step(dt);
-                if (e->slots[j].action == action && action->isDone()) detach(e, j);
+            action->step(dt);
+            if (e->slots[j].action == action && action->isDone()) detach(e, j);
+            if (!stopping_.empty()) {
                 std::vector<Action*> stopping;
                 stopping.swap(stopping_);
                 for (Action* a : stopping) a->release();
@@ -182,6 +184,8 @@ void ActionRunner::tick(float dt) {
 }
 
 void ActionRunner::compact() {
+    if (!changed_) return;
+    changed_ = false;
     std::vector<Node*> released;
     size_t kept = 0;
     for (size_t i = 0; i < elements_.size(); ++i) {
@@ -209,6 +213,7 @@ void ActionRunner::resetForTests() {
     std::vector<Action*> stopping;
     stopping.swap(stopping_);
     ticking_ = false;
+    changed_ = false;
     for (Action* a : stopping) a->release();  // already stopped
     for (Element* e : elements) {
         for (Slot& s : e->slots)

@@ -68,7 +68,8 @@ bool AudioEngine::isMusicLoaded(const std::string& path) const { return contains
 void AudioEngine::preloadMusic(const std::string& path) {
     bool found = !resolve(path).empty();
     if (found) addOnce(loadedMusic_, path);
-    Journal::shared().record(kCategory, "preloadMusic", {{"path", path}, {"found", flag(found)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "preloadMusic", {{"path", path}, {"found", flag(found)}});
 }
 
 void AudioEngine::playMusic(const std::string& path, bool loop) {
@@ -77,34 +78,39 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
     musicLoop_ = loop;
     musicState_ = found ? MusicState::Playing : MusicState::Stopped;
     if (found) addOnce(loadedMusic_, path);
-    Journal::shared().record(kCategory, "playMusic", {{"path", path}, {"loop", flag(loop)}, {"found", flag(found)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "playMusic",
+                                 {{"path", path}, {"loop", flag(loop)}, {"found", flag(found)}});
 }
 
 void AudioEngine::stopMusic(bool release) {
     musicState_ = MusicState::Stopped;
     if (release) removeAll(loadedMusic_, music_);
-    Journal::shared().record(kCategory, "stopMusic", {{"path", music_}, {"release", flag(release)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "stopMusic", {{"path", music_}, {"release", flag(release)}});
 }
 
 void AudioEngine::pauseMusic() {
     if (musicState_ == MusicState::Playing) musicState_ = MusicState::Paused;
-    Journal::shared().record(kCategory, "pauseMusic", {{"path", music_}});
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "pauseMusic", {{"path", music_}});
 }
 
 void AudioEngine::resumeMusic() {
     if (musicState_ == MusicState::Paused) musicState_ = MusicState::Playing;
-    Journal::shared().record(kCategory, "resumeMusic", {{"path", music_}});
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "resumeMusic", {{"path", music_}});
 }
 
 void AudioEngine::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    Journal::shared().record(kCategory, "setMusicVolume", {{"volume", volumeText(volume)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "setMusicVolume", {{"volume", volumeText(volume)}});
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
     bool found = !resolve(path).empty();
     if (found) addOnce(loadedEffects_, path);
-    Journal::shared().record(kCategory, "preloadEffect", {{"path", path}, {"found", flag(found)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "preloadEffect", {{"path", path}, {"found", flag(found)}});
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
@@ -114,8 +120,9 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
         addOnce(loadedEffects_, path);
         if (loop) looping_.push_back({id, path});
     }
-    Journal::shared().record(kCategory, "playEffect",
-                             {{"path", path}, {"loop", flag(loop)}, {"id", std::to_string(id)}, {"found", flag(found)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "playEffect",
+            {{"path", path}, {"loop", flag(loop)}, {"id", std::to_string(id)}, {"found", flag(found)}});
     return id;
 }
 
@@ -123,35 +130,37 @@ void AudioEngine::stopEffect(unsigned id) {
     auto it = std::find_if(looping_.begin(), looping_.end(), [id](const LiveEffect& e) { return e.id == id; });
     bool alive = it != looping_.end();
     if (alive) looping_.erase(it);
-    Journal::shared().record(kCategory, "stopEffect", {{"id", std::to_string(id)}, {"alive", flag(alive)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "stopEffect", {{"id", std::to_string(id)}, {"alive", flag(alive)}});
 }
 
 void AudioEngine::stopAllEffects() {
     looping_.clear();
     effectsPaused_ = false;
-    Journal::shared().record(kCategory, "stopAllEffects");
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "stopAllEffects");
 }
 
 void AudioEngine::pauseAllEffects() {
     effectsPaused_ = true;
-    Journal::shared().record(kCategory, "pauseAllEffects");
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "pauseAllEffects");
 }
 
 void AudioEngine::resumeAllEffects() {
     effectsPaused_ = false;
-    Journal::shared().record(kCategory, "resumeAllEffects");
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "resumeAllEffects");
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
     removeAll(loadedEffects_, path);
     looping_.erase(std::remove_if(looping_.begin(), looping_.end(), [&](const LiveEffect& e) { return e.path == path; }),
                    looping_.end());
-    Journal::shared().record(kCategory, "unloadEffect", {{"path", path}});
+    if (Journal::shared().enabled()) Journal::shared().record(kCategory, "unloadEffect", {{"path", path}});
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    Journal::shared().record(kCategory, "setEffectsVolume", {{"volume", volumeText(volume)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kCategory, "setEffectsVolume", {{"volume", volumeText(volume)}});
 }
 
 void AudioEngine::resetForTests() { *this = AudioEngine(); }

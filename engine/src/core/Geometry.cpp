@@ -1,5 +1,6 @@
 #include "engine/core/Geometry.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -71,14 +72,24 @@ std::vector<float> numbersIn(const std::string& text) {
     return out;
 }
 
-std::string fmt(float v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    // %g may use the locale's decimal mark.
-    for (char* p = buf; *p; ++p)
-        if (*p == ',') *p = '.';
-    return buf;
+// As "%g" in the C locale (the conversion is specified as printf's), without the locale
+// lookup and the stream machinery: sprites describe themselves with these on every draw.
+char* appendNumber(char* out, char* end, float v) {
+    return std::to_chars(out, end, static_cast<double>(v), std::chars_format::general, 6).ptr;
 }
+
+// "{a,b}" into out; the end of what was written.
+char* appendPair(char* out, char* end, float a, float b) {
+    *out++ = '{';
+    out = appendNumber(out, end, a);
+    *out++ = ',';
+    out = appendNumber(out, end, b);
+    *out++ = '}';
+    return out;
+}
+
+// Room for "{{a,b},{c,d}}" with four numbers of "%g" (at most 13 characters each).
+constexpr size_t kPairRoom = 64;
 }  // namespace
 
 Vec2 parseVec2(const std::string& text) {
@@ -96,8 +107,26 @@ Rect parseRect(const std::string& text) {
     return n.size() >= 4 ? Rect(n[0], n[1], n[2], n[3]) : Rect();
 }
 
-std::string toString(const Vec2& v) { return "{" + fmt(v.x) + "," + fmt(v.y) + "}"; }
-std::string toString(const Size& s) { return "{" + fmt(s.width) + "," + fmt(s.height) + "}"; }
-std::string toString(const Rect& r) { return "{" + toString(r.origin) + "," + toString(r.size) + "}"; }
+std::string toString(const Vec2& v) {
+    char buf[kPairRoom];
+    return std::string(buf, appendPair(buf, buf + sizeof buf, v.x, v.y));
+}
+
+std::string toString(const Size& s) {
+    char buf[kPairRoom];
+    return std::string(buf, appendPair(buf, buf + sizeof buf, s.width, s.height));
+}
+
+std::string toString(const Rect& r) {
+    char buf[2 * kPairRoom];
+    char* const end = buf + sizeof buf;
+    char* out = buf;
+    *out++ = '{';
+    out = appendPair(out, end, r.origin.x, r.origin.y);
+    *out++ = ',';
+    out = appendPair(out, end, r.size.width, r.size.height);
+    *out++ = '}';
+    return std::string(buf, out);
+}
 
 }  // namespace engine

@@ -102,14 +102,15 @@ bool FrameCache::addFramesFromFile(const std::string& plist) {
     Journal& journal = Journal::shared();
     std::string key = sheetKey(plist);
     if (sheets_.count(key)) {
-        journal.record("frames", "already", {{"file", plist}});
+        if (journal.enabled()) journal.record("frames", "already", {{"file", plist}});
         return true;
     }
     RefDict* root = Plist::dictFromFile(key);
     RefDict* frames = root ? root->getAs<RefDict>("frames") : nullptr;
     if (!frames) {
         Log::engine("frames: cannot read sheet " + plist);
-        journal.record("frames", "fail", {{"file", plist}, {"reason", root ? "no frames" : "unreadable"}});
+        if (journal.enabled())
+            journal.record("frames", "fail", {{"file", plist}, {"reason", root ? "no frames" : "unreadable"}});
         return false;
     }
     RefDict* metadata = root->getAs<RefDict>("metadata");
@@ -119,7 +120,8 @@ bool FrameCache::addFramesFromFile(const std::string& plist) {
     Texture* texture = TextureCache::shared().addImage(textureName);
     if (!texture) {
         Log::engine("frames: sheet " + plist + " has no texture " + textureName);
-        journal.record("frames", "fail", {{"file", plist}, {"reason", "no texture"}, {"texture", textureName}});
+        if (journal.enabled())
+            journal.record("frames", "fail", {{"file", plist}, {"reason", "no texture"}, {"texture", textureName}});
         return false;
     }
     float scale = Texture::contentScale();
@@ -144,15 +146,16 @@ bool FrameCache::addFramesFromFile(const std::string& plist) {
             }
         }
     }
-    journal.record("frames", "load",
-                   {{"file", plist}, {"texture", texture->path()}, {"frames", std::to_string(names.size())}});
+    if (journal.enabled())
+        journal.record("frames", "load",
+                       {{"file", plist}, {"texture", texture->path()}, {"frames", std::to_string(names.size())}});
     return true;
 }
 
 SpriteFrame* FrameCache::frameByName(const std::string& name) const {
     auto it = frames_.find(name);
     if (it == frames_.end()) {
-        Journal::shared().record("frames", "miss", {{"name", name}});
+        if (Journal::shared().enabled()) Journal::shared().record("frames", "miss", {{"name", name}});
         return nullptr;
     }
     return it->second.get();
@@ -170,12 +173,15 @@ void FrameCache::removeFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(sheetKey(plist));
     if (it == sheets_.end()) return;
     for (const std::string& name : it->second) frames_.erase(name);
-    Journal::shared().record("frames", "removeFile", {{"file", plist}, {"frames", std::to_string(it->second.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("frames", "removeFile",
+                                 {{"file", plist}, {"frames", std::to_string(it->second.size())}});
     sheets_.erase(it);
 }
 
 void FrameCache::removeAllFrames() {
-    Journal::shared().record("frames", "removeAll", {{"count", std::to_string(frames_.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("frames", "removeAll", {{"count", std::to_string(frames_.size())}});
     frames_.clear();
     sheets_.clear();
 }
@@ -191,7 +197,8 @@ void FrameCache::removeUnusedFrames() {
         for (const std::string& name : it->second) any = any || frames_.count(name);
         it = any ? std::next(it) : sheets_.erase(it);
     }
-    Journal::shared().record("frames", "removeUnused", {{"count", std::to_string(unused.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("frames", "removeUnused", {{"count", std::to_string(unused.size())}});
 }
 
 void FrameCache::resetForTests() {

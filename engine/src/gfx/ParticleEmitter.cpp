@@ -134,7 +134,7 @@ bool ParticleEmitter::initWithFile(const std::string& plist) {
     ParticleFileValues v;
     if (!particleFileValues(plist, v)) {
         Log::engine("particles: cannot read " + plist);
-        Journal::shared().record("particle", "fail", {{"file", plist}});
+        if (Journal::shared().enabled()) Journal::shared().record("particle", "fail", {{"file", plist}});
         return false;
     }
     file_ = plist;
@@ -152,9 +152,10 @@ bool ParticleEmitter::initWithFile(const std::string& plist) {
         texture_ = TextureCache::shared().addImage(directoryOf(plist) + v.textureName);
         if (!texture_) texture_ = TextureCache::shared().addImage(v.textureName);
     }
-    Journal::shared().record("particle", "create",
-                             {{"file", plist}, {"duration", text(duration_)}, {"life", text(life_)},
-                              {"lifeVar", text(lifeVar_)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "create",
+                                 {{"file", plist}, {"duration", text(duration_)}, {"life", text(life_)},
+                                  {"lifeVar", text(lifeVar_)}});
     return true;
 }
 
@@ -162,17 +163,20 @@ bool ParticleEmitter::isFinished() const { return !active_ && (finished_ || !emi
 
 void ParticleEmitter::setPositionType(PositionType type) {
     positionType_ = type;
-    Journal::shared().record("particle", "positionType", {{"file", file_}, {"type", name(type)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "positionType", {{"file", file_}, {"type", name(type)}});
 }
 
 void ParticleEmitter::setStartColor(const RgbaF& c) {
     startColor_ = c;
-    Journal::shared().record("particle", "startColor", {{"file", file_}, {"color", text(c)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "startColor", {{"file", file_}, {"color", text(c)}});
 }
 
 void ParticleEmitter::setEndColor(const RgbaF& c) {
     endColor_ = c;
-    Journal::shared().record("particle", "endColor", {{"file", file_}, {"color", text(c)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "endColor", {{"file", file_}, {"color", text(c)}});
 }
 
 void ParticleEmitter::setScale(float scale) {
@@ -191,8 +195,9 @@ void ParticleEmitter::setScaleY(float scaleY) {
 }
 
 void ParticleEmitter::recordScale() {
-    Journal::shared().record("particle", "scale",
-                             {{"file", file_}, {"x", text(getScaleX())}, {"y", text(getScaleY())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "scale",
+                                 {{"file", file_}, {"x", text(getScaleX())}, {"y", text(getScaleY())}});
 }
 
 void ParticleEmitter::resetSystem() {
@@ -201,14 +206,15 @@ void ParticleEmitter::resetSystem() {
     finished_ = false;
     elapsed_ = 0;
     sinceStop_ = 0;
-    Journal::shared().record("particle", "reset", {{"file", file_}});
+    if (Journal::shared().enabled()) Journal::shared().record("particle", "reset", {{"file", file_}});
 }
 
 void ParticleEmitter::stopSystem() {
     if (!active_) return;
     active_ = false;
     sinceStop_ = 0;
-    Journal::shared().record("particle", "stop", {{"file", file_}, {"elapsed", text(elapsed_)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "stop", {{"file", file_}, {"elapsed", text(elapsed_)}});
 }
 
 void ParticleEmitter::update(float dt) {
@@ -229,13 +235,15 @@ void ParticleEmitter::update(float dt) {
 
 void ParticleEmitter::finish() {
     finished_ = true;
-    Journal::shared().record("particle", "finish", {{"file", file_}, {"autoRemove", autoRemove_ ? "true" : "false"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("particle", "finish",
+                                 {{"file", file_}, {"autoRemove", autoRemove_ ? "true" : "false"}});
     if (!autoRemove_ || !getParent()) return;
     // The scheduler is calling us; keep this object alive past its own removal.
     RetainGuard guard(this);
     unscheduleUpdate();
     removeFromParent(true);
-    Journal::shared().record("particle", "remove", {{"file", file_}});
+    if (Journal::shared().enabled()) Journal::shared().record("particle", "remove", {{"file", file_}});
 }
 
 // Scheduled only on stage, so an emitter that is made and dropped is freed.

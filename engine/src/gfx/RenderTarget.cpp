@@ -68,7 +68,7 @@ bool RenderTarget::initWithSize(int width, int height, PixelFormat format, int d
 void RenderTarget::begin() {
     drawing_ = true;
     drawList_.clear();
-    Journal::shared().record("render", "begin");
+    if (Journal::shared().enabled()) Journal::shared().record("render", "begin");
 }
 
 void RenderTarget::beginWithClear(float r, float g, float b, float a) {
@@ -78,6 +78,8 @@ void RenderTarget::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTarget::clear(float r, float g, float b, float a) {
     clear_ = RgbaF{r, g, b, a};
+    // A scrolled background clears every frame: no numbers formatted for a journal that is off.
+    if (!Journal::shared().enabled()) return;
     Journal::shared().record("render", "clear", {{"r", number(r)}, {"g", number(g)}, {"b", number(b)}, {"a", number(a)}});
 }
 
@@ -98,7 +100,8 @@ void RenderTarget::drawNode(Node* node) {
     }
     RetainGuard guard(node);
     addCommands(node);
-    Journal::shared().record("render", "visit", {{"node", node->className()}, {"tag", std::to_string(node->getTag())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("render", "visit", {{"node", node->className()}, {"tag", std::to_string(node->getTag())}});
 }
 
 void RenderTarget::drawTexture(Texture* texture, const Rect& source, const Vec2& destination) {
@@ -111,7 +114,7 @@ void RenderTarget::drawTexture(Texture* texture, const Rect& source, const Vec2&
 
 void RenderTarget::end() {
     drawing_ = false;
-    Journal::shared().record("render", "end", {{"drawn", std::to_string(drawList_.size())}});
+    if (Journal::shared().enabled()) Journal::shared().record("render", "end", {{"drawn", std::to_string(drawList_.size())}});
 }
 
 bool RenderTarget::saveToFile(const std::string& name, ImageFormat format) {

@@ -95,6 +95,7 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
     setTextureRect(wholeTexture(texture));
+    if (!Journal::shared().enabled()) return;
     Journal::shared().record("sprite", "setTexture",
                              {{"tag", std::to_string(getTag())},
                               {"texture", texture ? texture->path() : std::string("null")},

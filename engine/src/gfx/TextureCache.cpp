@@ -21,35 +21,36 @@ TextureCache& TextureCache::shared() {
 
 Texture* TextureCache::addImage(const std::string& name) {
     Journal& journal = Journal::shared();
-    journal.record("texture", "request", {{"name", name}});
+    if (journal.enabled()) journal.record("texture", "request", {{"name", name}});
     if (name.empty()) {
-        journal.record("texture", "fail", {{"name", name}, {"reason", "empty name"}});
+        if (journal.enabled()) journal.record("texture", "fail", {{"name", name}, {"reason", "empty name"}});
         return nullptr;
     }
     std::string path = Files::shared().resolve(name);
     auto it = textures_.find(path);
     if (it != textures_.end()) {
-        journal.record("texture", "hit", {{"path", path}});
+        if (journal.enabled()) journal.record("texture", "hit", {{"path", path}});
         return it->second.get();
     }
-    journal.record("texture", "miss", {{"path", path}});
+    if (journal.enabled()) journal.record("texture", "miss", {{"path", path}});
     std::string bytes;
     if (!Files::shared().readBytes(path, bytes)) {
         Log::engine("texture: missing " + name);
-        journal.record("texture", "fail", {{"path", path}, {"reason", "missing"}});
+        if (journal.enabled()) journal.record("texture", "fail", {{"path", path}, {"reason", "missing"}});
         return nullptr;
     }
     Texture* texture = Texture::createFromBytes(path, bytes);
     if (!texture) {
         Log::engine("texture: not a PNG or JPEG picture: " + path);
-        journal.record("texture", "fail", {{"path", path}, {"reason", "undecodable"}});
+        if (journal.enabled()) journal.record("texture", "fail", {{"path", path}, {"reason", "undecodable"}});
         return nullptr;
     }
     textures_[path] = texture;
-    journal.record("texture", "load",
-                   {{"path", path},
-                    {"width", std::to_string(texture->pixelsWide())},
-                    {"height", std::to_string(texture->pixelsHigh())}});
+    if (journal.enabled())
+        journal.record("texture", "load",
+                       {{"path", path},
+                        {"width", std::to_string(texture->pixelsWide())},
+                        {"height", std::to_string(texture->pixelsHigh())}});
     return texture;
 }
 
@@ -63,7 +64,7 @@ void TextureCache::removeTexture(Texture* texture) {
     if (!texture) return;
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second.get() == texture) {
-            Journal::shared().record("texture", "remove", {{"path", it->first}});
+            if (Journal::shared().enabled()) Journal::shared().record("texture", "remove", {{"path", it->first}});
             textures_.erase(it);
             return;
         }
@@ -74,12 +75,13 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     auto it = textures_.find(name);
     if (it == textures_.end()) it = textures_.find(Files::shared().resolve(name));
     if (it == textures_.end()) return;
-    Journal::shared().record("texture", "remove", {{"path", it->first}});
+    if (Journal::shared().enabled()) Journal::shared().record("texture", "remove", {{"path", it->first}});
     textures_.erase(it);
 }
 
 void TextureCache::removeAllTextures() {
-    Journal::shared().record("texture", "removeAll", {{"count", std::to_string(textures_.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("texture", "removeAll", {{"count", std::to_string(textures_.size())}});
     textures_.clear();
 }
 
@@ -88,7 +90,8 @@ void TextureCache::removeUnusedTextures() {
     for (const auto& entry : textures_)
         if (entry.second->refCount() == 1) unused.push_back(entry.first);
     for (const std::string& path : unused) textures_.erase(path);
-    Journal::shared().record("texture", "removeUnused", {{"count", std::to_string(unused.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("texture", "removeUnused", {{"count", std::to_string(unused.size())}});
 }
 
 void TextureCache::resetForTests() { textures_.clear(); }

@@ -74,10 +74,11 @@ void TouchDispatcher::applyAdd(TouchTarget* target, RefObject* ref, int priority
     if (ref) ref->retain();
     handlers_.push_back(Handler{target, ref, priority, swallows, false, nextOrder_++});
     sortHandlers();
-    Journal::shared().record("touch", "add",
-                             {{"handler", nameOf(target)},
-                              {"priority", std::to_string(priority)},
-                              {"swallows", swallows ? "true" : "false"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("touch", "add",
+                                 {{"handler", nameOf(target)},
+                                  {"priority", std::to_string(priority)},
+                                  {"swallows", swallows ? "true" : "false"}});
 }
 
 void TouchDispatcher::removeHandler(TouchTarget* handler) {
@@ -99,7 +100,7 @@ void TouchDispatcher::applyRemove(TouchTarget* target) {
     const std::string name = nameOf(target);
     handlers_.erase(it);
     dropClaimsOf(target);
-    Journal::shared().record("touch", "remove", {{"handler", name}});
+    if (Journal::shared().enabled()) Journal::shared().record("touch", "remove", {{"handler", name}});
     if (ref) ref->release();
 }
 
@@ -117,7 +118,8 @@ void TouchDispatcher::applyRemoveAll() {
     std::vector<Handler> gone;
     gone.swap(handlers_);
     for (auto& entry : open_) entry.second.claimers.clear();
-    Journal::shared().record("touch", "removeAll", {{"count", std::to_string(gone.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("touch", "removeAll", {{"count", std::to_string(gone.size())}});
     for (auto& h : gone)
         if (h.ref) h.ref->release();
 }
@@ -186,7 +188,8 @@ bool TouchDispatcher::isClaiming(const TouchTarget* handler) const {
 
 void TouchDispatcher::setDispatchEnabled(bool enabled) {
     enabled_ = enabled;
-    Journal::shared().record("touch", "dispatch", {{"enabled", enabled ? "true" : "false"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("touch", "dispatch", {{"enabled", enabled ? "true" : "false"}});
 }
 
 void TouchDispatcher::setTransitionGate(bool closed) {
@@ -235,7 +238,8 @@ void TouchDispatcher::cancelOpenTouches() {
 
 void TouchDispatcher::inject(TouchPhase phase, int id, const Vec2& point) {
     if (!enabled_ || gateClosed_) {
-        Journal::shared().record("touch", "dropped", {{"phase", phaseName(phase)}, {"id", std::to_string(id)}});
+        if (Journal::shared().enabled())
+            Journal::shared().record("touch", "dropped", {{"phase", phaseName(phase)}, {"id", std::to_string(id)}});
         return;
     }
     RefPtr<Touch> touch;
@@ -270,7 +274,9 @@ void TouchDispatcher::inject(TouchPhase phase, int id, const Vec2& point) {
             auto open = open_.find(id);
             if (still && !still->removed && open != open_.end() && open->second.touch == touch.get()) {
                 open->second.claimers.push_back(target);
-                Journal::shared().record("touch", "claim", {{"handler", nameOf(target)}, {"id", std::to_string(id)}});
+                if (Journal::shared().enabled())
+                    Journal::shared().record("touch", "claim",
+                                             {{"handler", nameOf(target)}, {"id", std::to_string(id)}});
             }
             if (swallows) break;
         }

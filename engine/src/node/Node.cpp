@@ -97,8 +97,6 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(children_.begin(), children_.end(), z,
                                [](int value, const Node* n) { return value < n->z_; });
     children_.insert(at, child);
-    child->markChanged();
-    child->revealRevision_ = s_treeRevision;
 }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -114,6 +112,8 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->setParent(this);
     insertChild(child, z);
+    child->markChanged();
+    child->revealRevision_ = s_treeRevision;
     if (onStage_) {
         RetainGuard guard(child);
         child->onEnter();
@@ -171,8 +171,16 @@ void Node::removeAllChildren(bool cleanup) {
 void Node::reorderChild(Node* child, int z) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    // Already last among its equals: the order stays as it is, and so does the tree's
+    // revision (icons re-sort themselves on every frame, mostly to where they are).
+    if (child->z_ == z && (it + 1 == children_.end() || (*(it + 1))->z_ > z)) {
+        child->arrival_ = ++g_arrival;
+        return;
+    }
     children_.erase(it);
     insertChild(child, z);
+    // An order change, told to this node alone: the ancestors' subtrees hold the same nodes.
+    childrenSortRevision_ = ++s_treeRevision;
 }
 
 // --- Lifecycle

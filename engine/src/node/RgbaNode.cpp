@@ -13,12 +13,12 @@ RgbaNode* RgbaNode::create() { return createWith<RgbaNode>(); }
 bool RgbaNode::init() { return Node::init(); }
 
 uint8_t RgbaNode::parentOpacity() const {
-    auto* parent = dynamic_cast<const RgbaNode*>(getParent());
+    auto* parent = (getParent() ? getParent()->asRgbaNode() : nullptr);
     return parent && parent->cascadeOpacity_ ? parent->displayedOpacity_ : 255;
 }
 
 Rgb8 RgbaNode::parentColor() const {
-    auto* parent = dynamic_cast<const RgbaNode*>(getParent());
+    auto* parent = (getParent() ? getParent()->asRgbaNode() : nullptr);
     return parent && parent->cascadeColor_ ? parent->displayedColor_ : colors::white;
 }
 
@@ -36,7 +36,7 @@ void RgbaNode::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = scaled(opacity_, parentOpacity);
     if (!cascadeOpacity_) return;
     for (Node* child : getChildren())
-        if (auto* c = dynamic_cast<RgbaNode*>(child)) c->updateDisplayedOpacity(displayedOpacity_);
+        if (RgbaNode* c = child->asRgbaNode()) c->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void RgbaNode::updateDisplayedColor(const Rgb8& parentColor) {
@@ -44,7 +44,7 @@ void RgbaNode::updateDisplayedColor(const Rgb8& parentColor) {
                            scaled(color_.b, parentColor.b)};
     if (!cascadeColor_) return;
     for (Node* child : getChildren())
-        if (auto* c = dynamic_cast<RgbaNode*>(child)) c->updateDisplayedColor(displayedColor_);
+        if (RgbaNode* c = child->asRgbaNode()) c->updateDisplayedColor(displayedColor_);
 }
 
 void RgbaNode::setCascadeOpacityEnabled(bool on) {
@@ -53,7 +53,7 @@ void RgbaNode::setCascadeOpacityEnabled(bool on) {
     // Turning it off hands the children back their own opacity.
     const uint8_t passed = on ? displayedOpacity_ : 255;
     for (Node* child : getChildren())
-        if (auto* c = dynamic_cast<RgbaNode*>(child)) c->updateDisplayedOpacity(passed);
+        if (RgbaNode* c = child->asRgbaNode()) c->updateDisplayedOpacity(passed);
 }
 
 void RgbaNode::setCascadeColorEnabled(bool on) {
@@ -61,14 +61,14 @@ void RgbaNode::setCascadeColorEnabled(bool on) {
     cascadeColor_ = on;
     const Rgb8 passed = on ? displayedColor_ : colors::white;
     for (Node* child : getChildren())
-        if (auto* c = dynamic_cast<RgbaNode*>(child)) c->updateDisplayedColor(passed);
+        if (RgbaNode* c = child->asRgbaNode()) c->updateDisplayedColor(passed);
 }
 
 void RgbaNode::addChild(Node* child, int z, int tag) {
     const bool adopt = child && !child->getParent() && child != this;
     Node::addChild(child, z, tag);
     if (!adopt || child->getParent() != this) return;
-    if (auto* c = dynamic_cast<RgbaNode*>(child)) {
+    if (RgbaNode* c = child->asRgbaNode()) {
         if (cascadeOpacity_) c->updateDisplayedOpacity(displayedOpacity_);
         if (cascadeColor_) c->updateDisplayedColor(displayedColor_);
     }

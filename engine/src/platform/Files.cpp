@@ -267,7 +267,7 @@ void Files::purgeCache() {
         cache_.clear();
         misses_.clear();
     }
-    Journal::shared().record(kTag, "purge");
+    if (Journal::shared().enabled()) Journal::shared().record(kTag, "purge");
 }
 
 bool Files::writeAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
@@ -312,7 +312,8 @@ bool Files::syncToDisk(int fd, const std::string& path) const {
         std::lock_guard<std::mutex> lock(mutex_);
         skip = !unsynced_.empty() && path.compare(0, unsynced_.size(), unsynced_) == 0;
     }
-    Journal::shared().record(kTag, "sync", {{"path", path}, {"flushed", skip ? "0" : "1"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "sync", {{"path", path}, {"flushed", skip ? "0" : "1"}});
     return skip || ::fsync(fd) == 0;
 }
 

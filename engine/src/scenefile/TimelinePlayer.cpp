@@ -86,8 +86,9 @@ float TimelinePlayer::runningTime() const { return isPlaying() ? time_ : 0.0f; }
 
 void TimelinePlayer::runTimeline(const std::string& name, float tween) {
     const size_t index = indexOf(name);
-    Journal::shared().record("scenefile", "runTimeline",
-                             {{"name", name}, {"tween", std::to_string(tween)}, {"found", index == kNone ? "0" : "1"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("scenefile", "runTimeline",
+            {{"name", name}, {"tween", std::to_string(tween)}, {"found", index == kNone ? "0" : "1"}});
     if (index == kNone) throw TimelineNotFound(name);
     if (!root_) {
         Log::error(Log::engineTag(), "runTimeline \"" + name + "\": the root is gone");
@@ -133,7 +134,8 @@ void TimelinePlayer::update(float dt) {
 
 void TimelinePlayer::stop() {
     if (running_ == kNone) return;
-    Journal::shared().record("scenefile", "stopTimeline", {{"name", document_->timelines()[running_].name}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("scenefile", "stopTimeline", {{"name", document_->timelines()[running_].name}});
     running_ = kNone;
     ++generation_;
     stopClock();
@@ -173,9 +175,10 @@ bool TimelinePlayer::fireKeyframesUpTo(float time) {
         }
         const size_t key = nextCallback_++;
         KeyframeCallback callback = callbacks_[index][key];
-        Journal::shared().record("scenefile", "timelineCallback",
-                                 {{"timeline", timeline.name}, {"selector", timeline.callbacks[key].selector},
-                                  {"resolved", callback ? "1" : "0"}});
+        if (Journal::shared().enabled())
+            Journal::shared().record("scenefile", "timelineCallback",
+                                     {{"timeline", timeline.name}, {"selector", timeline.callbacks[key].selector},
+                                      {"resolved", callback ? "1" : "0"}});
         callback(root_);
         // A callback may run or stop a timeline, or clean its root up.
         if (generation_ != generation || !isPlaying()) return false;
@@ -187,9 +190,12 @@ void TimelinePlayer::complete() {
     const std::string name = timeline.name;
     running_ = kNone;
     ++generation_;
-    Journal::shared().record("scenefile", "completeTimeline", {{"name", name}, {"next", timeline.next}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("scenefile", "completeTimeline", {{"name", name}, {"next", timeline.next}});
     if (!timeline.next.empty() && root_) {
-        Journal::shared().record("scenefile", "runTimeline", {{"name", timeline.next}, {"tween", "0"}, {"found", "1"}});
+        if (Journal::shared().enabled())
+            Journal::shared().record("scenefile", "runTimeline",
+                                     {{"name", timeline.next}, {"tween", "0"}, {"found", "1"}});
         start(indexOf(timeline.next));
     } else {
         stopClock();

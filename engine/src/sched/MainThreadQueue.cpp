@@ -21,6 +21,11 @@ void MainThreadQueue::post(std::function<void()> task) {
 }
 
 size_t MainThreadQueue::drain() {
+    {
+        // Most frames have nothing to run: no batch (a deque allocates as it is made).
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_tasks.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -31,7 +31,7 @@ void Scheduler::setTimeScale(float scale) {
 // --- Targets
 
 // The map's entries stay put while others come and go, so a schedule may keep its target's.
-const Scheduler::Target* Scheduler::use(RefObject* target, bool paused) {
+Scheduler::Target* Scheduler::use(RefObject* target, bool paused) {
     Target& t = targets_[target];
     if (t.uses++ == 0) target->retain();
     t.paused = paused;
@@ -73,16 +73,21 @@ std::vector<Scheduler::UpdateEntry>& Scheduler::groupFor(int priority) {
     return priority == 0 ? zero_ : positive_;
 }
 
+// A target has at most one live entry, so the order of the search is free: newest first,
+// where the updates that unschedule themselves soon after they start (icons gliding into
+// place, every frame) are found at once.
 Scheduler::UpdateEntry* Scheduler::findUpdate(const RefObject* target) {
-    for (auto* group : {&negative_, &zero_, &positive_, &pendingUpdates_})
-        for (auto& e : *group)
-            if (e.target == target && !e.dead) return &e;
+    for (auto* group : {&pendingUpdates_, &positive_, &zero_, &negative_})
+        for (auto e = group->rbegin(); e != group->rend(); ++e)
+            if (e->target == target && !e->dead) return &*e;
     return nullptr;
 }
 
 void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
-    if (!target || findUpdate(target)) return;
-    UpdateEntry entry{target, use(target, paused), priority, false};
+    if (!target || hasUpdate(target)) return;
+    Target* state = use(target, paused);
+    state->updating = true;
+    UpdateEntry entry{target, state, priority, false};
     if (ticking_) {
         pendingUpdates_.push_back(entry);
     } else {
@@ -91,15 +96,19 @@ void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(RefObject* target) {
+    if (!hasUpdate(target)) return;
     UpdateEntry* e = findUpdate(target);
     if (!e) return;
     e->dead = true;
+    anyDead_ = true;
+    targets_.find(target)->second.updating = false;
     if (!ticking_) compact();
     unuse(target);
 }
 
 bool Scheduler::hasUpdate(const RefObject* target) const {
-    return const_cast<Scheduler*>(this)->findUpdate(target) != nullptr;
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.updating;
 }
 
 // --- Timers
@@ -135,6 +144,7 @@ void Scheduler::unschedule(RefObject* target, const std::string& key) {
     Timer* t = findTimer(target, key);
     if (!t) return;
     t->dead = true;
+    anyDead_ = true;
     if (!ticking_) compact();
     unuse(target);
 }
@@ -151,6 +161,7 @@ void Scheduler::unscheduleAll(RefObject* target) {
         for (auto& t : *list)
             if (t.target == target && !t.dead) {
                 t.dead = true;
+                anyDead_ = true;
                 unuse(target);
             }
     if (!ticking_) compact();
@@ -158,13 +169,13 @@ void Scheduler::unscheduleAll(RefObject* target) {
 
 // --- The pass
 
+// No guard per call: a target unscheduled during the pass keeps the scheduler's reference
+// until the pass ends (released_), so it outlives its own update.
 void Scheduler::runUpdates(std::vector<UpdateEntry>& group, size_t count, float dt) {
     for (size_t i = 0; i < count; ++i) {
         UpdateEntry& e = group[i];
         if (e.dead || e.state->paused) continue;
-        RefObject* target = e.target;
-        RetainGuard guard(target);
-        target->update(dt);
+        e.target->update(dt);
     }
 }
 
@@ -180,9 +191,10 @@ void Scheduler::runTimers(size_t count, float dt) {
         t.delaying = false;
         const bool last = t.remaining != kForever && --t.remaining == 0;
         RefObject* target = t.target;
-        RetainGuard guard(target);
+        // As for updates: the reference unuse() gives up waits for the end of the pass.
         if (last) {
             t.dead = true;
+            anyDead_ = true;
             unuse(target);
         }
         // timers_ neither grows nor shrinks during a pass, so t outlives the callback.
@@ -211,6 +223,8 @@ void Scheduler::tick(float dt) {
 }
 
 void Scheduler::compact() {
+    if (!anyDead_) return;
+    anyDead_ = false;
     for (auto* group : {&negative_, &zero_, &positive_, &pendingUpdates_})
         group->erase(std::remove_if(group->begin(), group->end(), [](const UpdateEntry& e) { return e.dead; }),
                      group->end());
@@ -231,6 +245,7 @@ void Scheduler::resetForTests() {
     targets_.clear();
     released_.clear();
     ticking_ = false;
+    anyDead_ = false;
     timeScale_ = 1.0f;
     for (RefObject* r : held) r->release();
 }

@@ -31,16 +31,18 @@ SkeletonAtlas* SkeletonAtlas::load(const std::string& atlasPath) {
     const std::string path = Files::shared().resolve(atlasPath);
     std::string text;
     if (!Files::shared().readBytes(path, text)) {
-        Journal::shared().record("skeleton", "readAtlas", {{"path", path}, {"ok", "false"}});
+        if (Journal::shared().enabled())
+            Journal::shared().record("skeleton", "readAtlas", {{"path", path}, {"ok", "false"}});
         Log::error(Log::engineTag(), "skeleton atlas missing: " + path);
         return nullptr;
     }
     auto* atlas = new SkeletonAtlas();
     atlas->path_ = path;
     atlas->parse(text);
-    Journal::shared().record("skeleton", "readAtlas",
-                             {{"path", path}, {"ok", atlas->pages_.empty() ? "false" : "true"},
-                              {"pages", std::to_string(atlas->pages_.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("skeleton", "readAtlas",
+                                 {{"path", path}, {"ok", atlas->pages_.empty() ? "false" : "true"},
+                                  {"pages", std::to_string(atlas->pages_.size())}});
     if (atlas->pages_.empty()) {
         Log::error(Log::engineTag(), "skeleton atlas names no page: " + path);
         atlas->release();

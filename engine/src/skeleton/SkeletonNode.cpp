@@ -86,8 +86,9 @@ SkeletonNode::Entry SkeletonNode::makeEntry(const std::string& name, bool loop) 
 }
 
 const SkeletonTrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
-    Journal::shared().record(kTag, "setAnimation",
-                             {{"track", std::to_string(track)}, {"name", name}, {"loop", loop ? "1" : "0"}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "setAnimation",
+                                 {{"track", std::to_string(track)}, {"name", name}, {"loop", loop ? "1" : "0"}});
     Entry entry = makeEntry(name, loop);
     if (!entry) return nullptr;
     RetainGuard self(this);
@@ -104,9 +105,10 @@ const SkeletonTrackEntry* SkeletonNode::setAnimation(int track, const std::strin
 }
 
 const SkeletonTrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    Journal::shared().record(kTag, "addAnimation",
-                             {{"track", std::to_string(track)}, {"name", name}, {"loop", loop ? "1" : "0"},
-                              {"delay", text(delay)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "addAnimation",
+                                 {{"track", std::to_string(track)}, {"name", name}, {"loop", loop ? "1" : "0"},
+                                  {"delay", text(delay)}});
     Entry entry = makeEntry(name, loop);
     if (!entry) return nullptr;
     Track& t = tracks_[track];
@@ -127,12 +129,13 @@ const SkeletonTrackEntry* SkeletonNode::addAnimation(int track, const std::strin
 }
 
 void SkeletonNode::setMix(const std::string& from, const std::string& to, float seconds) {
-    Journal::shared().record(kTag, "mix", {{"from", from}, {"to", to}, {"seconds", text(seconds)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record(kTag, "mix", {{"from", from}, {"to", to}, {"seconds", text(seconds)}});
     mixes_[{from, to}] = seconds;
 }
 
 void SkeletonNode::clearTrack(int track) {
-    Journal::shared().record(kTag, "clearTrack", {{"track", std::to_string(track)}});
+    if (Journal::shared().enabled()) Journal::shared().record(kTag, "clearTrack", {{"track", std::to_string(track)}});
     auto it = tracks_.find(track);
     if (it == tracks_.end()) return;
     Entry old = std::move(it->second.current);
@@ -151,7 +154,7 @@ void SkeletonNode::clearTracks() {
 }
 
 void SkeletonNode::setTimeScale(float scale) {
-    Journal::shared().record(kTag, "timeScale", {{"value", text(scale)}});
+    if (Journal::shared().enabled()) Journal::shared().record(kTag, "timeScale", {{"value", text(scale)}});
     timeScale_ = scale;
 }
 
@@ -174,9 +177,19 @@ void SkeletonNode::markComplete(int track) {
 void SkeletonNode::update(float dt) {
     RetainGuard self(this);
     const float delta = dt * timeScale_;
-    std::vector<int> indexes;
-    for (const auto& t : tracks_) indexes.push_back(t.first);
-    for (int index : indexes) advance(index, delta);
+    // The tracks as they are now (a listener may set or clear some); most nodes have one or
+    // two, kept on the stack rather than in an array allocated on every frame.
+    constexpr size_t kFew = 8;
+    int few[kFew];
+    std::vector<int> many;
+    int* indexes = few;
+    if (tracks_.size() > kFew) {
+        many.resize(tracks_.size());
+        indexes = many.data();
+    }
+    size_t count = 0;
+    for (const auto& t : tracks_) indexes[count++] = t.first;
+    for (size_t i = 0; i < count; ++i) advance(indexes[i], delta);
 }
 
 // Events are told after the track is consistent again, each with a copy of the entry,

@@ -39,7 +39,8 @@ bool BitmapFontLabel::initWithString(const std::string& text, const std::string&
     alignment_ = alignment;
     imageOffset_ = imageOffset;
     relayout();
-    Journal::shared().record("label", "createBitmap", {{"text", text_}, {"font", fntFile_}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("label", "createBitmap", {{"text", text_}, {"font", fntFile_}});
     return true;
 }
 
@@ -67,7 +68,7 @@ void BitmapFontLabel::setString(const std::string& text) {
 
 bool BitmapFontLabel::setFntFile(const std::string& fntFile) {
     if (!useFont(fntFile)) return false;
-    Journal::shared().record("label", "setFntFile", {{"font", fntFile_}});
+    if (Journal::shared().enabled()) Journal::shared().record("label", "setFntFile", {{"font", fntFile_}});
     relayout();
     return true;
 }

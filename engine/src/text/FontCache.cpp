@@ -21,28 +21,30 @@ BitmapFont* FontCache::font(const std::string& name) {
     std::string path = Files::shared().resolve(name);
     auto it = fonts_.find(path);
     if (it != fonts_.end()) {
-        Journal::shared().record("font", "hit", {{"path", path}});
+        if (Journal::shared().enabled()) Journal::shared().record("font", "hit", {{"path", path}});
         return it->second.get();
     }
     std::string bytes;
     if (!Files::shared().readBytes(path, bytes)) {
         Log::engine("font: missing " + name);
-        Journal::shared().record("font", "missing", {{"name", name}});
+        if (Journal::shared().enabled()) Journal::shared().record("font", "missing", {{"name", name}});
         return nullptr;
     }
     BitmapFont* font = BitmapFont::parse(bytes, path);
     if (!font) {
         Log::engine("font: cannot parse " + path);
-        Journal::shared().record("font", "unparsable", {{"path", path}});
+        if (Journal::shared().enabled()) Journal::shared().record("font", "unparsable", {{"path", path}});
         return nullptr;
     }
     fonts_[path] = font;
-    Journal::shared().record("font", "load", {{"path", path}, {"glyphs", std::to_string(font->glyphCount())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("font", "load", {{"path", path}, {"glyphs", std::to_string(font->glyphCount())}});
     return font;
 }
 
 void FontCache::purge() {
-    Journal::shared().record("font", "purge", {{"count", std::to_string(fonts_.size())}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("font", "purge", {{"count", std::to_string(fonts_.size())}});
     fonts_.clear();
 }
 

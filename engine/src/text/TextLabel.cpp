@@ -43,14 +43,16 @@ bool TextLabel::initWithString(const std::string& text, const std::string& font,
     hAlign_ = hAlignment;
     vAlign_ = vAlignment;
     setFontName(font);
-    Journal::shared().record("label", "create", {{"text", text_}, {"font", font_}, {"size", std::to_string(size_)}});
+    if (Journal::shared().enabled())
+        Journal::shared().record("label", "create",
+                                 {{"text", text_}, {"font", font_}, {"size", std::to_string(size_)}});
     return true;
 }
 
 void TextLabel::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    Journal::shared().record("label", "setString", {{"text", text_}});
+    if (Journal::shared().enabled()) Journal::shared().record("label", "setString", {{"text", text_}});
     relayout();
 }
 

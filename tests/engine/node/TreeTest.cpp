@@ -85,6 +85,9 @@ TEST_F(NodeTree, ChildrenStayInZThenArrivalOrder) {
         {"z first", {{"add", 1, 5}, {"add", 2, -1}, {"add", 3, 0}}, {2, 3, 1}},
         {"reorder moves last among equals", {{"add", 1, 0}, {"add", 2, 0}, {"add", 3, 0}, {"reorder", 1, 0}}, {2, 3, 1}},
         {"reorder to another z", {{"add", 1, 0}, {"add", 2, 0}, {"reorder", 2, -3}}, {2, 1}},
+        {"reorder of the last among equals keeps the order",
+         {{"add", 1, 0}, {"add", 2, 0}, {"add", 3, 4}, {"reorder", 2, 0}},
+         {1, 2, 3}},
         {"setting z re-sorts", {{"add", 1, 0}, {"add", 2, 1}, {"z", 1, 2}}, {2, 1}},
     };
     for (const auto& c : cases) {
@@ -137,6 +140,10 @@ TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
     const Case cases[] = {
         {"add", [&] { parent->addChild(b); }, true},
         {"reorder", [&] { a->setLocalZOrder(5); }, true},
+        {"reorder to where it is", [&] { a->setLocalZOrder(5); }, false},
+        {"reorder behind an equal", [&] { b->setLocalZOrder(5); }, true},
+        {"reorder last of equals again", [&] { b->setLocalZOrder(5); }, false},
+        {"reorder before an equal", [&] { a->setLocalZOrder(5); }, true},
         {"hide", [&] { a->setVisible(false); }, true},
         {"hide again", [&] { a->setVisible(false); }, false},
         {"show", [&] { a->setVisible(true); }, true},
@@ -151,6 +158,38 @@ TEST_F(NodeTree, TreeRevisionMovesWithEveryChangeAScanSees) {
         c.change();
         EXPECT_EQ(Node::treeRevision() != before, c.moves) << c.name;
     }
+}
+
+// A scan looks at everything below a node revealed since it last looked, and at a re-sort
+// only where the order matters to it: a re-sort is told to the parent alone.
+TEST_F(NodeTree, AttachingAndShowingRevealAndAReSortIsToldToTheParent) {
+    Node* grand = Node::create();
+    Node* parent = Node::create();
+    grand->addChild(parent);
+    Node* a = tagged(1);
+    Node* b = tagged(2);
+    parent->addChild(a);
+    parent->addChild(b);
+    unsigned long long before = Node::treeRevision();
+    a->setLocalZOrder(3);
+    EXPECT_GT(Node::treeRevision(), before);
+    EXPECT_GT(parent->childrenSortRevision(), before);
+    EXPECT_LE(a->revealRevision(), before) << "a re-sort reveals nothing";
+    EXPECT_LE(parent->subtreeRevision(), before) << "nor changes the nodes of a subtree";
+    EXPECT_LE(grand->subtreeRevision(), before);
+    EXPECT_LE(grand->childrenSortRevision(), before);
+    before = Node::treeRevision();
+    a->setVisible(false);
+    a->setVisible(true);
+    EXPECT_GT(a->revealRevision(), before);
+    EXPECT_GT(grand->subtreeRevision(), before);
+    EXPECT_LE(parent->childrenSortRevision(), before);
+    before = Node::treeRevision();
+    b->removeFromParent();
+    a->addChild(b);
+    EXPECT_GT(b->revealRevision(), before);
+    EXPECT_GT(grand->subtreeRevision(), before);
+    EXPECT_LE(parent->childrenSortRevision(), before) << "an attach is no re-sort";
 }
 
 TEST_F(NodeTree, TransformsPivotOnTheAnchor) {

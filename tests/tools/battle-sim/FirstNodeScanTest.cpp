@@ -1,6 +1,7 @@
 // The autoplay's kept scan answers, after any change of the tree, what a full depth-first
 // walk answers: random trees changed at random (nodes added, removed, moved between
-// parents, re-sorted, hidden and shown, the root replaced) against a plain walk.
+// parents, re-sorted (often: the time bar re-sorts on most frames), hidden and shown, the
+// root replaced) against a plain walk.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,7 +56,7 @@ class FirstNodeScanTest : public EngineTest {};
 TEST_F(FirstNodeScanTest, AnswersAsAFullWalkAfterEveryChange) {
     engine::Random48 rng;
     for (bool onStageOnly : {true, false}) {
-        for (long seed = 1; seed <= 40; ++seed) {
+        for (long seed = 1; seed <= 120; ++seed) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << (onStageOnly ? " on stage" : " any"));
             rng.seed(seed);
             engine::PoolScope pool;
@@ -66,7 +67,7 @@ TEST_F(FirstNodeScanTest, AnswersAsAFullWalkAfterEveryChange) {
                 std::vector<engine::Node*> nodes;
                 collect(root.get(), nodes);
                 engine::Node* some = nodes[rng.nextIndex(nodes.size())];
-                switch (rng.nextIndex(9)) {
+                switch (rng.nextIndex(10)) {
                     case 0:
                     case 1: {
                         engine::Node* made = rng.nextIndex(6) == 0   ? static_cast<engine::Node*>(Marked::create())
@@ -91,7 +92,8 @@ TEST_F(FirstNodeScanTest, AnswersAsAFullWalkAfterEveryChange) {
                         }
                         break;
                     case 4: some->setVisible(!some->isVisible()); break;
-                    case 5: some->setLocalZOrder(static_cast<int>(rng.nextIndex(3)) - 1); break;
+                    case 5:
+                    case 8: some->setLocalZOrder(static_cast<int>(rng.nextIndex(3)) - 1); break;
                     case 6:
                         if (some != root.get() && rng.nextIndex(4) == 0) some->getParent()->removeAllChildren();
                         break;

@@ -62,7 +62,9 @@ void BattleAutoplay::seedBattle(long seed) {
 }
 
 bool BattleAutoplay::isBattleSceneRunning() {
-    return dynamic_cast<BattleScene*>(engine::Director::shared().runningScene()) != nullptr;
+    static NodeKind<bool> battleScene([](engine::Node* node) { return dynamic_cast<BattleScene*>(node) != nullptr; });
+    engine::Scene* running = engine::Director::shared().runningScene();
+    return running && battleScene(running);
 }
 
 std::string BattleAutoplay::overlayOnStage(engine::Node* root) {

@@ -18,7 +18,7 @@ engine::Node* FirstNodeScan::scanAll(engine::Node* node) {
 }
 
 // Whether a node of the kind may have come below the node since the revision: only a node
-// revealed since then (attached, re-sorted or shown) brings nodes the last scan did not see.
+// revealed since then (attached or shown) brings nodes the last scan did not see.
 bool FirstNodeScan::anyNewSince(engine::Node* node, unsigned long long since, bool everything) {
     if (everything && kind_(node)) return true;
     for (engine::Node* child : node->getChildren()) {
@@ -29,6 +29,16 @@ bool FirstNodeScan::anyNewSince(engine::Node* node, unsigned long long since, bo
             if (anyNewSince(child, since, false)) return true;
         }
     }
+    return false;
+}
+
+// Whether the children of a node above the answer were re-sorted since the revision: the
+// one change of order that may bring a node before the answer. A re-sort anywhere else moves
+// no node across it (a subtree moves as a whole), and with no answer the last scan saw every
+// node; the answer's own children come after it whatever their order.
+bool FirstNodeScan::reSortedAboveAnswerSince(unsigned long long since) const {
+    for (size_t i = 0; i + 1 < path_.size(); ++i)
+        if (path_[i]->childrenSortRevision() > since) return true;
     return false;
 }
 
@@ -53,7 +63,8 @@ engine::Node* FirstNodeScan::find(engine::Node* root) {
         root_ = nullptr;
         return nullptr;
     }
-    bool again = root != root_ || root->revealRevision() > revision_ || !answerStillInPlace();
+    bool again = root != root_ || root->revealRevision() > revision_ || !answerStillInPlace() ||
+                 reSortedAboveAnswerSince(revision_);
     if (!again && root->subtreeRevision() > revision_) again = anyNewSince(root, revision_, false);
     if (again) {
         path_.clear();

@@ -13,7 +13,7 @@ class Node;
 // after every frame and the tree changes on most frames, but rarely where it matters: a
 // call looks again only where the tree moved since the last one (Node::subtreeRevision),
 // and scans everything only when the root changed, the answer left its place, or a node of
-// the kind may have come.
+// the kind may have come (attached, shown, or re-sorted above the answer).
 class FirstNodeScan {
 public:
     // The test is asked once per dynamic type.
@@ -26,6 +26,7 @@ private:
     engine::Node* scanAll(engine::Node* node);
     bool anyNewSince(engine::Node* node, unsigned long long since, bool everything);
     bool answerStillInPlace() const;
+    bool reSortedAboveAnswerSince(unsigned long long since) const;
 
     mutable NodeKind<bool> kind_;  // a cache
     bool onStageOnly_;

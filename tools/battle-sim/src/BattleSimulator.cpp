@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -354,7 +355,7 @@ bool BattleSimulator::step() {
     engine::Director& director = engine::Director::shared();
     director.step(options_.dt);
     engine::Scene* running = director.runningScene();
-    if (!battleRunning_ && dynamic_cast<BattleScene*>(running)) {
+    if (!battleRunning_ && BattleAutoplay::isBattleSceneRunning()) {
         battleRunning_ = true;
         // Right after the frame on which the battle scene came to run, as the host does.
         BattleAutoplay::seedBattle(options_.seed);
@@ -391,7 +392,8 @@ bool BattleSimulator::step() {
     observePhase();
     observeCounters();
 
-    if (dynamic_cast<CatchScene*>(running)) {
+    // The exact type (a cast per frame cost more than the check): nothing derives from it.
+    if (running && typeid(*running) == typeid(CatchScene)) {
         finished_ = true;
         if (lastPhase_ == BattleSystem::PHASE_GOTO_TITLE) {
             // The result could not be stored: the battle stays resumable and is not decided.
@@ -403,7 +405,11 @@ bool BattleSimulator::step() {
 
 void BattleSimulator::hookLayerManager() {
     BattleSystem* s = BattleSystem::existingSystem();
-    auto* layers = s ? dynamic_cast<SimLayerManager*>(s->getLayerManager()) : nullptr;
+    BattleLayerManager* manager = s ? s->getLayerManager() : nullptr;
+    // The same manager as on the last frame: nothing to cast.
+    if (!manager || manager == seenManager_) return;
+    seenManager_ = manager;
+    auto* layers = dynamic_cast<SimLayerManager*>(manager);
     if (!layers || layers == hookedManager_) return;
     hookedManager_ = layers;
     layers->onActionCompleted = [this] { ++actions_; };
@@ -507,6 +513,7 @@ void BattleSimulator::resume() {
     battleRunning_ = false;
     framesBeforeBattle_ = 0;
     hookedManager_ = nullptr;
+    seenManager_ = nullptr;
     lastPhase_ = 0;
     finished_ = false;
 }

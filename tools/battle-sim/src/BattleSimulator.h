@@ -114,6 +114,7 @@ private:
     BattleAutoplay autoplay_;
     bool battleRunning_ = false;  // the battle scene has come to run
     const void* hookedManager_ = nullptr;
+    const void* seenManager_ = nullptr;  // the layer manager of the last frame, hooked or not
     long frames_ = 0;  // from the battle scene's first frame
     long framesBeforeBattle_ = 0;
     int lastPhase_ = 0;

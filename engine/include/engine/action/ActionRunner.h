@@ -58,6 +58,9 @@ private:
     std::unordered_map<const Node*, Element*> byTarget_;
     std::vector<Action*> stopping_;  // removed during a step; stopped and released after it
     bool ticking_ = false;
+    // A slot was emptied or added during a pass since the last compaction: most passes
+    // change nothing, and the walk over every element is then skipped.
+    bool changed_ = false;
 };
 
 }  // namespace engine

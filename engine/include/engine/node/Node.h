@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class DrawRecorder;
+class RgbaNode;
 class Touch;
 
 // The base of everything in a scene tree: properties, children kept in (z, arrival)
@@ -95,13 +96,16 @@ public:
     // Moves whenever any node anywhere gains, loses or reorders a child or changes its
     // visibility: a scan of a tree that finds the same number finds the same tree.
     static unsigned long long treeRevision() { return s_treeRevision; }
-    // The revision of the last such change in this node's subtree (itself included, as
-    // its ancestors at the time saw it), and the last time this node itself was attached
-    // to a parent, re-sorted among its siblings or shown: a scan that saw the tree at
-    // revision r needs to look again only below nodes whose subtree moved after r, and
-    // to look at everything below a node revealed after r.
+    // The revision of the last gain, loss or visibility change in this node's subtree
+    // (itself included, as its ancestors at the time saw it), and the last time this node
+    // itself was attached to a parent or shown: a scan that saw the tree at revision r needs
+    // to look again only below nodes whose subtree moved after r, and to look at everything
+    // below a node revealed after r. Re-sorts change no subtree's nodes and are kept apart
+    // (the time bar's icons re-sort themselves on most frames): the revision of the last
+    // re-sort of this node's children, for a scan to which their order matters.
     unsigned long long subtreeRevision() const { return subtreeRevision_; }
     unsigned long long revealRevision() const { return revealRevision_; }
+    unsigned long long childrenSortRevision() const { return childrenSortRevision_; }
 
     // --- Children, in (z, arrival) order
     Node* getParent() const { return parent_; }
@@ -198,6 +202,10 @@ public:
     virtual void visit(DrawRecorder* recorder, const AffineTransform& parentToWorld);
     // Records this node; drawing nodes say what they draw.
     virtual void draw(DrawRecorder* recorder, const AffineTransform& toWorld);
+    // This node as a colour node, or null; what a cast would answer, without the type walk
+    // that opacity and colour changes otherwise pay for every parent and child.
+    virtual RgbaNode* asRgbaNode() { return nullptr; }
+    virtual const RgbaNode* asRgbaNode() const { return nullptr; }
 
 protected:
     template <class M>
@@ -233,6 +241,7 @@ private:
     unsigned long long arrival_ = 0;
     unsigned long long subtreeRevision_ = 0;
     unsigned long long revealRevision_ = 0;
+    unsigned long long childrenSortRevision_ = 0;
     std::string name_;
     void* userData_ = nullptr;
     RefObject* userObject_ = nullptr;

@@ -37,6 +37,9 @@ public:
 
     void draw(DrawRecorder* recorder, const AffineTransform& toWorld) override;
 
+    RgbaNode* asRgbaNode() override { return this; }
+    const RgbaNode* asRgbaNode() const override { return this; }
+
 private:
     uint8_t parentOpacity() const;
     Rgb8 parentColor() const;

@@ -55,7 +55,8 @@ public:
 private:
     struct Target {
         bool paused = false;
-        int uses = 0;  // live entries; the target is retained while > 0
+        bool updating = false;  // it has a live update entry (a frame's icons ask on every frame)
+        int uses = 0;           // live entries; the target is retained while > 0
     };
     struct UpdateEntry {
         RefObject* target;
@@ -76,7 +77,7 @@ private:
         bool dead;
     };
 
-    const Target* use(RefObject* target, bool paused);
+    Target* use(RefObject* target, bool paused);
     void unuse(RefObject* target);
     std::vector<UpdateEntry>& groupFor(int priority);
     UpdateEntry* findUpdate(const RefObject* target);
@@ -88,6 +89,7 @@ private:
 
     float timeScale_ = 1.0f;
     bool ticking_ = false;
+    bool anyDead_ = false;  // an entry or timer was marked dead since the last compaction
     std::vector<UpdateEntry> negative_, zero_, positive_;
     std::vector<Timer> timers_;
     // Entries scheduled during a pass, moved in when it ends.

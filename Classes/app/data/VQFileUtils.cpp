@@ -237,8 +237,8 @@ namespace {
 // The rest of the source into the destination, in the kernel where it can (sendfile
 // crosses file systems, as from the asset pack to a tmpfs staging folder); plain reads and
 // writes where it is not offered between these two files. False on any error. With a size
-// (the source's when it was opened) the copy ends once that much is copied.
-bool copyRest(int in, int out, bool* copiedAny, off_t size = -1) {
+// (the source's when it was opened, else -1) the copy ends once that much is copied.
+bool copyRest(int in, int out, bool* copiedAny, off_t size) {
     bool inKernel = true;
     char buf[64 * 1024];
     off_t copied = 0;
@@ -263,6 +263,17 @@ bool copyRest(int in, int out, bool* copiedAny, off_t size = -1) {
     }
 }
 
+// The resolved source opened for a copy: a regular file with bytes in it, or -1.
+int openCopySource(const std::string& source, struct stat* st) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return -1;
+    if (::fstat(in, st) != 0 || !S_ISREG(st->st_mode) || st->st_size == 0) {
+        ::close(in);
+        return -1;
+    }
+    return in;
+}
+
 }  // namespace
 
 bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
@@ -270,20 +281,16 @@ bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
     // a kernel copy, no read of the bytes into the process.
     const std::string source = engine::Files::shared().resolve(from);
     if (!engine::Files::isAbsolutePath(source)) return false;  // never the working directory
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
-        ::close(in);
-        return false;
-    }
+    const int in = openCopySource(source, &st);
+    if (in < 0) return false;
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
         ::close(in);
         return false;
     }
     bool copiedAny = false;
-    bool ok = copyRest(in, out, &copiedAny) && copiedAny;
+    bool ok = copyRest(in, out, &copiedAny, -1) && copiedAny;
     ::close(in);
     ok = ::close(out) == 0 && ok;
     // Nothing half copied stays behind to be read as the whole file.
@@ -299,10 +306,9 @@ bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to
     const bool found = engine::Files::isAbsolutePath(source) && source != to;
     const Kept kept = found ? keptCopy(source, to) : Kept::kNone;
     if (kept == Kept::kCurrent) return true;
-    const int in = found ? ::open(source.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     struct stat st;
-    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
-        if (in >= 0) ::close(in);
+    const int in = found ? openCopySource(source, &st) : -1;
+    if (in < 0) {
         std::remove(to.c_str());
         forgetCopy(to);
         return false;

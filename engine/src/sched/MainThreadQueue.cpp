@@ -21,16 +21,12 @@ void MainThreadQueue::post(std::function<void()> task) {
 }
 
 size_t MainThreadQueue::drain() {
-    {
-        // Most frames have nothing to run: no batch (a deque allocates as it is made).
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_tasks.empty()) return 0;
-    }
+    std::unique_lock<std::mutex> lock(g_mutex);
+    // Most frames have nothing to run: no batch then (a deque allocates as it is made).
+    if (g_tasks.empty()) return 0;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        batch.swap(g_tasks);
-    }
+    batch.swap(g_tasks);
+    lock.unlock();
     for (auto& task : batch) task();
     return batch.size();
 }

@@ -96,12 +96,13 @@ void Scheduler::scheduleUpdate(RefObject* target, int priority, bool paused) {
 }
 
 void Scheduler::unscheduleUpdate(RefObject* target) {
-    if (!hasUpdate(target)) return;
+    auto state = targets_.find(target);
+    if (state == targets_.end() || !state->second.updating) return;
     UpdateEntry* e = findUpdate(target);
     if (!e) return;
     e->dead = true;
     anyDead_ = true;
-    targets_.find(target)->second.updating = false;
+    state->second.updating = false;
     if (!ticking_) compact();
     unuse(target);
 }

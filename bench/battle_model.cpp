@@ -22,6 +22,7 @@
 #include "engine/core/RefArray.h"
 #include "engine/core/RefDict.h"
 #include "engine/core/Values.h"
+#include "engine/platform/Plist.h"
 #include "BenchFixtures.h"
 #include "engine/testing/EngineTestEnv.h"
 #include "engine/testing/Fixtures.h"
@@ -136,6 +137,34 @@ void BM_QuickSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuickSave)->Unit(benchmark::kMicrosecond);
+
+// What a full save costs in memory, without the file system: the four files' dictionaries,
+// and the same with each formatted and inverted as the save writes it.
+void suspendSaveInMemory(benchmark::State& state, bool formatted) {
+    BattleBench bench;
+    BattleDataManager* data = bench.data();
+    static const int ids[] = {BattleDataManager::SAVE_DATA_ID_STAGE, BattleDataManager::SAVE_DATA_ID_UNITS,
+                              BattleDataManager::SAVE_DATA_ID_BATTLES, BattleDataManager::SAVE_DATA_ID_COMMANDS_MASTER};
+    std::string text;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        engine::PoolScope iteration;
+        bytes = 0;
+        for (int id : ids) {
+            SaveData* save = data->saveDataOfID(id);
+            if (!formatted) continue;
+            engine::Plist::dictToBytes(save->getDataDictionary(), text);
+            SaveDataManager::invertInPlace(text);
+            bytes += text.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+void BM_FullSuspendSaveDictionaries(benchmark::State& state) { suspendSaveInMemory(state, false); }
+BENCHMARK(BM_FullSuspendSaveDictionaries)->Unit(benchmark::kMicrosecond);
+void BM_FullSuspendSaveDocuments(benchmark::State& state) { suspendSaveInMemory(state, true); }
+BENCHMARK(BM_FullSuspendSaveDocuments)->Unit(benchmark::kMicrosecond);
 
 // The floor of a save: a bare write and fsync of the same bytes, file by file, with no
 // formatting, inversion, temporary file or rename. A save's ratio to it is our own cost.

@@ -2,6 +2,7 @@
 
 
 #include "app/data/DataConverter.h"
+#include "app/data/NumberText.h"
 #include "app/data/SaveData.h"
 #include "battle/BattleSystemServices.h"
 #include "engine/core/RefArray.h"
@@ -14,6 +15,14 @@ using engine::RefObject;
 
 namespace {
 RefObject* valueOf(const RefDict* d, const char* key) { return d ? d->get(key) : nullptr; }
+
+// A save sets thousands of texts: each box goes straight into its dictionary, not through
+// the autorelease pool.
+void putSaved(RefDict* d, const char* key, std::string text) {
+    auto* value = new engine::StringValue(std::move(text));
+    d->set(key, value);
+    value->release();
+}
 }  // namespace
 
 bool BattleRecordFields::has(const RefDict* d, const char* key) { return d && d->has(key); }
@@ -65,24 +74,22 @@ SaveData* BattleRecordFields::makeSave(const char* fileName, RefDict* d) {
 }
 
 void BattleRecordFields::putInt(RefDict* d, const char* key, int value) {
-    d->set(key, DataConverter::toStringObject(value));
+    putSaved(d, key, NumberText::formatInteger(value));
 }
 
 void BattleRecordFields::putFloat(RefDict* d, const char* key, float value) {
-    d->set(key, DataConverter::toStringObject(value));
+    putSaved(d, key, NumberText::formatReal(value));
 }
 
 void BattleRecordFields::putDouble(RefDict* d, const char* key, double value) {
-    d->set(key, DataConverter::toStringObject(value));
+    putSaved(d, key, NumberText::formatReal(value));
 }
 
 void BattleRecordFields::putBool(RefDict* d, const char* key, bool value) {
-    d->set(key, DataConverter::toStringObject(value));
+    putSaved(d, key, NumberText::formatBool(value));
 }
 
-void BattleRecordFields::putText(RefDict* d, const char* key, const std::string& value) {
-    d->set(key, DataConverter::toStringObject(value));
-}
+void BattleRecordFields::putText(RefDict* d, const char* key, const std::string& value) { putSaved(d, key, value); }
 
 void BattleRecordFields::typeInt(RefDict* out, const RefDict* saved, const char* key) {
     out->set(key, engine::IntValue::create(intOf(saved, key)));

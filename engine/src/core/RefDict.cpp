@@ -70,7 +70,7 @@ std::vector<std::string> RefDict::keys() const {
 
 RefDict* RefDict::shallowCopy() const {
     RefDict* copy = create();
-    copy->entries_.reserve(entries_.size());
+    copy->reserve(entries_.size());
     for (const auto& e : entries_) copy->set(e.first, e.second);
     return copy;
 }
@@ -107,15 +107,24 @@ void RefDict::set(std::string&& key, RefObject* value) {
 void RefDict::append(std::string&& key, size_t hash, RefObject* value) {
     value->retain();
     entries_.emplace_back(std::move(key), value);
-    if (entries_.size() <= kLinearLimit) return;
-    if (slots_.empty() || entries_.size() * 2 > slots_.size()) {
-        rebuildIndex();
-    } else {
+    if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
         index(entries_.size() - 1, hash);
+    } else if (entries_.size() > kLinearLimit) {
+        rebuildIndex();
     }
 }
 
-void RefDict::reserve(size_t entries) { entries_.reserve(entries); }
+// The table is sized for the entries announced, so filling the dictionary never rehashes
+// the keys it holds (a save's records set dozens of keys each).
+void RefDict::reserve(size_t entries) {
+    entries_.reserve(entries);
+    if (entries <= kLinearLimit) return;
+    size_t size = 16;
+    while (size < entries * 2) size *= 2;
+    if (size <= slots_.size()) return;
+    slots_.assign(size, 0);
+    for (size_t i = 0; i < entries_.size(); ++i) index(i, hashOf(entries_[i].first));
+}
 
 void RefDict::remove(const std::string& key) {
     const size_t pos = find(key);

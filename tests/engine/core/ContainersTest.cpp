@@ -89,6 +89,41 @@ TEST_F(Containers, DictionaryKeyFormsMeetInOneEntry) {
     }
     EXPECT_EQ(RefObject::liveObjects(), before);
 }
+// A reserve sizes the look-up table ahead of the keys, also over keys already set: lookups,
+// replacements and removals agree with the insertion order whatever the count.
+TEST_F(Containers, DictionaryReservedAheadFindsEveryKey) {
+    struct ReserveCase { size_t setBefore; size_t reserved; size_t setAfter; };
+    const ReserveCase cases[] = {{0, 96, 90}, {0, 96, 3}, {5, 40, 30}, {20, 9, 10}, {0, 9, 9}};
+    for (const auto& c : cases) {
+        PoolScope pool;
+        RefDict* d = RefDict::create();
+        std::vector<std::string> expected;
+        auto add = [&](size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                expected.push_back("key_" + std::to_string(expected.size()));
+                d->set(expected.back().c_str(), IntValue::create(static_cast<long long>(expected.size())));
+            }
+        };
+        add(c.setBefore);
+        d->reserve(c.reserved);
+        add(c.setAfter);
+        const std::string where = std::to_string(c.setBefore) + "/" + std::to_string(c.reserved);
+        EXPECT_EQ(d->keys(), expected) << where;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(d->getAs<IntValue>(expected[i])->value(), static_cast<long long>(i + 1)) << where << " " << i;
+        EXPECT_FALSE(d->has("key_missing")) << where;
+        d->set(expected.front(), IntValue::create(-1));  // replaced in place
+        EXPECT_EQ(d->count(), expected.size()) << where;
+        EXPECT_EQ(d->getAs<IntValue>(expected.front())->value(), -1) << where;
+        while (expected.size() > 2) {
+            d->remove(expected[1]);
+            expected.erase(expected.begin() + 1);
+            ASSERT_EQ(d->keys(), expected) << where;
+            EXPECT_TRUE(d->has(expected.back())) << where;
+        }
+    }
+}
+
 TEST_F(Containers, RandomObjectDrawsOncePerCallAndStaysInRange) {
     PoolScope pool;
     RefArray* a = RefArray::create();

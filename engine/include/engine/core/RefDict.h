@@ -34,7 +34,8 @@ public:
     void set(const std::string& key, RefObject* value);
     void set(std::string&& key, RefObject* value);
     void set(const char* key, RefObject* value) { set(std::string(key), value); }
-    // Room for this many entries, for a caller that knows how many it will set.
+    // Room for this many entries (and their look-up table), for a caller that knows how many
+    // it will set.
     void reserve(size_t entries);
     void remove(const std::string& key);
     void removeAll();

@@ -1,61 +1,75 @@
 #include "engine/text/BitmapFont.h"
 
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// The "key=value" pairs of one line; quoted values may hold spaces.
+// The "key=value" pairs of one line, as views into it; quoted values may hold spaces. A key
+// given twice answers its last value. Kept between lines, so a font's hundreds of lines reuse
+// one field list.
 struct Fields {
-    std::string tag;
-    std::unordered_map<std::string, std::string> values;
+    std::string_view tag;
+    std::vector<std::pair<std::string_view, std::string_view>> values;
 
-    bool has(const char* key) const { return values.count(key) != 0; }
+    const std::string_view* find(std::string_view key) const {
+        for (auto it = values.rbegin(); it != values.rend(); ++it)
+            if (it->first == key) return &it->second;
+        return nullptr;
+    }
     std::string text(const char* key) const {
-        auto it = values.find(key);
-        return it == values.end() ? std::string() : it->second;
+        const std::string_view* v = find(key);
+        return v ? std::string(*v) : std::string();
     }
     // Answers false when the key is absent or not an integer.
     bool integer(const char* key, int& out) const {
-        auto it = values.find(key);
-        if (it == values.end() || it->second.empty()) return false;
+        const std::string_view* v = find(key);
+        if (!v || v->empty()) return false;
+        const std::string digits(*v);  // strtol's own rules (leading blanks, a sign) decide
         char* end = nullptr;
-        long v = std::strtol(it->second.c_str(), &end, 10);
-        if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-        out = int(v);
+        long n = std::strtol(digits.c_str(), &end, 10);
+        if (*end != '\0' || n < -1000000 || n > 1000000) return false;
+        out = int(n);
         return true;
     }
 };
 
-Fields splitLine(const std::string& line) {
-    Fields f;
+void splitLine(std::string_view line, Fields& f) {
+    f.values.clear();
     size_t i = 0, n = line.size();
     auto skipSpace = [&] {
         while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
     };
     skipSpace();
-    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') f.tag.push_back(line[i++]);
+    size_t from = i;
+    while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    f.tag = line.substr(from, i - from);
     while (true) {
         skipSpace();
         if (i >= n) break;
-        std::string key;
-        while (i < n && line[i] != '=' && line[i] != ' ' && line[i] != '\t') key.push_back(line[i++]);
-        std::string value;
+        from = i;
+        while (i < n && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
+        const std::string_view key = line.substr(from, i - from);
+        std::string_view value;
         if (i < n && line[i] == '=') {
             ++i;
             if (i < n && line[i] == '"') {
-                ++i;
-                while (i < n && line[i] != '"') value.push_back(line[i++]);
+                from = ++i;
+                while (i < n && line[i] != '"') ++i;
+                value = line.substr(from, i - from);
                 if (i < n) ++i;
             } else {
-                while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') value.push_back(line[i++]);
+                from = i;
+                while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+                value = line.substr(from, i - from);
             }
         }
-        if (!key.empty()) f.values[key] = value;
+        if (!key.empty()) f.values.emplace_back(key, value);
     }
-    return f;
 }
 
 unsigned long long pairKey(unsigned first, unsigned second) {
@@ -69,10 +83,13 @@ BitmapFont* BitmapFont::parse(const std::string& text, const std::string& path) 
     BitmapFont* f = new BitmapFont();
     f->path_ = path;
     bool common = false;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        Fields fields = splitLine(line);
+    Fields fields;
+    const std::string_view all(text);
+    for (size_t at = 0; at < all.size();) {
+        size_t eol = all.find('\n', at);
+        if (eol == std::string_view::npos) eol = all.size();
+        splitLine(all.substr(at, eol - at), fields);
+        at = eol + 1;
         if (fields.tag == "common") {
             if (!fields.integer("lineHeight", f->lineHeight_) || f->lineHeight_ <= 0) break;
             fields.integer("base", f->base_);

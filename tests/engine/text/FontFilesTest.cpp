@@ -103,3 +103,36 @@ TEST_F(FontFiles, TextThatIsNoFontDoesNotParse) {
     };
     for (const auto& c : cases) EXPECT_EQ(BitmapFont::parse(c.text), nullptr) << c.name;
 }
+
+// The line forms real font files carry: CR-LF ends, tabs, quoted names with spaces, a key given
+// twice (the last counts), signed and padded numbers, and a last line without its end.
+TEST_F(FontFiles, FntLinesParseInEveryWrittenForm) {
+    PoolScope pool;
+    const std::string text =
+        "info face=\"Some Face\" size=32\r\n"
+        "common\tlineHeight=30 base=24 lineHeight=34\r\n"
+        "page id=1 file=\"page two.png\"\r\n"
+        "page id=0 file=first.png\r\n"
+        "char id=65 x=1 y=2 width=3 height=4 xoffset=-2 yoffset=\" 5\" xadvance=+12 page=1\r\n"
+        "char id=66 xadvance=9 xadvance=11 x=7x\r\n"
+        "char id=67 xadvance=\r\n"
+        "kerning first=65 second=66 amount=-4\r\n"
+        "\r\n"
+        "kerning first=66 second=65 amount=2";
+    BitmapFont* font = BitmapFont::parse(text, "/f/x.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->lineHeight(), 34);
+    EXPECT_EQ(font->base(), 24);
+    EXPECT_EQ(font->pages(), (std::vector<std::string>{"first.png", "page two.png"}));
+    ASSERT_NE(font->glyph('A'), nullptr);
+    const BitmapFont::Glyph& a = *font->glyph('A');
+    EXPECT_EQ(std::vector<int>({a.x, a.y, a.width, a.height, a.xoffset, a.yoffset, a.advance, a.page}),
+              std::vector<int>({1, 2, 3, 4, -2, 5, 12, 1}));
+    ASSERT_NE(font->glyph('B'), nullptr);
+    EXPECT_EQ(font->glyph('B')->advance, 11);
+    EXPECT_EQ(font->glyph('B')->x, 0);  // "7x" is no number: the default stays
+    EXPECT_EQ(font->glyph('C'), nullptr);  // an empty advance makes no glyph
+    EXPECT_EQ(font->glyphCount(), 2u);
+    EXPECT_EQ(font->kerning('A', 'B'), -4);
+    EXPECT_EQ(font->kerning('B', 'A'), 2);
+}

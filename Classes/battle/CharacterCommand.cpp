@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/data/DataConverter.h"
+#include "app/data/NumberText.h"
 #include "app/data/SaveData.h"
 #include "app/data/VQLog.h"
 #include "battle/BattleRecordFields.h"
 #include "engine/core/RefDict.h"
+#include "engine/core/Values.h"
 #include "engine/platform/Log.h"
 
 using engine::RefDict;
@@ -130,6 +133,43 @@ int CharacterCommand::getAdditionalAbnormalEffectType() const {
 }
 
 SaveData* CharacterCommand::saveData() { return F::makeSave(kSaveFileName, savedDictionary()); }
+
+namespace {
+// A real as the save writes it and its restore reads it back.
+float throughSavedText(float value) {
+    const engine::StringValue text(NumberText::formatReal(value));
+    return DataConverter::toFloat(&text);
+}
+}  // namespace
+
+// The save and restore's path, field by field (integers and texts come back unchanged).
+CharacterCommand* CharacterCommand::savedCopy() const {
+    CharacterCommand* copy = create();
+    if (!copy) return nullptr;
+    copy->name_ = name_;
+    copy->statusEffect_ = statusEffect_;
+    copy->idling_ = idling_;
+    copy->wait_ = throughSavedText(wait_);
+    copy->waitBack_ = throughSavedText(waitBack_);
+    copy->percentage_ = throughSavedText(percentage_);
+    copy->id_ = id_;
+    copy->effectFileId_ = effectFileId_;
+    copy->kind_ = kind_;
+    copy->type_ = type_;
+    copy->level_ = level_;
+    copy->target_ = target_;
+    copy->exeCount_ = bounded(id_, "num", exeCount_, kMaxExeCount);
+    copy->attack_ = attack_;
+    copy->attackOfOne_ = attackOfOne_;
+    copy->value_ = value_;
+    copy->turn_ = turn_;
+    copy->attribute_ = attribute_;
+    copy->specialFlag_ = specialFlag_;
+    copy->cost_ = bounded(id_, "cost", cost_, kMaxCost);
+    copy->fixedDamage_ = fixedDamage_;
+    if (copy->effectFileId_ < 1) copy->effectFileId_ = copy->id_;
+    return copy;
+}
 
 std::string CharacterCommand::description() const {
     return "<CharacterCommand>\n" + VQLog::outputDictionary(savedDictionary(), 1);

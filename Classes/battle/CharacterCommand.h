@@ -61,6 +61,10 @@ public:
     bool isTransformation() const { return statusEffect_ == "transform"; }
     bool isFixedDamage() const { return fixedDamage_ > 0; }
 
+    // A new command (autoreleased) equal to this one saved and restored: reals go through their
+    // saved "%f" text, the bounds apply again. No save dictionary is built.
+    CharacterCommand* savedCopy() const;
+
     // Every value, as the save holds it; for debugging, nothing reads it.
     std::string description() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/data/ResourcesManager.h"
-#include "app/data/SaveData.h"
 #include "app/widgets/VQLabelBMFont.h"
 #include "battle/BattleEnums.h"
 #include "battle/CharacterCommand.h"
@@ -147,11 +146,7 @@ int CommandButton::getCommandID() const { return command_ ? command_->getID() : 
 void CommandButton::copyCommandData(CharacterCommand* command) {
     command_ = nullptr;
     if (!command) return;
-    SaveData* saved = command->saveData();
-    CharacterCommand* copy = CharacterCommand::create();
-    if (!saved || !copy) return;
-    copy->setupWithData(copy->restoredLoadData(saved->getDataDictionary()));
-    command_ = copy;
+    command_ = command->savedCopy();
 }
 
 void CommandButton::setupWithCommand(CharacterCommand* command) {

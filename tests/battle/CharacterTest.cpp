@@ -358,3 +358,31 @@ TEST_F(Characters, DescriptionsListEverySavedValue) {
 }
 
 }  // namespace
+
+// The copy a command button keeps equals the command saved and restored, also for reals that
+// the save's text rounds, an effect file taken from the id and counts past their bounds.
+TEST_F(Characters, SavedCopyOfACommandEqualsItsSaveRestored) {
+    const std::vector<RefDict*> records = {
+        dict({{"id", I(7)}, {"name", S("Fire#Wall")}, {"status", S("transform")}, {"idling", S("idle2")},
+              {"wait", S("12.3456789")}, {"wait_back", S("-0.0000004")}, {"per", S("33.3333333")},
+              {"effect_file_id", I(0)}, {"kind", I(2)}, {"type", I(3)}, {"lv", I(4)}, {"target", I(5)},
+              {"num", I(6)}, {"atk_sum", I(70)}, {"atk", I(-8)}, {"buf", I(9)}, {"turn", I(10)},
+              {"attribute", I(11)}, {"is_special", I(1)}, {"cost", I(12)}, {"damage", I(13)}}),
+        dict({{"id", I(3)}, {"effect_file_id", I(44)}, {"wait", S("3e38")}, {"per", S("1e-7")},
+              {"num", I(3000000)}, {"cost", I(-2000000000)}}),
+        dict({}),
+    };
+    for (RefDict* record : records) {
+        CharacterCommand* command = CharacterCommand::create();
+        command->setupWithData(record);
+        CharacterCommand* restored = CharacterCommand::create();
+        restored->setupWithData(command->restoredLoadData(command->saveData()->getDataDictionary()));
+        CharacterCommand* copy = command->savedCopy();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(sameSave(copy->saveData()->getDataDictionary(), restored->saveData()->getDataDictionary()));
+        EXPECT_EQ(copy->getWait(), restored->getWait());
+        EXPECT_EQ(copy->getWaitBack(), restored->getWaitBack());
+        EXPECT_EQ(copy->getPercentage(), restored->getPercentage());
+        EXPECT_EQ(copy->getEffectFileID(), restored->getEffectFileID());
+    }
+}

@@ -1,6 +1,7 @@
 #include "battle/BattleDataManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -209,6 +210,7 @@ RefArray* BattleDataManager::createCommandsDataWithJSON(const VQJSON* commands) 
         VQJSON* entry = commands->getJSONByIndex(i);
         if (!entry) continue;
         RefDict* command = RefDict::create();
+        command->reserve(5 + std::size(kCommandRealKeys) + std::size(kCommandIntKeys));
         putText(command, *entry, "name", "blank command", true);
         putText(command, *entry, "status", "", true);
         putText(command, *entry, "idling", "idling", true);
@@ -236,6 +238,8 @@ RefArray* BattleDataManager::createCharactersDataWithJSON(const VQJSON* characte
 
 RefDict* BattleDataManager::createCharacterDataWithJSON(const VQJSON& json) {
     RefDict* c = RefDict::create();
+    // The keys set below, with room for the HP, MP and optional ones.
+    c->reserve(std::size(kCharacterRealKeys) + std::size(kCharacterIntKeys) + std::size(kCharacterLaterIntKeys) + 12);
     putText(c, json, "name", "def name", true);
     putText(c, json, "sboss_type", "", true);
     c->set("is_friend", json.getBoolObjectByKey("is_friend", false));

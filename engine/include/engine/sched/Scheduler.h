@@ -49,6 +49,9 @@ public:
     // One pass with the already scaled dt; the director calls it once per frame.
     void tick(float dt);
     bool isTicking() const { return ticking_; }
+    // Whether a pass is calling the target's update now: the scheduler holds the target
+    // until the pass ends, so the update needs no reference of its own.
+    static bool isUpdating(const RefObject* target) { return target && target == s_updating; }
 
     void resetForTests();
 
@@ -86,6 +89,8 @@ private:
     void runUpdates(std::vector<UpdateEntry>& group, size_t count, float dt);
     void runTimers(size_t count, float dt);
     void compact();
+
+    static const RefObject* s_updating;  // the target whose update is running, or null
 
     float timeScale_ = 1.0f;
     bool ticking_ = false;

@@ -215,7 +215,8 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Clock::set(kEpoch);
     engine::Scheduler::shared().setTimeScale(1.0f);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    creators_.trace = [this](const std::string& line) { trace(line); };
+    // Without --trace no line is built at all (phases and taps come on many frames).
+    if (options_.trace) creators_.trace = [this](const std::string& line) { trace(line); };
     if (options_.trace) {
         BattleCharacterDropItemLayer::setDropObserver([this](unsigned dropper, int type, int value, int sprites) {
             char line[96];
@@ -341,6 +342,21 @@ void BattleSimulator::trace(const std::string& line) const {
     if (options_.trace && traceSink) traceSink(line);
 }
 
+void BattleSimulator::traceTap(const BattleAutoplay::Tap& tap) const {
+    if (tap.kind == BattleAutoplay::Tap::COMMAND) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.command.unit, tap.command.slot,
+                      tap.point.x, tap.point.y);
+        trace(line);
+    } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
+        trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
+    }
+}
+
 bool BattleSimulator::step() {
     if (finished_) return false;
     if (frames_ >= options_.maxFrames) {
@@ -377,18 +393,7 @@ bool BattleSimulator::step() {
     hookLayerManager();
 
     const BattleAutoplay::Tap tap = autoplay_.step();
-    if (tap.kind == BattleAutoplay::Tap::COMMAND) {
-        char line[96];
-        std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.command.unit, tap.command.slot,
-                      tap.point.x, tap.point.y);
-        trace(line);
-    } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
-        trace("tap overlay " + tap.overlay);
-    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
-        char line[96];
-        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
-        trace(line);
-    }
+    if (options_.trace) traceTap(tap);
     observePhase();
     observeCounters();
 
@@ -425,8 +430,9 @@ void BattleSimulator::observeCounters() {
     const int now[] = {record->getSilverCoinNum(), record->getManaNum(), record->getTresureNum()};
     for (size_t i = 0; i < 3; ++i) {
         if (now[i] == *counters[i].second) continue;
-        trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
-              std::to_string(now[i]));
+        if (options_.trace)
+            trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
+                  std::to_string(now[i]));
         *counters[i].second = now[i];
     }
 }
@@ -436,8 +442,9 @@ void BattleSimulator::observePhase() {
     if (!s) return;
     const int phase = s->getPhase();
     if (phase == lastPhase_) return;
-    trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
-          BattleSystem::getPhaseString(phase));
+    if (options_.trace)
+        trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
+              BattleSystem::getPhaseString(phase));
     BattleDataManager* data = s->getDataManager();
     switch (phase) {
         case Phase::PHASE_BATTLE_END_BY_TURN: endReason_ = "turn limit"; break;

@@ -87,12 +87,14 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// The bytes of the regular file at path; st gets what its fstat answered.
-bool readFile(const std::string& path, std::string& out, struct stat& st) {
+// The bytes of the regular file at path; st gets what its fstat answered. With known (a
+// remembered stat of a fixed file) that stands for the fstat.
+bool readFile(const std::string& path, std::string& out, struct stat& st, const struct stat* known = nullptr) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (known) st = *known;
+    if ((!known && ::fstat(fd, &st) != 0) || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }
@@ -565,6 +567,7 @@ bool Files::isFolderAt(const std::string& path) {
 
 std::shared_ptr<const std::string> Files::sharedFile(const std::string& path, struct stat* st) {
     bool remember = false;
+    struct stat known = {};
     {
         std::lock_guard<std::mutex> lock(storeMutex_);
         std::string key;
@@ -582,12 +585,13 @@ std::shared_ptr<const std::string> Files::sharedFile(const std::string& path, st
                 *st = it->second.st;
                 return it->second.bytes;
             }
+            if (it != remembered_.end()) known = it->second.st;
             remember = true;
         }
     }
     diskOperations_.fetch_add(1, std::memory_order_relaxed);
     std::string bytes;
-    if (!readFile(path, bytes, *st)) return nullptr;
+    if (!readFile(path, bytes, *st, known.st_mode ? &known : nullptr)) return nullptr;
     std::shared_ptr<const std::string> shared;
     if (remember) {
         std::lock_guard<std::mutex> lock(storeMutex_);
@@ -604,6 +608,7 @@ std::shared_ptr<const std::string> Files::sharedFileAt(const std::string& path) 
 bool Files::readFileAt(const std::string& path, std::string& out) {
     out.clear();
     bool remember = false;
+    struct stat known = {};
     {
         std::lock_guard<std::mutex> lock(storeMutex_);
         std::string key;
@@ -621,12 +626,13 @@ bool Files::readFileAt(const std::string& path, std::string& out) {
                 out = *it->second.bytes;
                 return true;
             }
+            if (it != remembered_.end()) known = it->second.st;
             remember = true;
         }
     }
     diskOperations_.fetch_add(1, std::memory_order_relaxed);
     struct stat st;
-    if (!readFile(path, out, st)) return false;
+    if (!readFile(path, out, st, known.st_mode ? &known : nullptr)) return false;
     if (remember) {
         std::lock_guard<std::mutex> lock(storeMutex_);
         std::shared_ptr<const std::string> shared;

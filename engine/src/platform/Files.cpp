@@ -417,15 +417,19 @@ bool Files::inMemoryFolder(const std::string& path) const {
 
 bool Files::memoryKeyLocked(const std::string& path, std::string* key, bool* slash) const {
     if (memoryRoot_.empty() || !isAbsolutePath(path)) return false;
-    // Most paths outside are told apart by their first characters.
-    const size_t common = std::min(path.size(), memoryRoot_.size());
-    if (path.find("/.") == std::string::npos && path.find("//") == std::string::npos &&
-        path.compare(0, common, memoryRoot_, 0, common) != 0)
-        return false;
-    *key = normalizedPath(path);
-    if (*key != memoryRoot_ && !isInside(*key, memoryRoot_)) return false;
+    const size_t root = memoryRoot_.size();
+    const bool prefixed = path.compare(0, root, memoryRoot_) == 0 && (path.size() == root || path[root] == '/');
+    // Paths as the file layer builds them need no normalizing: no "." parts, no "//".
+    const size_t from = prefixed ? root : 0;
+    const bool plain = path.find("/.", from) == std::string::npos && path.find("//", from) == std::string::npos;
+    if (plain && !prefixed) return false;
     *slash = path.back() == '/';
-    return true;
+    if (plain) {
+        key->assign(path, 0, *slash && path.size() > root ? path.size() - 1 : path.size());
+        return true;
+    }
+    *key = normalizedPath(path);
+    return *key == memoryRoot_ || isInside(*key, memoryRoot_);
 }
 
 // ENOENT, or ENOTDIR when the nearest existing folder of the missing key is a file.

@@ -569,35 +569,42 @@ bool Files::isFolderAt(const std::string& path) {
     return statAt(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool Files::heldBytesLocked(const std::string& path, HeldBytes* held) const {
+    std::string key;
+    bool slash;
+    if (memoryKeyLocked(path, &key, &slash)) {
+        auto it = memory_.find(key);
+        if (it != memory_.end() && !it->second.folder && memoryStatLocked(key, slash, &held->st) == 0)
+            held->bytes = it->second.bytes ? it->second.bytes : std::make_shared<const std::string>();
+        return true;
+    }
+    if (!underFixedAssetsLocked(path)) return false;
+    held->remember = true;
+    auto it = remembered_.find(path);
+    if (it == remembered_.end()) return false;
+    const RememberedAsset& asset = it->second;
+    // Known missing or not a file: answered, unreadable.
+    if (asset.error != 0 || !S_ISREG(asset.st.st_mode)) return true;
+    held->st = asset.st;
+    held->known = true;
+    held->bytes = asset.bytes;
+    return asset.bytes != nullptr;
+}
+
 std::shared_ptr<const std::string> Files::sharedFile(const std::string& path, struct stat* st) {
-    bool remember = false;
-    struct stat known = {};
+    HeldBytes held;
     {
         std::lock_guard<std::mutex> lock(storeMutex_);
-        std::string key;
-        bool slash;
-        if (memoryKeyLocked(path, &key, &slash)) {
-            if (memoryStatLocked(key, slash, st) != 0) return nullptr;
-            const MemoryEntry& entry = memory_.at(key);
-            if (entry.folder) return nullptr;
-            return entry.bytes ? entry.bytes : std::make_shared<const std::string>();
-        }
-        if (underFixedAssetsLocked(path)) {
-            auto it = remembered_.find(path);
-            if (it != remembered_.end() && (it->second.error != 0 || !S_ISREG(it->second.st.st_mode))) return nullptr;
-            if (it != remembered_.end() && it->second.bytes) {
-                *st = it->second.st;
-                return it->second.bytes;
-            }
-            if (it != remembered_.end()) known = it->second.st;
-            remember = true;
+        if (heldBytesLocked(path, &held)) {
+            if (held.bytes) *st = held.st;
+            return held.bytes;
         }
     }
     diskOperations_.fetch_add(1, std::memory_order_relaxed);
     std::string bytes;
-    if (!readFile(path, bytes, *st, known.st_mode ? &known : nullptr)) return nullptr;
+    if (!readFile(path, bytes, *st, held.known ? &held.st : nullptr)) return nullptr;
     std::shared_ptr<const std::string> shared;
-    if (remember) {
+    if (held.remember) {
         std::lock_guard<std::mutex> lock(storeMutex_);
         if (underFixedAssetsLocked(path)) rememberBytesLocked(path, *st, bytes, &shared);
     }
@@ -611,33 +618,18 @@ std::shared_ptr<const std::string> Files::sharedFileAt(const std::string& path) 
 
 bool Files::readFileAt(const std::string& path, std::string& out) {
     out.clear();
-    bool remember = false;
-    struct stat known = {};
+    HeldBytes held;
     {
         std::lock_guard<std::mutex> lock(storeMutex_);
-        std::string key;
-        bool slash;
-        if (memoryKeyLocked(path, &key, &slash)) {
-            auto it = memory_.find(key);
-            if (it == memory_.end() || it->second.folder || slash) return false;
-            if (it->second.bytes) out = *it->second.bytes;
-            return true;
-        }
-        if (underFixedAssetsLocked(path)) {
-            auto it = remembered_.find(path);
-            if (it != remembered_.end() && (it->second.error != 0 || !S_ISREG(it->second.st.st_mode))) return false;
-            if (it != remembered_.end() && it->second.bytes) {
-                out = *it->second.bytes;
-                return true;
-            }
-            if (it != remembered_.end()) known = it->second.st;
-            remember = true;
+        if (heldBytesLocked(path, &held)) {
+            if (held.bytes) out = *held.bytes;
+            return held.bytes != nullptr;
         }
     }
     diskOperations_.fetch_add(1, std::memory_order_relaxed);
     struct stat st;
-    if (!readFile(path, out, st, known.st_mode ? &known : nullptr)) return false;
-    if (remember) {
+    if (!readFile(path, out, st, held.known ? &held.st : nullptr)) return false;
+    if (held.remember) {
         std::lock_guard<std::mutex> lock(storeMutex_);
         std::shared_ptr<const std::string> shared;
         if (underFixedAssetsLocked(path)) rememberBytesLocked(path, st, out, &shared);

@@ -187,6 +187,15 @@ private:
     void rememberBytesLocked(const std::string& path, const struct stat& st, const std::string& bytes,
                              std::shared_ptr<const std::string>* shared);
     void forgetAssetLocked(const std::string& path);
+    // What memory holds for a read of path. True when that answers it (bytes null: unreadable);
+    // false when the disk must be read (known: st is the remembered stat; remember: keep it).
+    struct HeldBytes {
+        std::shared_ptr<const std::string> bytes;
+        struct stat st = {};
+        bool known = false;
+        bool remember = false;
+    };
+    bool heldBytesLocked(const std::string& path, HeldBytes* held) const;
     std::shared_ptr<const std::string> sharedFile(const std::string& path, struct stat* st);
     void noteSync(const std::string& path, bool flushed) const;
 

@@ -51,11 +51,11 @@ std::string normalizedPath(const std::string& path) {
         size_t end = path.find('/', i);
         if (end == std::string::npos) end = path.size();
         const size_t length = end - i;
-        if (length == 0 || (length == 1 && path[i] == '.')) {
-        } else if (length == 2 && path[i] == '.' && path[i + 1] == '.') {
+        const bool dot = length == 1 && path[i] == '.';
+        if (length == 2 && path[i] == '.' && path[i + 1] == '.') {
             size_t cut = out.rfind('/');
             out.resize(cut == std::string::npos ? 0 : cut);
-        } else {
+        } else if (length > 0 && !dot) {
             out += '/';
             out.append(path, i, length);
         }
@@ -395,6 +395,10 @@ void Files::setMemoryFolder(const std::string& folder) {
     memoryRoot_.clear();
     if (folder.empty() || !isAbsolutePath(folder)) return;
     memoryRoot_ = normalizedPath(folder);
+    if (memoryRoot_ == "/") {  // the whole disk is no throwaway folder
+        memoryRoot_.clear();
+        return;
+    }
     MemoryEntry root;
     root.folder = true;
     root.mode = 0700;

@@ -88,8 +88,9 @@ public:
     // atomic writes), is served from memory with the answers the disk would give, folders
     // included (a write into a missing folder fails, a second mkdir answers EEXIST, an
     // exclusive create of an existing file fails, a removal of a missing file fails), and
-    // nothing inside it needs a flush. The folder itself counts as there and empty; setting
-    // one (or "", the default: everything on the disk) forgets what the previous one held.
+    // nothing inside it needs a flush. The folder (absolute, not "/") counts as there and
+    // empty; setting one (or "", the default: everything on the disk) forgets what the
+    // previous one held.
     // Memory files have no links, and their mode is the one asked for (no umask).
     void setMemoryFolder(const std::string& folder);
     std::string memoryFolder() const;

@@ -49,6 +49,8 @@ public:
     // One pass with the already scaled dt; the director calls it once per frame.
     void tick(float dt);
     bool isTicking() const { return ticking_; }
+    // Targets holding an update or a timer, each retained by the scheduler until unscheduled.
+    size_t targetCount() const { return targets_.size(); }
 
     void resetForTests();
 

@@ -183,14 +183,17 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
     if (!dataDir_.empty()) {
-        // The battle reads the stored settings (debug switches among them) but writes only
-        // into its own folder: the settings store follows the writable path.
-        std::error_code ignored;
-        std::filesystem::copy_file(savedWritablePath_ + engine::Settings::fileName(),
-                                   dataDir_ + engine::Settings::fileName(), ignored);
-        files.setWritablePath(dataDir_);
+        // Nothing outside the process reads the folder: it is held in memory (the folder on
+        // the disk stays, empty, for anything that still goes there, and goes at exit).
+        files.setMemoryFolder(dataDir_);
         // Removed at exit: its saves need not survive a crash, so they skip the flush to disk.
         files.setUnsyncedFolder(dataDir_);
+        // The battle reads the stored settings (debug switches among them) but writes only
+        // into its own folder: the settings store follows the writable path.
+        std::string settings;
+        if (files.readFileAt(savedWritablePath_ + engine::Settings::fileName(), settings))
+            files.writeFileAt(dataDir_ + engine::Settings::fileName(), settings, 0600, engine::Files::kApplyMode);
+        files.setWritablePath(dataDir_);
     }
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
@@ -203,6 +206,8 @@ BattleSimulator::BattleSimulator(const Options& options)
         if (!error) assets = absolute.string();
     }
     files.setAssetRoot(assets);
+    // Nor does the packaged asset pack change during a run: what was read of it once is kept.
+    files.setAssetPackFixed(true);
     // The asset pack stays as it is for the run: sounds and pictures it does not ship are
     // looked up once (the file layer forgets a miss when it writes a file that answers it).
     files.setMissesCached(true);
@@ -270,6 +275,7 @@ BattleSimulator::~BattleSimulator() {
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setMissesCached(false);
+    engine::Files::shared().setAssetPackFixed(false);
     VQFileUtils::setRepeatedCopiesSkipped(false);
     engine::Files::shared().setWritablePath(savedWritablePath_);
     engine::Files::shared().setUnsyncedFolder("");
@@ -281,6 +287,8 @@ BattleSimulator::~BattleSimulator() {
 void BattleSimulator::removeDataDirectory() {
     finished_ = true;
     if (dataDir_.empty()) return;
+    engine::Files& files = engine::Files::shared();
+    if (files.memoryFolder() == dataDir_) files.setMemoryFolder("");
     removeTree(AT_FDCWD, dataDir_.c_str());
     dataDir_.clear();
 }

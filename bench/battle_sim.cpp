@@ -196,6 +196,44 @@ void BM_BattleSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleSetUp)->DenseRange(0, kExampleCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An example's frames after its battle's set-up (from the frame that leaves the first stage's
+// set-up to the end): the steady per-frame cost with the actions' starts, without the one-time
+// set-up. Its own function, so a profile can keep to its frames.
+__attribute__((noinline)) long playToEnd(BattleSimulator& sim) {
+    long frames = 0;
+    while (sim.step()) ++frames;
+    return frames + 1;
+}
+
+void BM_FramesAfterSetUp(benchmark::State& state) {
+    const std::string name = kExamples[state.range(0)];
+    state.SetLabel(name);
+    const std::string json = example(name);
+    long frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BattleSimulator sim(BattleSimulator::Options{});
+            if (!sim.load(json)) {
+                state.SkipWithError("battle refused");
+                return;
+            }
+            while (sim.step() && sim.phase() <= BattleSystem::PHASE_SETUP_STAGE) {
+            }
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            frames = playToEnd(sim);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frame_us"] = frames ? seconds * 1e6 / static_cast<double>(frames * state.iterations()) : 0.0;
+}
+BENCHMARK(BM_FramesAfterSetUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RulesOfOneAction(benchmark::State& state) {
     BattleSimulator sim(BattleSimulator::Options{});
     if (!sim.load(threeWaves())) {

@@ -33,6 +33,7 @@
 #include "battle/Character.h"
 #include "battle/CharacterCommand.h"
 #include "engine/core/Values.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 using engine::BoolValue;
@@ -558,8 +559,7 @@ void BattleDataManager::deleteAllFast() {
 }
 
 bool BattleDataManager::fileExists(const std::string& path) {
-    struct stat info;
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.empty() && engine::Files::shared().isRegularFileAt(path);
 }
 
 bool BattleDataManager::deleteAll() {
@@ -568,7 +568,7 @@ bool BattleDataManager::deleteAll() {
     // Anything left at a save's path (even a folder) means the delete did not happen.
     auto present = [](const std::string& path) {
         struct stat info;
-        return ::lstat(path.c_str(), &info) == 0;
+        return engine::Files::shared().statAt(path, &info, false) == 0;
     };
     bool allGone = true;
     // A write killed before its rename leaves a temporary copy; it holds the battle key too.

@@ -116,8 +116,10 @@ void BattleLayer::setupForBattleStart() {
 
 void BattleLayer::createLayers() {
     if (BattleStageLayer* stage = BattleStageLayer::create()) {
-        stage->initSubLayers();
+        // Held before its sub-layers are built: each character layer puts its info layer
+        // (HP bar, label, icons) on the stage's character info layer, found through here.
         stageLayer_ = stage;
+        stage->initSubLayers();
         copyLayerProperty(stage, stagePlaceholder_.get());
         if (stagePlaceholder_) stagePlaceholder_->addChild(stage);
         stage->setupForBattleStart();

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,9 +81,12 @@ CopyLedger& copyLedger() {
     return *ledger;
 }
 
-bool identityAt(const std::string& path, FileIdentity* out) {
+// Through the file layer: a memory file or a remembered asset answers without a system call.
+// A link is followed only where asked (the source, resolved from the asset pack), never at
+// the copy's path, where a planted link must not pass for the copy.
+bool identityAt(const std::string& path, FileIdentity* out, bool followLinks) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (engine::Files::shared().statAt(path, &st, followLinks) != 0 || !S_ISREG(st.st_mode)) return false;
     *out = identityOf(st);
     return true;
 }
@@ -106,7 +108,7 @@ Kept keptCopy(const std::string& source, const std::string& to) {
     }
     FileIdentity from;
     FileIdentity staged;
-    return identityAt(source, &from) && sameIdentity(from, kept.from) && identityAt(to, &staged) &&
+    return identityAt(source, &from, true) && sameIdentity(from, kept.from) && identityAt(to, &staged, false) &&
                    sameIdentity(staged, kept.to)
                ? Kept::kCurrent
                : Kept::kOther;
@@ -156,27 +158,30 @@ std::string VQFileUtils::getFileNameFromPath(const std::string& path) {
 
 bool VQFileUtils::createDirectory(const std::string& path) {
     // Mostly asked of a folder that is there already (every writablePathForApp): look first.
+    engine::Files& files = engine::Files::shared();
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (::mkdir(path.c_str(), 0755) == 0) return true;
-    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (files.statAt(path, &st) == 0) return S_ISDIR(st.st_mode);
+    const int error = files.makeFolderAt(path, 0755);
+    return error == 0 || (error == EEXIST && files.isFolderAt(path));
 }
 
-bool VQFileUtils::makeNewDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+bool VQFileUtils::makeNewDirectory(const std::string& path) {
+    return engine::Files::shared().makeFolderAt(path, 0755) == 0;
+}
 
 bool VQFileUtils::deleteFile(const std::string& path) {
     forgetCopy(path);
-    return std::remove(path.c_str()) == 0;
+    return engine::Files::shared().removeAt(path) == 0;
 }
 
 bool VQFileUtils::writeData(const std::string& path, const void* bytes, size_t length) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = length == 0 || std::fwrite(bytes, 1, length, file) == length;
-    const bool closed = std::fclose(file) == 0;
-    engine::Files::shared().noteWritten(path);
+    engine::Files& files = engine::Files::shared();
+    const auto written = files.writeFileAt(
+        path, std::string_view(static_cast<const char*>(bytes), length), 0666, engine::Files::kTruncate);
+    if (written == engine::Files::WriteResult::kNotOpened) return false;
+    files.noteWritten(path);
     forgetCopy(path);
-    return written && closed;
+    return written == engine::Files::WriteResult::kWritten;
 }
 
 bool VQFileUtils::writeFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
@@ -188,12 +193,23 @@ std::vector<bool> VQFileUtils::writeFilesAtomically(
     struct Pending {
         std::string temp;
         int fd = -1;
+        bool inMemory = false;
         bool ok = false;
     };
+    engine::Files& fileLayer = engine::Files::shared();
     std::vector<Pending> pending(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         Pending& p = pending[i];
         p.temp = files[i].first + ".tmp";
+        if (fileLayer.inMemoryFolder(p.temp)) {
+            // Nothing to flush or to start writing back: the whole write happens here.
+            const auto written = fileLayer.writeFileAt(p.temp, files[i].second, mode, engine::Files::kApplyMode,
+                                                       files[i].first);
+            p.inMemory = written != engine::Files::WriteResult::kNotOpened;
+            p.ok = written == engine::Files::WriteResult::kWritten;
+            if (!p.inMemory) engine::Log::error(kLogTag, "cannot create " + p.temp);
+            continue;
+        }
         p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
         if (p.fd < 0) {
             engine::Log::error(kLogTag, "cannot create " + p.temp);
@@ -207,16 +223,19 @@ std::vector<bool> VQFileUtils::writeFilesAtomically(
     std::vector<bool> results(files.size(), false);
     for (size_t i = 0; i < files.size(); ++i) {
         Pending& p = pending[i];
-        if (p.fd < 0) continue;
-        bool ok = p.ok && engine::Files::shared().syncToDisk(p.fd, files[i].first);
-        ok = ::close(p.fd) == 0 && ok;
+        if (p.fd < 0 && !p.inMemory) continue;
+        bool ok = p.ok;
+        if (!p.inMemory) {
+            ok = ok && fileLayer.syncToDisk(p.fd, files[i].first);
+            ok = ::close(p.fd) == 0 && ok;
+        }
         if (ok && killBeforeRename() && killBeforeRename()(files[i].first)) continue;
-        ok = ok && ::rename(p.temp.c_str(), files[i].first.c_str()) == 0;
+        ok = ok && fileLayer.renameAt(p.temp, files[i].first) == 0;
         if (!ok) {
-            ::unlink(p.temp.c_str());
+            fileLayer.removeAt(p.temp);
             engine::Log::error(kLogTag, "save failed, previous file kept: " + files[i].first);
         }
-        if (ok) engine::Files::shared().noteWritten(files[i].first);
+        if (ok) fileLayer.noteWritten(files[i].first);
         if (ok) forgetCopy(files[i].first);
         results[i] = ok;
     }
@@ -232,114 +251,43 @@ void VQFileUtils::setKillBeforeRenameForTests(std::function<bool(const std::stri
     killBeforeRename() = std::move(hook);
 }
 
-namespace {
-
-// The rest of the source into the destination, in the kernel where it can (sendfile
-// crosses file systems, as from the asset pack to a tmpfs staging folder); plain reads and
-// writes where it is not offered between these two files. False on any error. With a size
-// (the source's when it was opened, else -1) the copy ends once that much is copied.
-bool copyRest(int in, int out, bool* copiedAny, off_t size) {
-    bool inKernel = true;
-    char buf[64 * 1024];
-    off_t copied = 0;
-    for (;;) {
-        if (size > 0 && copied >= size) return true;
-        ssize_t n;
-        if (inKernel) {
-            n = ::sendfile(out, in, nullptr, 1 << 30);
-            if (n < 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) && !*copiedAny) {
-                inKernel = false;
-                continue;
-            }
-        } else {
-            n = ::read(in, buf, sizeof buf);
-            if (n > 0 && !writeAll(out, buf, static_cast<size_t>(n))) return false;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        *copiedAny = true;
-        copied += n;
-    }
-}
-
-// The resolved source opened for a copy: a regular file with bytes in it, or -1.
-int openCopySource(const std::string& source, struct stat* st) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return -1;
-    if (::fstat(in, st) != 0 || !S_ISREG(st->st_mode) || st->st_size == 0) {
-        ::close(in);
-        return -1;
-    }
-    return in;
-}
-
-}  // namespace
-
 bool VQFileUtils::copyFiles(const std::string& from, const std::string& to) {
-    // Staging copies every character's files before each battle: one open of each side and
-    // a kernel copy, no read of the bytes into the process.
-    const std::string source = engine::Files::shared().resolve(from);
+    engine::Files& files = engine::Files::shared();
+    const std::string source = files.resolve(from);
     if (!engine::Files::isAbsolutePath(source)) return false;  // never the working directory
-    struct stat st;
-    const int in = openCopySource(source, &st);
-    if (in < 0) return false;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool copiedAny = false;
-    bool ok = copyRest(in, out, &copiedAny, -1) && copiedAny;
-    ::close(in);
-    ok = ::close(out) == 0 && ok;
-    // Nothing half copied stays behind to be read as the whole file.
-    if (!ok) ::unlink(to.c_str());
-    else engine::Files::shared().noteWritten(to);
+    const bool ok = files.copyFileAt(source, to, engine::Files::kTruncate) == engine::Files::CopyResult::kCopied;
+    if (ok) files.noteWritten(to);
     forgetCopy(to);
     return ok;
 }
 
 bool VQFileUtils::replaceWithCopy(const std::string& from, const std::string& to) {
-    const std::string source = engine::Files::shared().resolve(from);
+    engine::Files& files = engine::Files::shared();
+    const std::string source = files.resolve(from);
     // Never the working directory, and never the destination itself, which goes first.
     const bool found = engine::Files::isAbsolutePath(source) && source != to;
     const Kept kept = found ? keptCopy(source, to) : Kept::kNone;
     if (kept == Kept::kCurrent) return true;
-    struct stat st;
-    const int in = found ? openCopySource(source, &st) : -1;
-    if (in < 0) {
-        std::remove(to.c_str());
-        forgetCopy(to);
-        return false;
-    }
     // A new file, never one written through: what was there is removed only when there is one.
-    if (kept == Kept::kOther) std::remove(to.c_str());
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0 && errno == EEXIST) {
-        std::remove(to.c_str());
-        out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (kept == Kept::kOther) files.removeAt(to);
+    const bool remembered = copyLedgerOn();
+    struct stat st;
+    struct stat staged;
+    using Copy = engine::Files::CopyResult;
+    Copy copied = found ? files.copyFileAt(source, to, engine::Files::kExclusive, &st, remembered ? &staged : nullptr)
+                        : Copy::kNoSource;
+    if (copied == Copy::kTargetExists) {
+        files.removeAt(to);
+        copied = files.copyFileAt(source, to, engine::Files::kExclusive, &st, remembered ? &staged : nullptr);
     }
-    if (out < 0) {
-        ::close(in);
+    if (copied == Copy::kNoSource) files.removeAt(to);
+    if (copied != Copy::kCopied) {
         forgetCopy(to);
         return false;
     }
-    bool copiedAny = false;
-    bool ok = copyRest(in, out, &copiedAny, st.st_size) && copiedAny;
-    const bool remembered = copyLedgerOn();
-    struct stat staged;
-    ok = ok && (!remembered || ::fstat(out, &staged) == 0);
-    ::close(in);
-    ok = ::close(out) == 0 && ok;
-    if (ok) {
-        engine::Files::shared().noteWritten(to);
-        if (remembered) keepCopy(source, st, to, staged);
-    } else {
-        ::unlink(to.c_str());
-        forgetCopy(to);
-    }
-    return ok;
+    files.noteWritten(to);
+    if (remembered) keepCopy(source, st, to, staged);
+    return true;
 }
 
 void VQFileUtils::setRepeatedCopiesSkipped(bool skipped) {

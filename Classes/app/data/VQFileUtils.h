@@ -10,7 +10,10 @@
 #include "engine/core/RefObject.h"
 
 // Where the game keeps its files, and small file operations. Every operation is static,
-// so callers may also use a short-lived instance as the data store's copiers do.
+// so callers may also use a short-lived instance as the data store's copiers do. Each goes
+// through the file layer's raw operations (engine::Files::statAt, writeFileAt, copyFileAt and
+// the like), so inside the file layer's memory folder (the battle simulator's data folder) it
+// acts on memory with the answers it gives on the disk, and costs no system call.
 class VQFileUtils : public engine::RefObject {
 public:
     static VQFileUtils* create();
@@ -18,7 +21,8 @@ public:
 
     // The engine's writable path; battle saves, "post.plist" and the screen capture.
     static std::string writablePathForUser();
-    // writable path + "AppData/", created on every call: downloaded data, first search path.
+    // writable path + "AppData/", created on every call (a look-up in the memory folder):
+    // downloaded data, first search path.
     static std::string writablePathForApp();
     // writable path + "AppDataDebug/", created on every call.
     static std::string writablePathForAppDebug();
@@ -56,7 +60,8 @@ public:
     static bool replaceWithCopy(const std::string& from, const std::string& to);
     // With the switch on, replaceWithCopy leaves a destination alone that still holds what
     // an earlier replaceWithCopy put there from the same source, neither changed since (both
-    // compared by device, inode, size, modification and change times). For the battle
+    // compared by device, inode, size, modification and change times; a memory file and a
+    // remembered asset of the fixed pack answer these without a system call). For the battle
     // simulator's own data folder, which nothing else writes; off by default, because a file
     // rewritten in place within one tick of the file times would look unchanged. The other
     // writers here and deleteFile forget the copy at their path; switching and forgetCopies()

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+const Node* ActionRunner::s_stepping = nullptr;
+
 ActionRunner& ActionRunner::shared() {
     static ActionRunner* runner = [] {
         auto* r = new ActionRunner();
@@ -170,7 +172,9 @@ void ActionRunner::tick(float dt) {
             if (e->paused) break;
             Action* action = e->slots[j].action;
             if (!action || e->slots[j].fresh) continue;
+            s_stepping = e->target;
             action->step(dt);
+            s_stepping = nullptr;
             if (e->slots[j].action == action && action->isDone()) detach(e, j);
             if (!stopping_.empty()) {
                 std::vector<Action*> stopping;

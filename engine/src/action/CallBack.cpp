@@ -1,5 +1,6 @@
 #include "engine/action/CallBack.h"
 
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -42,9 +43,11 @@ bool CallBack::init(RefObject* receiver, Fn fn, RefObject* data) {
 
 void CallBack::update(float) {
     Node* node = target();
-    RetainGuard keepSelf(this);
-    RetainGuard keepReceiver(receiver_);
-    RetainGuard keepNode(node);
+    // The runner holds this action (and so its receiver) and the node during its step.
+    const bool held = ActionRunner::isStepping(node);
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepReceiver(held ? nullptr : receiver_);
+    RetainGuard keepNode(held ? nullptr : node);
     fn_(node);
 }
 

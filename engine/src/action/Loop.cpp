@@ -1,5 +1,6 @@
 #include "engine/action/Loop.h"
 
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -43,9 +44,10 @@ void Loop::restart(Node* node) {
 void Loop::step(float dt) {
     Node* node = target();
     if (!node) return;
-    // A round may stop this action or remove its node.
-    RetainGuard keepSelf(this);
-    RetainGuard keepNode(node);
+    // A round may stop this action or remove its node. (The runner holds both during its step.)
+    const bool held = ActionRunner::isStepping(node);
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepNode(held ? nullptr : node);
     if (inner_->isDone()) restart(node);
     inner_->step(dt);
     if (inner_->duration() <= 0) return;

@@ -5,6 +5,7 @@
 #include "engine/action/Delay.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Progress.h"
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -57,9 +58,10 @@ void Parallel::stop() {
 void Parallel::update(float t) {
     Node* node = target();
     if (!node) return;
-    // An action may stop this one or remove its node.
-    RetainGuard keepSelf(this);
-    RetainGuard keepNode(node);
+    // An action may stop this one or remove its node. (The runner holds both during its step.)
+    const bool held = ActionRunner::isStepping(node);
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepNode(held ? nullptr : node);
     const float now = t >= 1 ? duration() : t * duration();
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;

@@ -1,5 +1,6 @@
 #include "engine/action/RemoveSelf.h"
 
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 
@@ -12,8 +13,9 @@ RemoveSelf* RemoveSelf::create() {
 void RemoveSelf::update(float) {
     Node* node = target();
     if (!node) return;
-    RetainGuard keepSelf(this);
-    RetainGuard keepNode(node);
+    const bool held = ActionRunner::isStepping(node);  // the runner holds both during its step
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepNode(held ? nullptr : node);
     node->removeFromParent(true);
 }
 

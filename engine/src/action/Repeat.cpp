@@ -1,6 +1,7 @@
 #include "engine/action/Repeat.h"
 
 #include "engine/action/Progress.h"
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -41,9 +42,10 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     Node* node = target();
     if (!node) return;
-    // A round may stop this action or remove its node.
-    RetainGuard keepSelf(this);
-    RetainGuard keepNode(node);
+    // A round may stop this action or remove its node. (The runner holds both during its step.)
+    const bool held = ActionRunner::isStepping(node);
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepNode(held ? nullptr : node);
     const float length = inner_->duration();
     const float now = t >= 1 ? duration() : t * duration();
     while (round_ < times_) {

@@ -1,6 +1,7 @@
 #include "engine/action/Sequence.h"
 
 #include "engine/action/Progress.h"
+#include "engine/action/ActionRunner.h"
 #include "engine/core/Guard.h"
 #include "engine/node/Node.h"
 #include "engine/platform/Log.h"
@@ -58,9 +59,10 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     Node* node = target();
     if (!node) return;
-    // A step may stop this sequence or remove its node.
-    RetainGuard keepSelf(this);
-    RetainGuard keepNode(node);
+    // A step may stop this sequence or remove its node. (The runner holds both during its step.)
+    const bool held = ActionRunner::isStepping(node);
+    RetainGuard keepSelf(held ? nullptr : this);
+    RetainGuard keepNode(held ? nullptr : node);
     const float now = t >= 1 ? duration() : t * duration();
     while (current_ < steps_.size()) {
         startCurrent(node);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/platform/Files.h"
 #include "engine/testing/EngineTestEnv.h"
@@ -46,8 +45,7 @@ AudioEngine& AudioEngine::shared() {
 std::string AudioEngine::resolve(const std::string& path) const {
     if (path.empty()) return {};
     std::string full = Files::shared().resolve(path);
-    std::error_code ec;
-    if (!Files::isAbsolutePath(full) || !std::filesystem::is_regular_file(full, ec)) return {};
+    if (!Files::isAbsolutePath(full) || !Files::shared().isRegularFileAt(full)) return {};
     return full;
 }
 

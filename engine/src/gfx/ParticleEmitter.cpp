@@ -88,7 +88,7 @@ bool particleFileValues(const std::string& plist, ParticleFileValues& out) {
     std::string full = Files::shared().resolve(plist);
     if (!Files::isAbsolutePath(full)) return false;  // never the working directory
     struct stat st;
-    bool statted = ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool statted = Files::shared().statAt(full, &st) == 0 && S_ISREG(st.st_mode);
     if (statted) {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = cache.find(full);

@@ -157,8 +157,7 @@ bool Settings::writeTable(const Table& table, const std::string& path) {
         record->set("value", StringValue::create(s.text));
         dict->set(key, record);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    Files::shared().makeFoldersAt(std::filesystem::path(path).parent_path().string());
     // The store holds the account token: owner-only.
     return Plist::dictToFile(dict, path, 0600);
 }

@@ -99,7 +99,7 @@ Node* SceneFileReader::read(const std::string& path) {
     const std::string resolved = inMemory ? path : Files::shared().resolve(path);
     std::shared_ptr<const SceneDocument> document;
     struct stat st;
-    const bool statted = !inMemory && Files::isAbsolutePath(resolved) && ::stat(resolved.c_str(), &st) == 0 &&
+    const bool statted = !inMemory && Files::isAbsolutePath(resolved) && Files::shared().statAt(resolved, &st) == 0 &&
                          S_ISREG(st.st_mode);
     if (statted) document = cachedDocument(resolved, st);
     if (!document && !inMemory && !Files::shared().readBytes(resolved, text)) {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+const RefObject* Scheduler::s_updating = nullptr;
+
 Scheduler& Scheduler::shared() {
     static Scheduler* scheduler = [] {
         auto* s = new Scheduler();
@@ -176,7 +178,10 @@ void Scheduler::runUpdates(std::vector<UpdateEntry>& group, size_t count, float 
     for (size_t i = 0; i < count; ++i) {
         UpdateEntry& e = group[i];
         if (e.dead || e.state->paused) continue;
+        const RefObject* outer = s_updating;
+        s_updating = e.target;
         e.target->update(dt);
+        s_updating = outer;
     }
 }
 

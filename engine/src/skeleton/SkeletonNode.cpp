@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/platform/Log.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/Journal.h"
@@ -175,7 +176,8 @@ void SkeletonNode::markComplete(int track) {
 }
 
 void SkeletonNode::update(float dt) {
-    RetainGuard self(this);
+    // A listener may remove this node; the scheduler's pass already holds it.
+    RetainGuard self(Scheduler::isUpdating(this) ? nullptr : this);
     const float delta = dt * timeScale_;
     // The tracks as they are now (a listener may set or clear some); most nodes have one or
     // two, kept on the stack rather than in an array allocated on every frame.

@@ -6,6 +6,13 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionRunner.h"
+#include "engine/action/CallBack.h"
+#include "engine/action/Delay.h"
+#include "engine/action/Loop.h"
+#include "engine/action/Parallel.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/Sequence.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/node/Node.h"
 #include "engine/node/Scene.h"
@@ -198,6 +205,40 @@ TEST_F(ActionRunning, AnActionMayRemoveItsOwnNodeOrStopEverything) {
         stage->removeAllChildren();
         ActionRunner::shared().resetForTests();  // drops what the no-cleanup case left paused
         EXPECT_EQ(RefObject::liveObjects(), before) << c.name;
+    }
+}
+
+// Composites take no references of their own while the runner steps them: the runner's
+// hold must outlast a step that removes the node and stops every action (ASan checks the rest).
+TEST_F(ActionRunning, CompositesMayRemoveTheirNodeInsideTheRunnersStep) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*(Node*)> make;
+    };
+    const auto removeAndStop = [](Node* n) {
+        n->stopAllActions();
+        n->removeFromParent(true);
+    };
+    const Case cases[] = {
+        {"sequence", [&](Node*) { return Sequence::create({CallBack::createWithNode(removeAndStop), Delay::create(1)}); }},
+        {"repeat", [&](Node*) { return Repeat::create(Sequence::create({Delay::create(0.05f), CallBack::createWithNode(removeAndStop)}), 3); }},
+        {"parallel", [&](Node*) { return Parallel::create({Delay::create(1), CallBack::createWithNode(removeAndStop)}); }},
+        {"remove self", [&](Node*) { return Sequence::create({Delay::create(0.05f), RemoveSelf::create()}); }},
+    };
+    for (const auto& c : cases) {
+        const long before = RefObject::liveObjects();
+        bool steppingInside = false;
+        {
+            PoolScope pool;
+            Node* n = child();
+            n->runAction(Once::make([&steppingInside, n] { steppingInside = ActionRunner::isStepping(n); }));
+            n->runAction(c.make(n));
+        }
+        pass();
+        pass();
+        EXPECT_TRUE(stage->getChildren().empty()) << c.name;
+        EXPECT_EQ(RefObject::liveObjects(), before) << c.name;
+        EXPECT_TRUE(steppingInside) << c.name;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "app/data/ResourcesManager.h"
 #include "battle_view/MotionResources.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Settings.h"
 #include "engine/testing/Fixtures.h"
 #include "engine/testing/Journal.h"
 #include "support/EngineTest.h"
@@ -242,9 +243,10 @@ TEST_F(SimulatedBattles, TheDataDirectoryGoesBeforeTheSimulatorWhenAsked) {
     const std::string dir = sim.dataDirectory();
     ASSERT_TRUE(sim.load(example("one_wave.json")));
     sim.run();
-    ASSERT_TRUE(std::filesystem::is_directory(dir + "AppData"));
+    ASSERT_TRUE(engine::Files::shared().isFolderAt(dir + "AppData"));
     sim.removeDataDirectory();
     EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_FALSE(engine::Files::shared().isFolderAt(dir + "AppData")) << "nor held in memory";
     EXPECT_EQ(sim.dataDirectory(), "");
     EXPECT_FALSE(sim.step()) << "nothing plays without its folder";
 }
@@ -270,6 +272,30 @@ TEST_F(SimulatedBattles, OnlyTheThrowawayFolderWritesWithoutSyncing) {
     engine::Journal::shared().clear();
     ASSERT_TRUE(engine::Files::writeAtomically(gameFolder + "after.plist", "x"));
     EXPECT_EQ(engine::Journal::shared().find("files", "sync").at(0).field("flushed"), "1");
+}
+
+// The data folder is held in memory: its folder on the disk stays empty for the whole run
+// (the settings, the saves, "post.plist" and the staged skeletons all live in memory), and
+// the fixed asset pack is read once.
+TEST_F(SimulatedBattles, ARunWritesNothingIntoItsFolderOnTheDisk) {
+    engine::Files& files = engine::Files::shared();
+    std::string dir;
+    {
+        BattleSimulator sim(options());
+        dir = sim.dataDirectory();
+        EXPECT_EQ(files.memoryFolder(), dir);
+        EXPECT_TRUE(files.assetPackFixed());
+        ASSERT_TRUE(sim.load(example("pvp.json")));
+        const BattleSimulator::Outcome out = sim.run();
+        EXPECT_FALSE(out.post.empty()) << "the result was stored";
+        EXPECT_TRUE(files.isRegularFileAt(dir + "post.plist"));
+        EXPECT_TRUE(files.isRegularFileAt(dir + engine::Settings::fileName()));
+        ASSERT_TRUE(std::filesystem::is_directory(dir));
+        EXPECT_TRUE(std::filesystem::is_empty(dir));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(files.memoryFolder(), "");
+    EXPECT_FALSE(files.assetPackFixed());
 }
 
 TEST_F(SimulatedBattles, RefusedBattleJSONGivesItsReason) {
@@ -415,8 +441,8 @@ TEST_F(SimulatedBattles, ThePackStagesEveryCharacterAndTheCacheParsesEachMasterI
     for (unsigned number : {1u, 7u}) {
         SCOPED_TRACE(number);
         EXPECT_NE(cache->getSkeletonData(number, "base.json"), nullptr);
-        EXPECT_TRUE(std::filesystem::exists(sim.dataDirectory() + "AppData/battle_tmp/spine/" + std::to_string(number) +
-                                            "/character.atlas"));
+        EXPECT_TRUE(engine::Files::shared().isRegularFileAt(sim.dataDirectory() + "AppData/battle_tmp/spine/" +
+                                                            std::to_string(number) + "/character.atlas"));
     }
     // The bosses and the transformation are cached from the start, once per master id.
     EXPECT_NE(cache->getSpineDataByMasterId(59001), nullptr);

@@ -7,7 +7,9 @@
 #include "battle/BattleLayerManager.h"
 #include "battle/BattleStageViews.h"
 #include "battle/BattleSystem.h"
+#include "app/widgets/BarLayer.h"
 #include "battle_view/BattleCharacterLayer.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -67,4 +69,35 @@ TEST_F(CharacterLayersInBattle, MissingSkeletonsDoNotHoldTheBattle) {
     BattleSimulator::Outcome out = sim.run();
     EXPECT_EQ(out.outcome, "clear");
     EXPECT_GT(out.actions, 0);
+}
+
+// Each layer's info layer (HP bar, HP label, icons) stands on the stage's character info
+// layer, so it is drawn and leaves with the scene: a bar scheduled off stage and never
+// placed stayed retained by the scheduler after every battle.
+TEST_F(CharacterLayersInBattle, InfoLayersStandOnTheStageAndLeaveNothingScheduled) {
+    engine::Scheduler& scheduler = engine::Scheduler::shared();
+    const size_t before = scheduler.targetCount();
+    for (int battle = 0; battle < 2; ++battle) {
+        {
+            BattleSimulator::Options o;
+            o.seed = 7;
+            BattleSimulator sim(o);
+            ASSERT_TRUE(sim.load(example("pvp.json")));
+            while (sim.step() && sim.phase() != BattleSystem::PHASE_BATTLE_RUN) {
+            }
+            ASSERT_EQ(sim.phase(), BattleSystem::PHASE_BATTLE_RUN);
+            BattleStageViews* stage = layers()->getStageLayer();
+            for (unsigned number = 1; number <= 12; ++number) {
+                BattleCharacterLayer* layer = stage->getCharacterLayerByNo(number);
+                if (!layer) continue;
+                SCOPED_TRACE(number);
+                ASSERT_NE(layer->getInfoLayer(), nullptr);
+                EXPECT_EQ(layer->getInfoLayer()->getParent(), stage->getCharacterInfoLayer());
+                ASSERT_NE(layer->getHpBar(), nullptr);
+                EXPECT_TRUE(layer->getHpBar()->isOnStage());
+            }
+            sim.run();
+        }
+        EXPECT_EQ(scheduler.targetCount(), before) << "after battle " << battle;
+    }
 }

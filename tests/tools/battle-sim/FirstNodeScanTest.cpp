@@ -1,7 +1,7 @@
 // The autoplay's kept scan answers, after any change of the tree, what a full depth-first
 // walk answers: random trees changed at random (nodes added, removed, moved between
 // parents, re-sorted (often: the time bar re-sorts on most frames), hidden and shown, the
-// root replaced) against a plain walk.
+// root replaced) against a plain walk, with a second scan of another kind asked right after.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,21 +27,22 @@ public:
 };
 
 bool isMarked(engine::Node* node) { return dynamic_cast<Marked*>(node) != nullptr; }
+bool isMarkedMore(engine::Node* node) { return dynamic_cast<MarkedMore*>(node) != nullptr; }
 
-engine::Node* plainWalk(engine::Node* node, bool onStageOnly) {
-    if (isMarked(node)) return node;
+engine::Node* plainWalk(engine::Node* node, bool onStageOnly, FirstNodeScan::Test test) {
+    if (test(node)) return node;
     for (engine::Node* child : node->getChildren()) {
         if (onStageOnly && !child->isVisible()) continue;
-        if (engine::Node* found = plainWalk(child, onStageOnly)) return found;
+        if (engine::Node* found = plainWalk(child, onStageOnly, test)) return found;
     }
     return nullptr;
 }
 
-engine::Node* plainFind(engine::Node* root, bool onStageOnly) {
+engine::Node* plainFind(engine::Node* root, bool onStageOnly, FirstNodeScan::Test test = isMarked) {
     if (onStageOnly)
         for (engine::Node* n = root; n; n = n->getParent())
             if (!n->isVisible()) return nullptr;
-    return plainWalk(root, onStageOnly);
+    return plainWalk(root, onStageOnly, test);
 }
 
 void collect(engine::Node* node, std::vector<engine::Node*>& out) {
@@ -61,6 +62,8 @@ TEST_F(FirstNodeScanTest, AnswersAsAFullWalkAfterEveryChange) {
             rng.seed(seed);
             engine::PoolScope pool;
             FirstNodeScan scan(isMarked, onStageOnly);
+            // A second scan of the same tree asked right after, as the autoplay's scans are.
+            FirstNodeScan other(isMarkedMore, !onStageOnly);
             engine::RefPtr<engine::Node> root(engine::Node::create());
             std::vector<engine::RefPtr<engine::Node>> loose;  // detached subtrees kept alive
             for (int step = 0; step < 300; ++step) {
@@ -107,6 +110,7 @@ TEST_F(FirstNodeScanTest, AnswersAsAFullWalkAfterEveryChange) {
                     default: break;  // no change: the kept answer stands
                 }
                 ASSERT_EQ(scan.find(root.get()), plainFind(root.get(), onStageOnly)) << "step " << step;
+                ASSERT_EQ(other.find(root.get()), plainFind(root.get(), !onStageOnly, isMarkedMore)) << "step " << step;
             }
         }
     }

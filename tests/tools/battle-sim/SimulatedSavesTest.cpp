@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "BattleSimulator.h"
 #include "battle/BattleDataManager.h"
 #include "battle/BattleSystem.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/Fixtures.h"
 #include "support/EngineTest.h"
 
@@ -23,7 +22,8 @@ TEST_F(SimulatedSaves, AResultThatCannotBeStoredIsNotReportedAsDecided) {
     options.seed = 7;
     BattleSimulator sim(options);
     ASSERT_TRUE(sim.load(example("one_wave.json")));
-    ASSERT_EQ(::mkdir((sim.dataDirectory() + "post.plist").c_str(), 0700), 0);
+    // The data folder is held in memory: the file layer makes the folder in the way.
+    ASSERT_EQ(engine::Files::shared().makeFolderAt(sim.dataDirectory() + "post.plist", 0700), 0);
     BattleSimulator::Outcome o = sim.run();
     EXPECT_EQ(o.outcome, "unfinished");
     EXPECT_EQ(sim.phase(), BattleSystem::PHASE_GOTO_TITLE);

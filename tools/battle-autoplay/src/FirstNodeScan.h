@@ -13,7 +13,8 @@ class Node;
 // after every frame and the tree changes on most frames, but rarely where it matters: a
 // call looks again only where the tree moved since the last one (Node::subtreeRevision),
 // and scans everything only when the root changed, the answer left its place, or a node of
-// the kind may have come (attached, shown, or re-sorted above the answer).
+// the kind may have come (attached, shown, or re-sorted above the answer). Scans asked one
+// after another about the same tree share one walk down the paths that moved.
 class FirstNodeScan {
 public:
     // The test is asked once per dynamic type.
@@ -24,7 +25,8 @@ public:
 
 private:
     engine::Node* scanAll(engine::Node* node);
-    bool anyNewSince(engine::Node* node, unsigned long long since, bool everything);
+    bool anyNewSince(engine::Node* root, unsigned long long since);
+    bool anyOfKindIn(engine::Node* node);
     bool answerStillInPlace() const;
     bool reSortedAboveAnswerSince(unsigned long long since) const;
 

@@ -183,14 +183,17 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Files& files = engine::Files::shared();
     savedWritablePath_ = files.writablePath();
     if (!dataDir_.empty()) {
-        // The battle reads the stored settings (debug switches among them) but writes only
-        // into its own folder: the settings store follows the writable path.
-        std::error_code ignored;
-        std::filesystem::copy_file(savedWritablePath_ + engine::Settings::fileName(),
-                                   dataDir_ + engine::Settings::fileName(), ignored);
-        files.setWritablePath(dataDir_);
+        // Nothing outside the process reads the folder: it is held in memory (the folder on
+        // the disk stays, empty, for anything that still goes there, and goes at exit).
+        files.setMemoryFolder(dataDir_);
         // Removed at exit: its saves need not survive a crash, so they skip the flush to disk.
         files.setUnsyncedFolder(dataDir_);
+        // The battle reads the stored settings (debug switches among them) but writes only
+        // into its own folder: the settings store follows the writable path.
+        std::string settings;
+        if (files.readFileAt(savedWritablePath_ + engine::Settings::fileName(), settings))
+            files.writeFileAt(dataDir_ + engine::Settings::fileName(), settings, 0600, engine::Files::kApplyMode);
+        files.setWritablePath(dataDir_);
     }
     savedAssetRoot_ = files.assetRoot();
     savedSearchPaths_ = files.searchPaths();
@@ -203,6 +206,8 @@ BattleSimulator::BattleSimulator(const Options& options)
         if (!error) assets = absolute.string();
     }
     files.setAssetRoot(assets);
+    // Nor does the packaged asset pack change during a run: what was read of it once is kept.
+    files.setAssetPackFixed(true);
     // The asset pack stays as it is for the run: sounds and pictures it does not ship are
     // looked up once (the file layer forgets a miss when it writes a file that answers it).
     files.setMissesCached(true);
@@ -215,7 +220,8 @@ BattleSimulator::BattleSimulator(const Options& options)
     engine::Clock::set(kEpoch);
     engine::Scheduler::shared().setTimeScale(1.0f);
     traceSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    creators_.trace = [this](const std::string& line) { trace(line); };
+    // Without --trace no line is built at all (phases and taps come on many frames).
+    if (options_.trace) creators_.trace = [this](const std::string& line) { trace(line); };
     if (options_.trace) {
         BattleCharacterDropItemLayer::setDropObserver([this](unsigned dropper, int type, int value, int sprites) {
             char line[96];
@@ -269,6 +275,7 @@ BattleSimulator::~BattleSimulator() {
     engine::SystemRandom::shared().useSystemSource();
     engine::Scheduler::shared().setTimeScale(1.0f);
     engine::Files::shared().setMissesCached(false);
+    engine::Files::shared().setAssetPackFixed(false);
     VQFileUtils::setRepeatedCopiesSkipped(false);
     engine::Files::shared().setWritablePath(savedWritablePath_);
     engine::Files::shared().setUnsyncedFolder("");
@@ -280,6 +287,8 @@ BattleSimulator::~BattleSimulator() {
 void BattleSimulator::removeDataDirectory() {
     finished_ = true;
     if (dataDir_.empty()) return;
+    engine::Files& files = engine::Files::shared();
+    if (files.memoryFolder() == dataDir_) files.setMemoryFolder("");
     removeTree(AT_FDCWD, dataDir_.c_str());
     dataDir_.clear();
 }
@@ -341,6 +350,21 @@ void BattleSimulator::trace(const std::string& line) const {
     if (options_.trace && traceSink) traceSink(line);
 }
 
+void BattleSimulator::traceTap(const BattleAutoplay::Tap& tap) const {
+    if (tap.kind == BattleAutoplay::Tap::COMMAND) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.command.unit, tap.command.slot,
+                      tap.point.x, tap.point.y);
+        trace(line);
+    } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
+        trace("tap overlay " + tap.overlay);
+    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
+        trace(line);
+    }
+}
+
 bool BattleSimulator::step() {
     if (finished_) return false;
     if (frames_ >= options_.maxFrames) {
@@ -377,18 +401,7 @@ bool BattleSimulator::step() {
     hookLayerManager();
 
     const BattleAutoplay::Tap tap = autoplay_.step();
-    if (tap.kind == BattleAutoplay::Tap::COMMAND) {
-        char line[96];
-        std::snprintf(line, sizeof line, "tap unit=%u slot=%d at (%.0f, %.0f)", tap.command.unit, tap.command.slot,
-                      tap.point.x, tap.point.y);
-        trace(line);
-    } else if (tap.kind == BattleAutoplay::Tap::OVERLAY) {
-        trace("tap overlay " + tap.overlay);
-    } else if (tap.kind == BattleAutoplay::Tap::CONTINUE || tap.kind == BattleAutoplay::Tap::PAUSE) {
-        char line[96];
-        std::snprintf(line, sizeof line, "tap %s at (%.0f, %.0f)", tap.control.c_str(), tap.point.x, tap.point.y);
-        trace(line);
-    }
+    if (options_.trace) traceTap(tap);
     observePhase();
     observeCounters();
 
@@ -425,8 +438,9 @@ void BattleSimulator::observeCounters() {
     const int now[] = {record->getSilverCoinNum(), record->getManaNum(), record->getTresureNum()};
     for (size_t i = 0; i < 3; ++i) {
         if (now[i] == *counters[i].second) continue;
-        trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
-              std::to_string(now[i]));
+        if (options_.trace)
+            trace(std::string("counter ") + counters[i].first + " " + std::to_string(*counters[i].second) + " -> " +
+                  std::to_string(now[i]));
         *counters[i].second = now[i];
     }
 }
@@ -436,8 +450,9 @@ void BattleSimulator::observePhase() {
     if (!s) return;
     const int phase = s->getPhase();
     if (phase == lastPhase_) return;
-    trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
-          BattleSystem::getPhaseString(phase));
+    if (options_.trace)
+        trace("phase " + std::to_string(lastPhase_) + " -> " + std::to_string(phase) + " " +
+              BattleSystem::getPhaseString(phase));
     BattleDataManager* data = s->getDataManager();
     switch (phase) {
         case Phase::PHASE_BATTLE_END_BY_TURN: endReason_ = "turn limit"; break;

@@ -106,6 +106,7 @@ private:
     // The stage record's counters, traced as they change.
     void observeCounters();
     void trace(const std::string& line) const;
+    void traceTap(const BattleAutoplay::Tap& tap) const;
 
     Options options_;
     std::string dataDir_;

@@ -32,6 +32,10 @@ public:
 
     // One pass with the scaled dt; the scheduler calls it first in its own pass.
     void tick(float dt);
+    // Whether a pass is stepping an action of the node now: until that step ends the runner
+    // keeps the node and the stepped action (with every action inside it) alive, so an
+    // action that may stop itself or remove its node needs no references of its own.
+    static bool isStepping(const Node* target) { return target && target == s_stepping; }
     size_t targetCount() const;
 
     void resetForTests();
@@ -53,6 +57,8 @@ private:
     void finishStop(Action* action);
     void dropIfEmpty(Element* element);
     void compact();
+
+    static const Node* s_stepping;  // the target whose action is being stepped, or null
 
     std::vector<Element*> elements_;  // order of the targets' first action
     std::unordered_map<const Node*, Element*> byTarget_;

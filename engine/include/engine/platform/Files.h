@@ -1,7 +1,15 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -74,6 +82,78 @@ public:
     // "files" / "sync" with the path and flushed "1" or "0").
     bool syncToDisk(int fd, const std::string& path) const;
 
+    // A folder held in the process's memory instead of on the disk (the battle simulator's
+    // throwaway data folder, which nothing outside the process reads): every operation below
+    // on a path inside it, and everything above that reaches one (resolution, exists, reads,
+    // atomic writes), is served from memory with the answers the disk would give, folders
+    // included (a write into a missing folder fails, a second mkdir answers EEXIST, an
+    // exclusive create of an existing file fails, a removal of a missing file fails), and
+    // nothing inside it needs a flush. The folder (absolute, not "/") counts as there and
+    // empty; setting one (or "", the default: everything on the disk) forgets what the
+    // previous one held.
+    // Memory files have no links, and their mode is the one asked for (no umask).
+    void setMemoryFolder(const std::string& folder);
+    std::string memoryFolder() const;
+    bool inMemoryFolder(const std::string& path) const;
+
+    // With the switch on, the packaged assets are taken as fixed for the run (the battle
+    // simulator's): what a stat answered for a path under the asset root is remembered, and
+    // so are the bytes of the files read or copied from there, up to byteLimit in all (later
+    // reads go to the disk again), so repeated resolutions, exists, reads and staging copies
+    // cost no system call. A write through the file layer under the root forgets that path.
+    // Off by default: elsewhere the pack is replaced by downloads beside the file layer.
+    // Switching (either way) forgets everything remembered.
+    static constexpr size_t kFixedAssetBytes = size_t(64) << 20;
+    void setAssetPackFixed(bool fixed, size_t byteLimit = kFixedAssetBytes);
+    bool assetPackFixed() const;
+    // The bytes of asset files held now.
+    size_t rememberedAssetBytes() const;
+
+    // ===== Raw operations on full paths (relative ones act on the working directory)
+    // Every reader and writer of the file layer uses these instead of the system calls, so
+    // they route by path: memory inside the memory folder, remembered answers for the fixed
+    // asset pack, the disk elsewhere. Answers are the system's: 0 or an errno value.
+    // The entry at path (as stat, or lstat without followLinks). Memory entries answer a
+    // device of their own, a serial as inode, and a write count as modification and change
+    // times, so a rewrite never looks unchanged.
+    int statAt(const std::string& path, struct stat* out, bool followLinks = true);
+    bool isRegularFileAt(const std::string& path);
+    bool isFolderAt(const std::string& path);
+    // The bytes of the regular file at path; false (out empty) when missing or unreadable.
+    bool readFileAt(const std::string& path, std::string& out);
+    // The same bytes shared where memory already holds them (a memory file, a remembered
+    // asset); null when missing or unreadable.
+    std::shared_ptr<const std::string> sharedFileAt(const std::string& path);
+    enum WriteFlags : unsigned {
+        kTruncate = 0,       // create or write over an existing file
+        kExclusive = 1,      // fail with EEXIST on an existing entry (O_EXCL)
+        kApplyMode = 2,      // mode also applies to an existing file, umask aside (fchmod)
+    };
+    enum class WriteResult { kWritten, kNotOpened, kFailed };
+    // Creates or truncates the file and writes the bytes; with syncAs non-empty, flushes it
+    // as syncToDisk(fd, syncAs) would. kNotOpened leaves the disk as it was; kFailed may leave
+    // a partial file on the disk (in memory a failed write changes nothing). errno tells why.
+    WriteResult writeFileAt(const std::string& path, std::string_view bytes, unsigned mode, unsigned flags,
+                            const std::string& syncAs = std::string());
+    // A file or an empty folder removed, as remove(3).
+    int removeAt(const std::string& path);
+    // As rename(2); between the memory folder and the disk it answers EXDEV.
+    int renameAt(const std::string& from, const std::string& to);
+    // One folder, as mkdir(2).
+    int makeFolderAt(const std::string& path, unsigned mode = 0755);
+    // The folder and every missing parent; true when it is there afterwards.
+    bool makeFoldersAt(const std::string& path);
+    enum class CopyResult { kCopied, kNoSource, kTargetExists, kFailed };
+    // Copies the regular, non-empty file at source to a file at to, created with mode 0666
+    // (kExclusive: a new one, else truncated), up to the size the source had when opened.
+    // A failed copy leaves nothing at to. Fills the entries of both sides as copied (either
+    // may be null). Between the disk and the disk the kernel copies; into memory the bytes of
+    // a memory file or remembered asset are shared, not copied.
+    CopyResult copyFileAt(const std::string& source, const std::string& to, unsigned flags,
+                          struct stat* sourceEntry = nullptr, struct stat* copyEntry = nullptr);
+    // Stats, opens, removals, renames and folder creations these sent to the disk (tests).
+    uint64_t diskOperations() const { return diskOperations_.load(std::memory_order_relaxed); }
+
     // The resolutions recorded in the journal, in order.
     static std::vector<FileLookup> lookups();
 
@@ -81,7 +161,44 @@ public:
 
 private:
     Files();
-    std::string resolveLocked(const std::string& name) const;
+    std::string resolveLocked(const std::string& name);
+
+    // A file or folder of the memory folder.
+    struct MemoryEntry {
+        bool folder = false;
+        std::shared_ptr<const std::string> bytes;
+        unsigned mode = 0;
+        uint64_t serial = 0;
+        uint64_t written = 0;
+    };
+    // What a stat and a read of an asset answered.
+    struct RememberedAsset {
+        int error = 0;
+        struct stat st = {};
+        std::shared_ptr<const std::string> bytes;
+    };
+    // The memory key of path (the path without repeated, trailing or "." parts, ".." taken
+    // back) when it lies inside the memory folder; *slash tells a trailing "/".
+    bool memoryKeyLocked(const std::string& path, std::string* key, bool* slash) const;
+    bool underFixedAssetsLocked(const std::string& path) const;
+    int memoryStatLocked(const std::string& key, bool slash, struct stat* out) const;
+    int memoryParentLocked(const std::string& key) const;
+    int memoryPutLocked(const std::string& key, bool slash, std::shared_ptr<const std::string> bytes,
+                        unsigned mode, unsigned flags);
+    void rememberBytesLocked(const std::string& path, const struct stat& st, const std::string& bytes,
+                             std::shared_ptr<const std::string>* shared);
+    void forgetAssetLocked(const std::string& path);
+    // What memory holds for a read of path. True when that answers it (bytes null: unreadable);
+    // false when the disk must be read (known: st is the remembered stat; remember: keep it).
+    struct HeldBytes {
+        std::shared_ptr<const std::string> bytes;
+        struct stat st = {};
+        bool known = false;
+        bool remember = false;
+    };
+    bool heldBytesLocked(const std::string& path, HeldBytes* held) const;
+    std::shared_ptr<const std::string> sharedFile(const std::string& path, struct stat* st);
+    void noteSync(const std::string& path, bool flushed) const;
 
     mutable std::mutex mutex_;
     std::string writable_;
@@ -92,6 +209,19 @@ private:
     std::string unsynced_;
     bool cacheMisses_ = false;
     std::unordered_set<std::string> misses_;
+
+    // The memory folder and the fixed pack's answers; taken after mutex_ where both are.
+    mutable std::mutex storeMutex_;
+    std::string memoryRoot_;  // a memory key; "" for none
+    std::map<std::string, MemoryEntry> memory_;
+    uint64_t memoryWrites_ = 0;
+    uint64_t memorySerials_ = 0;
+    bool fixed_ = false;
+    std::string fixedRoot_;  // the asset root while the pack is fixed, else ""
+    size_t fixedLimit_ = kFixedAssetBytes;
+    size_t fixedHeld_ = 0;
+    std::unordered_map<std::string, RememberedAsset> remembered_;
+    std::atomic<uint64_t> diskOperations_{0};
 };
 
 }  // namespace engine

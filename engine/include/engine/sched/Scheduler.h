@@ -49,6 +49,11 @@ public:
     // One pass with the already scaled dt; the director calls it once per frame.
     void tick(float dt);
     bool isTicking() const { return ticking_; }
+    // Targets holding an update or a timer, each retained by the scheduler until unscheduled.
+    size_t targetCount() const { return targets_.size(); }
+    // Whether a pass is calling the target's update now: the scheduler holds the target
+    // until the pass ends, so the update needs no reference of its own.
+    static bool isUpdating(const RefObject* target) { return target && target == s_updating; }
 
     void resetForTests();
 
@@ -86,6 +91,8 @@ private:
     void runUpdates(std::vector<UpdateEntry>& group, size_t count, float dt);
     void runTimers(size_t count, float dt);
     void compact();
+
+    static const RefObject* s_updating;  // the target whose update is running, or null
 
     float timeScale_ = 1.0f;
     bool ticking_ = false;
